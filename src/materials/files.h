@@ -1,0 +1,50 @@
+#pragma once
+// The program directory, where the design programs and their material files live. It behaves
+// as on Windows: names compare without regard to case, and a file that exists under another
+// case is the one read, replaced or deleted. Nothing is read or written outside it.
+#include <string>
+#include <vector>
+
+namespace belmora {
+
+// True for a plain file name: no path separators, not "." or "..", no control characters.
+bool isPlainFileName(const std::string& name);
+
+class ProgramDirectory {
+public:
+    ProgramDirectory() = default;
+    explicit ProgramDirectory(std::string directory);
+
+    // The directory, always ending with a separator.
+    const std::string& path() const { return dir_; }
+
+    // The path of base + extension: the existing file of that name in any case, or the name
+    // as given. Throws FileNameError when base is not a plain file name.
+    std::string fileFor(const std::string& base, const std::string& extension) const;
+    bool exists(const std::string& base, const std::string& extension) const;
+    // Existence of a file name (for the design programs' executables), ignoring case.
+    bool hasFile(const std::string& fileName) const;
+
+    // Entries whose name ends with the extension (ignoring case), sorted by name.
+    std::vector<std::string> namesWithExtension(const std::string& extension) const;
+
+private:
+    std::string dir_;
+};
+
+// Whole file; throws IoError.
+std::string readWholeFile(const std::string& path);
+// The first n bytes; throws IoError when the file cannot be opened or is shorter.
+std::string readFirstBytes(const std::string& path, size_t n);
+// Replaces the file completely without ever destroying the old one before the new one is
+// complete: a temporary file beside it is written, flushed and renamed over it. A read-only
+// file or directory is refused. Throws IoError; the old file is then untouched.
+void writeFileAtomically(const std::string& path, const std::string& bytes);
+void deleteFile(const std::string& path);
+
+// Base name of a path: its file name without directory and extension.
+std::string baseNameOf(const std::string& path);
+// Extension of a path with its dot, as written ("" when none).
+std::string extensionOf(const std::string& path);
+
+} // namespace belmora

@@ -1,0 +1,116 @@
+#include "materials/numbers.h"
+
+#include <cctype>
+#include <cfenv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "platform/errors.h"
+
+namespace belmora {
+
+char separatorOf(DecimalMode mode) {
+    return mode == DecimalMode::Comma ? ',' : '.';
+}
+
+std::string DecimalFormat(const std::string& text, DecimalMode mode) {
+    std::string out = text;
+    char from = mode == DecimalMode::Comma ? '.' : ',';
+    char to = separatorOf(mode);
+    auto pos = out.find(from);
+    if (pos != std::string::npos) out[pos] = to;
+    return out;
+}
+
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+} // namespace
+
+int32_t parseInteger(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && isBlank(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i >= text.size()) throw ConversionError(text, true);
+    long long value = 0;
+    for (; i < text.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) throw ConversionError(text, true);
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(std::numeric_limits<int32_t>::max()) + 1)
+            throw ConversionError(text, true);
+    }
+    if (negative) value = -value;
+    if (value > std::numeric_limits<int32_t>::max()) throw ConversionError(text, true);
+    return static_cast<int32_t>(value);
+}
+
+int16_t parseInt16(const std::string& text) {
+    int32_t v = parseInteger(text);
+    if (v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max())
+        throw ConversionError(text, true);
+    return static_cast<int16_t>(v);
+}
+
+double parseReal(const std::string& text, char decimalSeparator) {
+    size_t b = 0, e = text.size();
+    while (b < e && isBlank(text[b])) ++b;
+    while (e > b && isBlank(text[e - 1])) --e;
+    std::string t = text.substr(b, e - b);
+    // Only the form [sign] digits [sep digits] [(e|E) [sign] digits] is a number.
+    size_t i = 0;
+    std::string c;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) c += t[i++];
+    size_t digits = 0;
+    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) c += t[i++], ++digits;
+    if (i < t.size() && t[i] == decimalSeparator) {
+        c += '.';
+        ++i;
+        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) c += t[i++], ++digits;
+    }
+    if (digits == 0) throw ConversionError(text, false);
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        c += 'e';
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) c += t[i++];
+        size_t expDigits = 0;
+        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) c += t[i++], ++expDigits;
+        if (expDigits == 0) throw ConversionError(text, false);
+    }
+    if (i != t.size()) throw ConversionError(text, false);
+    double v = std::strtod(c.c_str(), nullptr);
+    if (!std::isfinite(v)) throw ConversionError(text, false);
+    return v;
+}
+
+long long roundHalfEven(double x) {
+    return static_cast<long long>(std::nearbyint(x));
+}
+
+long long roundHalfEven(long double x) {
+    return static_cast<long long>(std::nearbyintl(x));
+}
+
+std::string fixed(double x, int w, int d) {
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%*.*f", w, d, x);
+    std::string s = buf;
+    // A value that rounds to zero is shown without a minus sign.
+    if (s.find('-') != std::string::npos && s.find_first_of("123456789") == std::string::npos) {
+        std::snprintf(buf, sizeof buf, "%*.*f", w, d, 0.0);
+        s = buf;
+    }
+    return s;
+}
+
+std::string fixedCut(double x, int w, int d, int n) {
+    std::string s = fixed(x, w, d);
+    return s.size() > static_cast<size_t>(n) ? s.substr(0, n) : s;
+}
+
+} // namespace belmora

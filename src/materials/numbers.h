@@ -1,0 +1,34 @@
+#pragma once
+// Number conversion of our own: texts are parsed with an explicit decimal separator, so both
+// the comma and the point mode can run in one process; numbers are shown with a point.
+#include <cstdint>
+#include <string>
+
+namespace belmora {
+
+enum class DecimalMode { Point, Comma };
+
+char separatorOf(DecimalMode mode);
+
+// The decimal conversion of typed numbers: in point mode the first comma becomes a point,
+// in comma mode the first point becomes a comma; the rest of the text stays as it is.
+std::string DecimalFormat(const std::string& text, DecimalMode mode);
+
+// Whole number (optional blanks before, optional sign, digits). Throws ConversionError.
+int32_t parseInteger(const std::string& text);
+// A whole number that must fit a signed 16-bit field. Throws ConversionError.
+int16_t parseInt16(const std::string& text);
+// Real number with the given decimal separator (optional blanks around, sign, digits,
+// separator, exponent). Throws ConversionError.
+double parseReal(const std::string& text, char decimalSeparator);
+
+// Nearest whole number, a half going to the even neighbour.
+long long roundHalfEven(double x);
+long long roundHalfEven(long double x);
+
+// x rounded to d decimals with a point, padded on the left with blanks to w characters.
+std::string fixed(double x, int w, int d);
+// fixed() cut to its first n characters.
+std::string fixedCut(double x, int w, int d, int n);
+
+} // namespace belmora

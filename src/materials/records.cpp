@@ -1,0 +1,252 @@
+#include "materials/records.h"
+
+#include "materials/codec.h"
+#include "platform/errors.h"
+#include "platform/text.h"
+
+namespace belmora {
+
+namespace {
+
+constexpr int kText = -2;
+
+FieldSpec text(std::string_view name, int offset, int capacity) {
+    return {name, offset, FieldType::ShortString, capacity, kText};
+}
+
+FieldSpec single(std::string_view name, int offset, int storeColumn) {
+    return {name, offset, FieldType::Single, 0, storeColumn};
+}
+
+FieldSpec dim() {
+    return {"Dim", 2, FieldType::Int16, 0, kDimColumn};
+}
+
+// Band fields of capacity 5 laid side by side from `offset`.
+void addBands(std::vector<FieldSpec>& columns, const std::vector<std::string_view>& names, int offset) {
+    for (size_t i = 0; i < names.size(); ++i) columns.push_back(text(names[i], offset + 6 * static_cast<int>(i), 5));
+}
+
+RecordLayout makePipe() {
+    return {FileFamily::Pipe, "pipe", ".rrm", 241, 2,
+            {dim(), single("InvDiam", 4, kInvDiam), single("MaxR", 56, kMaxR),
+             single("Ytrahet", 60, kYtrahet), single("KsiBojar", 64, kKsiBojar)},
+            68, 149, 230, -1, false, true};
+}
+
+RecordLayout makeValve() {
+    return {FileFamily::Valve, "valve", ".rvm", 241, 2,
+            {dim(), single("InvDiam", 4, kInvDiam), single("Kvs", 8, kKvs), single("MinKv", 12, kMinKv),
+             single("MaxKv", 16, kMaxKv), single("MinFlode", 24, kMinFlode),
+             single("MaxFlode", 28, kMaxFlode), single("MinTryck", 32, kMinTryck),
+             single("MaxTryck", 36, kMaxTryck), single("Ksi", 40, kKsi)},
+            68, 149, 230, 20, false, true};
+}
+
+RecordLayout makeTapWater() {
+    std::vector<FieldSpec> c{text("Dim", 2, 8), text("InvDiam", 11, 8), text("Ytrahet", 20, 8),
+                             text("KsiBojar", 29, 8)};
+    addBands(c, {"KvUtbFord", "KvEjUtbFord", "KvUtbKoppl", "KvEjUtbKoppl", "VvUtbFord", "VvEjUtbFord",
+                 "VvUtbKoppl", "VvEjUtbKoppl", "VvcUtb", "VvcEjUtb"},
+             38);
+    return {FileFamily::TapWater, "tapwater", ".wrm", 326, 1, c, 164, 245, -1, -1, false, false};
+}
+
+RecordLayout makeRadiator() {
+    std::vector<FieldSpec> c{text("Beteckning", 2, 30)};
+    addBands(c, {"Hojd", "Bredd", "MaxEffekt", "Vattenvolym", "TilloppTemp", "ReturTemp", "RumsTemp", "NFaktor"},
+             33);
+    return {FileFamily::Radiator, "radiator", ".trm", 266, 1, c, 93, 174, 255, -1, true, true};
+}
+
+RecordLayout makeAbsorbent() {
+    std::vector<FieldSpec> c{text("Material", 2, 80)};
+    addBands(c, {"Abs125", "Abs250", "Abs500", "Abs1000", "Abs2000", "Abs4000"}, 83);
+    return {FileFamily::Absorbent, "absorbent", ".lab", 310, 1, c, 137, 218, 299, -1, true, true};
+}
+
+RecordLayout makeDuct() {
+    std::vector<FieldSpec> c{text("Dimension", 2, 12)};
+    addBands(c, {"Isol", "C1", "a1_63", "a2_63", "a1_125", "a2_125", "a1_250", "a2_250", "a1_500", "a2_500",
+                 "a1_1k", "a2_1k", "a1_2k", "a2_2k", "a1_4k", "a2_4k", "a1_8k", "a2_8k"},
+             15);
+    return {FileFamily::Duct, "duct", ".lm3", 314, 1, c, 141, 222, 303, -1, true, false};
+}
+
+RecordLayout makeBend() {
+    std::vector<FieldSpec> c{text("FrittMatt", 2, 12)};
+    addBands(c, {"IsolMin",  "Oisol_63",  "In_63",  "Ut_63",  "Oisol_125", "In_125", "Ut_125",
+                 "Oisol_250", "In_250",   "Ut_250", "Oisol_500", "In_500",   "Ut_500", "Oisol_1k",
+                 "In_1k",    "Ut_1k",     "Oisol_2k", "In_2k",   "Ut_2k",     "Oisol_4k", "In_4k",
+                 "Ut_4k",    "Oisol_8k",  "In_8k",  "Ut_8k"},
+             15);
+    return {FileFamily::Bend, "bend", ".lm4", 356, 1, c, 183, 264, 345, -1, true, false};
+}
+
+int wholeRecords(const RecordLayout& layout, std::string_view bytes) {
+    return static_cast<int>(bytes.size() / layout.recordSize);
+}
+
+std::string_view recordAt(const RecordLayout& layout, std::string_view bytes, int index) {
+    return bytes.substr(static_cast<size_t>(index) * layout.recordSize, layout.recordSize);
+}
+
+} // namespace
+
+const RecordLayout& pipeLayout() {
+    static const RecordLayout l = makePipe();
+    return l;
+}
+const RecordLayout& valveLayout() {
+    static const RecordLayout l = makeValve();
+    return l;
+}
+const RecordLayout& tapWaterLayout() {
+    static const RecordLayout l = makeTapWater();
+    return l;
+}
+const RecordLayout& radiatorLayout() {
+    static const RecordLayout l = makeRadiator();
+    return l;
+}
+const RecordLayout& absorbentLayout() {
+    static const RecordLayout l = makeAbsorbent();
+    return l;
+}
+const RecordLayout& ductLayout() {
+    static const RecordLayout l = makeDuct();
+    return l;
+}
+const RecordLayout& bendLayout() {
+    static const RecordLayout l = makeBend();
+    return l;
+}
+
+const std::vector<const RecordLayout*>& allLayouts() {
+    static const std::vector<const RecordLayout*> all{&pipeLayout(),     &valveLayout(),     &tapWaterLayout(),
+                                                      &radiatorLayout(), &absorbentLayout(), &ductLayout(),
+                                                      &bendLayout()};
+    return all;
+}
+
+const RecordLayout* layoutForExtension(std::string_view extension) {
+    std::string lower = utf8Lower(std::string(extension));
+    for (const RecordLayout* l : allLayouts())
+        if (l->extension == lower) return l;
+    return nullptr;
+}
+
+std::string versionMessage(const RecordLayout& layout, int version) {
+    return "Fil från programversion " + std::to_string(version) + "\r" +
+           (layout.blankInVersionMessage ? " " : "") + "konvertering behövs";
+}
+
+FileHeader decodeHeader(const RecordLayout& layout, std::string_view bytes, const std::string& path) {
+    FileHeader h;
+    if (wholeRecords(layout, bytes) == 0) {
+        if (layout.shortFileIsVersionZero) return h;
+        throw IoError(path, "Filen är kortare än en post (läsning efter filens slut).");
+    }
+    std::string_view first = recordAt(layout, bytes, 0);
+    h.version = readInt16(first, 0);
+    h.info1 = readShortString(first, layout.info1Offset, 80);
+    h.info2 = readShortString(first, layout.info2Offset, 80);
+    return h;
+}
+
+NumberFile decodeNumberFile(const RecordLayout& layout, std::string_view bytes, const std::string& path) {
+    NumberFile f;
+    f.header = decodeHeader(layout, bytes, path);
+    std::string_view first = recordAt(layout, bytes, 0);
+    if (layout.drivKvsOffset >= 0) f.drivKvs = readSingle(first, layout.drivKvsOffset);
+    f.kindName = readShortString(first, layout.kindNameOffset, 10);
+    int n = wholeRecords(layout, bytes);
+    f.rows.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        std::string_view rec = recordAt(layout, bytes, i);
+        NumberRow row;
+        for (const FieldSpec& field : layout.columns) {
+            if (field.storeColumn == kDimColumn)
+                row.dim = readInt16(rec, field.offset);
+            else
+                row.v[field.storeColumn] = readSingle(rec, field.offset);
+        }
+        f.rows.push_back(row);
+    }
+    return f;
+}
+
+TextFile decodeTextFile(const RecordLayout& layout, std::string_view bytes, const std::string& path) {
+    TextFile f;
+    f.header = decodeHeader(layout, bytes, path);
+    int n = wholeRecords(layout, bytes);
+    f.rows.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        std::string_view rec = recordAt(layout, bytes, i);
+        std::vector<std::string> row;
+        row.reserve(layout.columns.size());
+        for (const FieldSpec& field : layout.columns) row.push_back(readShortString(rec, field.offset, field.capacity));
+        f.rows.push_back(std::move(row));
+        if (layout.kindNameOffset >= 0) {
+            std::string kind = readShortString(rec, layout.kindNameOffset, 10);
+            if (i == 0) f.firstKindName = kind;
+            f.lastKindName = std::move(kind);
+        }
+    }
+    return f;
+}
+
+namespace {
+
+std::string blankRecord(const RecordLayout& layout, const std::string& info1, const std::string& info2,
+                        const std::string& kindName) {
+    std::string rec(layout.recordSize, '\0');
+    writeInt16(rec, 0, layout.version);
+    writeShortString(rec, layout.info1Offset, 80, info1);
+    writeShortString(rec, layout.info2Offset, 80, info2);
+    if (layout.kindNameOffset >= 0) writeShortString(rec, layout.kindNameOffset, 10, kindName);
+    return rec;
+}
+
+} // namespace
+
+std::string encodeNumberFile(const RecordLayout& layout, const NumberFileContent& content) {
+    std::string rec = blankRecord(layout, content.info1, content.info2, content.kindName);
+    if (layout.drivKvsOffset >= 0) writeSingle(rec, layout.drivKvsOffset, content.drivKvs);
+    std::string out;
+    out.reserve(static_cast<size_t>(content.rowCount) * layout.recordSize);
+    for (int i = 0; i < content.rowCount; ++i) {
+        const NumberRow& row = content.rows[i];
+        for (const FieldSpec& field : layout.columns) {
+            if (field.storeColumn == kDimColumn)
+                writeInt16(rec, field.offset, row.dim);
+            else
+                writeSingle(rec, field.offset, row.v[field.storeColumn]);
+        }
+        out += rec;
+    }
+    return out;
+}
+
+std::string encodeTextFile(const RecordLayout& layout, const TextRowSource& rows, const std::string& info1,
+                           const std::string& info2, const std::string& kindName) {
+    std::string rec = blankRecord(layout, info1, info2, kindName);
+    std::string out;
+    int n = rows.rowCount();
+    out.reserve(static_cast<size_t>(n) * layout.recordSize);
+    for (int r = 0; r < n; ++r) {
+        if (rows.cell(r, 0).empty()) continue;
+        for (size_t c = 0; c < layout.columns.size(); ++c) {
+            const FieldSpec& field = layout.columns[c];
+            writeShortString(rec, field.offset, field.capacity, rows.cell(r, static_cast<int>(c)));
+        }
+        out += rec;
+    }
+    return out;
+}
+
+std::string valveKindNameOf(std::string_view firstRecord) {
+    return readShortString(firstRecord, 230, 10);
+}
+
+} // namespace belmora

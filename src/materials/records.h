@@ -1,0 +1,122 @@
+#pragma once
+// The record layouts of the material files, each described once as a table of fields.
+// The editor's readers and writers, the listings and belmora-cli all work from these tables.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace belmora {
+
+enum class FieldType { Int16, Single, ShortString };
+
+// The twelve Single columns of the row store shared by the pipe and valve kinds.
+enum StoreColumn : int {
+    kInvDiam, kKvs, kMinKv, kMaxKv, kMinFlode, kMaxFlode, kMinTryck, kMaxTryck, kKsi,
+    kMaxR, kYtrahet, kKsiBojar, kStoreSingles
+};
+constexpr int kDimColumn = -1; // the int16 column of the row store
+
+struct FieldSpec {
+    std::string_view name; // column name in exports
+    int offset;
+    FieldType type;
+    int capacity;       // short strings only
+    int storeColumn;    // number kinds: row-store column (kDimColumn for Dim); text kinds: -2
+};
+
+enum class FileFamily { Pipe, Valve, TapWater, Radiator, Absorbent, Duct, Bend };
+
+struct RecordLayout {
+    FileFamily family;
+    std::string_view familyName; // "pipe", "valve", ... as in exports
+    std::string_view extension;  // ".rrm", in lower case
+    int recordSize;
+    int16_t version;
+    std::vector<FieldSpec> columns; // the row's fields in column order
+    int info1Offset;
+    int info2Offset;
+    int kindNameOffset;  // -1: the format carries no kind name
+    int drivKvsOffset;   // -1: no file-wide drive pressure
+    // A file shorter than one record has version 0 (instead of being a read error).
+    bool shortFileIsVersionZero;
+    // The version message has a blank before "konvertering behövs".
+    bool blankInVersionMessage;
+    // Number kinds keep rows in the row store, text kinds in the grid.
+    bool numeric() const { return family == FileFamily::Pipe || family == FileFamily::Valve; }
+};
+
+const RecordLayout& pipeLayout();
+const RecordLayout& valveLayout();
+const RecordLayout& tapWaterLayout();
+const RecordLayout& radiatorLayout();
+const RecordLayout& absorbentLayout();
+const RecordLayout& ductLayout();
+const RecordLayout& bendLayout();
+// The layout of a file extension, compared without regard to case; nullptr when none.
+const RecordLayout* layoutForExtension(std::string_view extension);
+const std::vector<const RecordLayout*>& allLayouts();
+
+constexpr int kMaxStoreRows = 20;
+
+struct NumberRow {
+    int16_t dim = 0;
+    std::array<float, kStoreSingles> v{};
+};
+
+struct FileHeader {
+    int16_t version = 0;
+    std::string info1;
+    std::string info2;
+};
+
+struct NumberFile {
+    FileHeader header;
+    float drivKvs = 0;
+    std::string kindName; // of the first record
+    std::vector<NumberRow> rows;
+};
+
+struct TextFile {
+    FileHeader header;
+    std::string firstKindName;
+    std::string lastKindName;
+    std::vector<std::vector<std::string>> rows;
+};
+
+// "Fil från programversion N\r konvertering behövs" with or without the blank.
+std::string versionMessage(const RecordLayout& layout, int version);
+
+// Version and information lines of the first record. A file shorter than one record gives
+// version 0 where the layout says so, and an IoError otherwise.
+FileHeader decodeHeader(const RecordLayout& layout, std::string_view bytes, const std::string& path);
+// Whole records only; bytes after the last whole record are ignored.
+NumberFile decodeNumberFile(const RecordLayout& layout, std::string_view bytes, const std::string& path);
+TextFile decodeTextFile(const RecordLayout& layout, std::string_view bytes, const std::string& path);
+
+struct NumberFileContent {
+    std::string info1, info2;
+    float drivKvs = 0;
+    std::string kindName;
+    const NumberRow* rows = nullptr;
+    int rowCount = 0;
+};
+std::string encodeNumberFile(const RecordLayout& layout, const NumberFileContent& content);
+
+// Text rows: a record for each row whose column 0 is not empty; every record carries the
+// information lines and the kind name.
+class TextRowSource {
+public:
+    virtual ~TextRowSource() = default;
+    virtual int rowCount() const = 0;
+    virtual const std::string& cell(int row, int col) const = 0;
+};
+std::string encodeTextFile(const RecordLayout& layout, const TextRowSource& rows,
+                           const std::string& info1, const std::string& info2,
+                           const std::string& kindName);
+
+// The kind name of a valve file's first record (offset 230), as stored.
+std::string valveKindNameOf(std::string_view firstRecord);
+
+} // namespace belmora

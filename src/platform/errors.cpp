@@ -1,0 +1,16 @@
+#include "platform/errors.h"
+
+namespace belmora {
+
+IoError::IoError(const std::string& path, const std::string& reason)
+    : BelmoraError("In/ut-fel för filen\r" + path + "\r" + reason), path_(path) {}
+
+ConversionError::ConversionError(const std::string& text, bool integer)
+    : BelmoraError("'" + text + "' är inte " + (integer ? "ett giltigt heltal" : "ett giltigt tal")),
+      text_(text) {}
+
+FileNameError::FileNameError(const std::string& name)
+    : BelmoraError("'" + name + "' är inget giltigt filnamn.\rAnge bara ett namn, utan katalog, "
+                   "snedstreck eller styrtecken.") {}
+
+} // namespace belmora

@@ -1,0 +1,81 @@
+#pragma once
+// The services of the desktop that the logic uses. The editor implements them with Qt
+// (gui/), the tests with scripted fakes (platform/fakes.h).
+#include <string>
+
+namespace belmora {
+
+enum class MessageKind { Confirmation, Warning, Error, Information, Plain };
+enum class MessageButtons { Ok, YesNo };
+enum class Answer { Ok, Yes, No };
+
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    // Shows a modal message box; "\r" in the text is a line break.
+    virtual Answer show(MessageKind kind, MessageButtons buttons, const std::string& text) = 0;
+};
+
+class Sound {
+public:
+    virtual ~Sound() = default;
+    virtual void beep() = 0;
+};
+
+class Shell {
+public:
+    virtual ~Shell() = default;
+    // Opens the file with the viewer associated with its type, without waiting.
+    // Throws BelmoraError when the launch fails.
+    virtual void openDocument(const std::string& path) = 0;
+};
+
+class ScreenMetrics {
+public:
+    virtual ~ScreenMetrics() = default;
+    // Width in pixels of a text in the editing grid's font.
+    virtual int gridTextWidth(const std::string& text) = 0;
+    virtual int verticalScrollBarWidth() = 0;
+};
+
+class LocaleInfo {
+public:
+    virtual ~LocaleInfo() = default;
+    virtual char decimalSeparator() = 0;
+};
+
+struct PrinterCaps {
+    int horizontalResolution = 0; // printable width in pixels
+    int widthMm = 0;              // printable width in millimetres
+    int verticalResolution = 0;   // printable height in pixels
+    int heightMm = 0;             // printable height in millimetres
+};
+
+// The default printer: one job at a time, drawn text by text at pixel positions.
+// Failures (no printer installed, a printer that refuses the job) throw BelmoraError.
+class Printer {
+public:
+    virtual ~Printer() = default;
+    virtual PrinterCaps capabilities() = 0;
+    virtual void beginJob(const std::string& title) = 0;
+    virtual void newPage() = 0;
+    virtual void endJob() = 0;
+    virtual void abortJob() = 0;
+    virtual void setFont(const std::string& family, int pointSize) = 0;
+    virtual int fontPointSize() = 0;
+    // Text with its top-left corner at (x, y), in device pixels.
+    virtual void textOut(int x, int y, const std::string& text) = 0;
+    virtual int textWidth(const std::string& text) = 0;
+};
+
+// Everything the logic needs from the desktop, handed to it at construction.
+struct Platform {
+    MessageBoxes& messages;
+    Sound& sound;
+    Shell& shell;
+    ScreenMetrics& metrics;
+    LocaleInfo& locale;
+    Printer& printer;
+};
+
+} // namespace belmora

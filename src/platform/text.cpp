@@ -1,0 +1,149 @@
+#include "platform/text.h"
+
+#include <array>
+#include <vector>
+
+namespace belmora {
+
+namespace {
+
+// Code points of the bytes 0x80 to 0x9F in Windows-1252; 0 where the byte is unassigned.
+constexpr std::array<char32_t, 32> kHighTable = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+std::vector<char32_t> decodeUtf8(const std::string& s) {
+    std::vector<char32_t> out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || i + extra >= s.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            unsigned char cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += extra + 1;
+    }
+    return out;
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::optional<unsigned char> ansiByte(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<unsigned char>(cp);
+    for (size_t i = 0; i < kHighTable.size(); ++i)
+        if (kHighTable[i] == cp && cp != 0) return static_cast<unsigned char>(0x80 + i);
+    return std::nullopt;
+}
+
+char32_t lowerCodePoint(char32_t cp) {
+    if (cp >= 'A' && cp <= 'Z') return cp + 32;
+    if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) return cp + 32;
+    if (cp == 0x160 || cp == 0x152 || cp == 0x17D) return cp + 1;
+    if (cp == 0x178) return 0xFF;
+    return cp;
+}
+
+} // namespace
+
+std::string utf8Left(const std::string& s, int n) {
+    if (n < 0) return s;
+    size_t i = 0;
+    for (int count = 0; i < s.size() && count < n; ++count) {
+        ++i;
+        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    }
+    return s.substr(0, i);
+}
+
+int utf8Length(const std::string& s) {
+    int n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+std::string utf8Lower(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char32_t cp : decodeUtf8(s)) appendUtf8(out, lowerCodePoint(cp));
+    return out;
+}
+
+bool equalsIgnoreCase(const std::string& a, const std::string& b) {
+    return utf8Lower(a) == utf8Lower(b);
+}
+
+std::string trimLeft(const std::string& s) {
+    size_t i = 0;
+    while (i < s.size() && static_cast<unsigned char>(s[i]) <= ' ') ++i;
+    return s.substr(i);
+}
+
+std::string toAnsi(const std::string& utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (char32_t cp : decodeUtf8(utf8)) {
+        auto b = ansiByte(cp);
+        out += b ? static_cast<char>(*b) : '?';
+    }
+    return out;
+}
+
+std::optional<std::string> firstCharacterNotInAnsi(const std::string& utf8) {
+    for (char32_t cp : decodeUtf8(utf8)) {
+        if (!ansiByte(cp)) {
+            std::string ch;
+            appendUtf8(ch, cp);
+            return ch;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string fromAnsi(const std::string& ansi) {
+    std::string out;
+    out.reserve(ansi.size() + ansi.size() / 4);
+    for (unsigned char b : ansi) {
+        char32_t cp = b;
+        if (b >= 0x80 && b < 0xA0) cp = kHighTable[b - 0x80] ? kHighTable[b - 0x80] : b;
+        appendUtf8(out, cp);
+    }
+    return out;
+}
+
+} // namespace belmora

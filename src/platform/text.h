@@ -1,0 +1,25 @@
+#pragma once
+// Texts are UTF-8 inside the program; material files hold Windows-1252 (the Windows ANSI
+// code page of the design programs).
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace belmora {
+
+// The first n characters (code points) of a UTF-8 text.
+std::string utf8Left(const std::string& s, int n);
+int utf8Length(const std::string& s);
+// Lower case as the Swedish locale does it (ASCII and the Latin-1 letters).
+std::string utf8Lower(const std::string& s);
+bool equalsIgnoreCase(const std::string& a, const std::string& b);
+std::string trimLeft(const std::string& s);
+
+// UTF-8 to Windows-1252; a character the code page cannot hold becomes '?'.
+std::string toAnsi(const std::string& utf8);
+// The first character the code page cannot hold, if any.
+std::optional<std::string> firstCharacterNotInAnsi(const std::string& utf8);
+// Windows-1252 to UTF-8; the five unassigned bytes map to the C1 controls.
+std::string fromAnsi(const std::string& ansi);
+
+} // namespace belmora

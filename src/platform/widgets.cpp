@@ -1,0 +1,275 @@
+#include "platform/widgets.h"
+
+#include <algorithm>
+
+#include "platform/text.h"
+
+namespace belmora {
+
+void Control::setVisible(bool v) {
+    if (visible != v) {
+        visible = v;
+        notifyView();
+    }
+}
+
+void Control::setEnabled(bool e) {
+    if (enabled != e) {
+        enabled = e;
+        notifyView();
+    }
+}
+
+void Control::setCaption(const std::string& c) {
+    if (caption != c) {
+        caption = c;
+        notifyView();
+    }
+}
+
+void Control::moveTo(int l, int t) {
+    left = l;
+    top = t;
+    notifyView();
+}
+
+void Control::notifyView() const {
+    if (onViewUpdate) onViewUpdate();
+}
+
+void RadioButton::check() {
+    if (checked_) return;
+    if (group_) group_->uncheckOthers(*this);
+    checked_ = true;
+    notifyView();
+    if (onClick) onClick();
+}
+
+void RadioButton::uncheck() {
+    if (!checked_) return;
+    checked_ = false;
+    notifyView();
+}
+
+void RadioGroup::add(RadioButton& button) {
+    button.group_ = this;
+    buttons_.push_back(&button);
+}
+
+void RadioGroup::uncheckOthers(const RadioButton& keep) {
+    for (RadioButton* b : buttons_)
+        if (b != &keep) b->uncheck();
+}
+
+void EditBox::setText(const std::string& t) {
+    text_ = maxLength > 0 ? utf8Left(t, maxLength) : t;
+    notifyView();
+    if (onChange) onChange();
+}
+
+void EditBox::leave() {
+    if (onExit) onExit();
+}
+
+void ComboBox::setText(const std::string& t) {
+    text_ = utf8Left(t, maxLength_);
+    notifyView();
+}
+
+void ComboBox::setMaxLength(int n) {
+    maxLength_ = n;
+}
+
+void ComboBox::clear() {
+    items_.clear();
+    text_.clear();
+    notifyView();
+}
+
+void ComboBox::addItem(const std::string& item) {
+    auto pos = std::upper_bound(items_.begin(), items_.end(), item,
+                                [](const std::string& a, const std::string& b) {
+                                    return utf8Lower(a) < utf8Lower(b);
+                                });
+    items_.insert(pos, item);
+    notifyView();
+}
+
+void ComboBox::type(const std::string& t) {
+    text_ = utf8Left(t, maxLength_);
+    notifyView();
+    if (onChange) onChange();
+}
+
+void ComboBox::pick(const std::string& item) {
+    text_ = item;
+    notifyView();
+    if (onClick) onClick();
+    if (onChange) onChange();
+}
+
+void ComboBox::focusIn() {
+    focused_ = true;
+}
+
+void ComboBox::leave() {
+    if (!focused_) return;
+    focused_ = false;
+    if (onExit) onExit();
+}
+
+void ComboBox::requestFocus() {
+    focused_ = true;
+    if (onFocusRequest) onFocusRequest();
+}
+
+namespace {
+const std::string kEmpty;
+}
+
+Grid::Grid() {
+    colWidths_.assign(colCount_, defaultColWidth_);
+}
+
+void Grid::setColCount(int n) {
+    if (n == colCount_) return;
+    colCount_ = n;
+    colWidths_.resize(n, defaultColWidth_);
+    col_ = std::min(col_, n - 1);
+    reset();
+}
+
+void Grid::setRowCount(int n) {
+    n = std::max(n, fixedRows_ + 1);
+    if (n == rowCount_) return;
+    rowCount_ = n;
+    row_ = std::clamp(row_, fixedRows_, n - 1);
+    reset();
+}
+
+void Grid::setFixedRows(int n) {
+    if (n == fixedRows_) return;
+    fixedRows_ = n;
+    if (rowCount_ <= n) rowCount_ = n + 1;
+    row_ = std::clamp(row_, fixedRows_, rowCount_ - 1);
+    reset();
+}
+
+const std::string& Grid::cell(int col, int row) const {
+    if (row < 0 || col < 0 || row >= static_cast<int>(cells_.size())) return kEmpty;
+    const auto& r = cells_[row];
+    return col < static_cast<int>(r.size()) ? r[col] : kEmpty;
+}
+
+void Grid::ensureStorage(int col, int row) {
+    if (row >= static_cast<int>(cells_.size())) cells_.resize(row + 1);
+    auto& r = cells_[row];
+    if (col >= static_cast<int>(r.size())) r.resize(col + 1);
+}
+
+void Grid::setCell(int col, int row, const std::string& text) {
+    if (col < 0 || row < 0) return;
+    if (text.empty() && cell(col, row).empty()) return;
+    ensureStorage(col, row);
+    if (cells_[row][col] == text) return;
+    cells_[row][col] = text;
+    if (updateDepth_ > 0) {
+        resetPending_ = true;
+    } else if (listener_) {
+        listener_->gridCellChanged(col, row);
+    }
+}
+
+void Grid::clearCells(int firstCol, int lastCol, int firstRow, int lastRow) {
+    lastRow = std::min(lastRow, static_cast<int>(cells_.size()) - 1);
+    for (int r = std::max(firstRow, 0); r <= lastRow; ++r) {
+        auto& cellsOfRow = cells_[r];
+        int last = std::min(lastCol, static_cast<int>(cellsOfRow.size()) - 1);
+        for (int c = std::max(firstCol, 0); c <= last; ++c) cellsOfRow[c].clear();
+    }
+    reset();
+}
+
+void Grid::shiftRows(int from, int to, int delta, int cols) {
+    if (from >= to) return;
+    ensureStorage(cols - 1, to - 1 + std::max(delta, 0));
+    auto moveRow = [&](int r) {
+        auto& src = cells_[r];
+        auto& dst = cells_[r + delta];
+        if (static_cast<int>(src.size()) < cols) src.resize(cols);
+        if (static_cast<int>(dst.size()) < cols) dst.resize(cols);
+        for (int c = 0; c < cols; ++c) dst[c] = src[c];
+    };
+    if (delta > 0) {
+        for (int r = to - 1; r >= from; --r) moveRow(r);
+    } else {
+        for (int r = from; r < to; ++r) moveRow(r);
+    }
+    reset();
+}
+
+void Grid::setSelection(int col, int row) {
+    col_ = std::clamp(col, 0, colCount_ - 1);
+    row_ = std::clamp(row, fixedRows_, rowCount_ - 1);
+    if (listener_ && updateDepth_ == 0) listener_->gridSelectionChanged();
+}
+
+void Grid::selectCell(int col, int row) {
+    if (onSelectCell) onSelectCell(col, row);
+    setSelection(col, row);
+}
+
+void Grid::editCell(int col, int row, const std::string& text) {
+    ensureStorage(col, row);
+    cells_[row][col] = text;
+    col_ = col;
+    row_ = row;
+    if (onSetEditText) onSetEditText(col, row, text);
+}
+
+int Grid::colWidth(int col) const {
+    return col >= 0 && col < static_cast<int>(colWidths_.size()) ? colWidths_[col] : defaultColWidth_;
+}
+
+void Grid::setColWidth(int col, int width) {
+    if (col < 0 || col >= colCount_) return;
+    colWidths_[col] = width;
+    if (listener_ && updateDepth_ == 0) listener_->gridWidthsChanged();
+}
+
+void Grid::setDefaultColWidth(int w) {
+    defaultColWidth_ = w;
+    std::fill(colWidths_.begin(), colWidths_.end(), w);
+    if (listener_ && updateDepth_ == 0) listener_->gridWidthsChanged();
+}
+
+bool Grid::showsVerticalScrollBar() const {
+    // Rows of 17 pixels plus the grid line, inside a border of 2 pixels on each side.
+    long long rowsHeight = static_cast<long long>(rowCount_) * (kDefaultRowHeight + kGridLineWidth);
+    return rowsHeight > height - 4;
+}
+
+void Grid::beginUpdate() {
+    ++updateDepth_;
+}
+
+void Grid::endUpdate() {
+    if (updateDepth_ > 0 && --updateDepth_ == 0 && resetPending_) {
+        resetPending_ = false;
+        if (listener_) {
+            listener_->gridReset();
+            listener_->gridWidthsChanged();
+            listener_->gridSelectionChanged();
+        }
+    }
+}
+
+void Grid::reset() {
+    if (updateDepth_ > 0) {
+        resetPending_ = true;
+    } else if (listener_) {
+        listener_->gridReset();
+    }
+}
+
+} // namespace belmora

@@ -1,0 +1,23 @@
+#pragma once
+// What the radiator list builder uses of the main window: its radiator grid, its row
+// insertion and its decimal conversion.
+#include <string>
+
+#include "platform/widgets.h"
+
+namespace belmora {
+
+class RadiatorGridHost {
+public:
+    virtual ~RadiatorGridHost() = default;
+    // The main window's editing grid `StringGrid1`.
+    virtual Grid& radiatorGrid() = 0;
+    // Inserts one empty row directly after grid row `rad` and marks the data as changed.
+    virtual void LaegTillRad(int rad) = 0;
+    // The decimal conversion of the main window.
+    virtual std::string DecimalFormat(const std::string& text) const = 0;
+    // Only a radiator grid is written into.
+    virtual bool radiatorKindSelected() const = 0;
+};
+
+} // namespace belmora

@@ -1,0 +1,164 @@
+#pragma once
+// The main window's logic `TMaterialdata`: the controls' states, the editing state and every
+// handler of the main window. The Qt window only shows this state and forwards events.
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/hostmode.h"
+#include "materials/files.h"
+#include "materials/kinds.h"
+#include "materials/numbers.h"
+#include "materials/records.h"
+#include "platform/ports.h"
+#include "platform/widgets.h"
+#include "tools/radiator_grid_host.h"
+
+namespace belmora {
+
+class KindBranch;
+
+// How a data cell is painted besides the grid's standard painting.
+enum class CellPaint { Standard, HeadingGreenCentred, EmptyRed };
+
+// The labels of the About dialog, set each time it is opened.
+struct AboutTexts {
+    std::string ProductName;
+    std::string Version;
+    std::string Kommentar;
+};
+
+class TMaterialdata : public RadiatorGridHost {
+public:
+    // `programDir`: where the design programs and the material files live.
+    // `args`: the command-line arguments after the program name.
+    TMaterialdata(Platform platform, const std::string& programDir, std::vector<std::string> args);
+    ~TMaterialdata() override;
+
+    // ---- Controls -------------------------------------------------------------------------
+    Control Spara, Radera, TaBort, LaegTill, Utskrift, Avsluta;
+    Control GroupBox2, KvTrycket, InmatnHlpButton, MtrlVal, GroupBox1;
+    Control SpeedButton1, SpeedButton2, Label1, Path;
+    ComboBox ComboBox1;
+    EditBox Edit2, Inform1, Inform2;
+    RadioButton StrypVentilButton, StyrVentilButton, FastKvButton, DiffTrycksButton, AvstButton,
+        RoerButton, TappRorButton, RadiatorButton, AbsorbentButton, KanalButton, BojKanalButton;
+    Grid StringGrid1;
+    std::string Caption;
+    std::string ManualFil;
+    AboutTexts About;
+
+    // The radio button of each kind, in the order of KindId.
+    RadioButton& button(KindId kind);
+    std::vector<RadioButton*> kindButtons();
+
+    // ---- Requests to the view -------------------------------------------------------------
+    std::function<void()> onCaptionChanged;
+    std::function<void()> onShowAbout;
+    std::function<void()> onShowBuilder;
+    std::function<void()> onHideBuilder;
+    std::function<void()> onRepaint;
+
+    // ---- Event boundary -------------------------------------------------------------------
+    // Runs a user event: a failure stops the handler and its message is shown.
+    void handleEvent(const std::function<void()>& event);
+
+    // ---- Handlers ---------------------------------------------------------------------------
+    void FormActivate();
+    // The unsaved-changes question on closing; false keeps the window open.
+    bool FormClose();
+    void FormConstrainedResize();
+    // The Delete key while the grid itself (not its cell editor) has the focus.
+    void GridDeleteKey();
+    void SparaClick();
+    void RaderaClick();
+    void TaBortClick();
+    void LaegTillClick();
+    void UtskriftClick();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void InmatnHlpButtonClick();
+    void ComboBox1Click();
+    void ComboBox1Change();
+    void ComboBox1Exit();
+    void Edit2Change();
+    void Edit2Exit();
+    void Inform1Change();
+    void StringGrid1SetEditText(int col, int row, const std::string& value);
+    void StringGrid1SelectCell(int col, int row);
+    CellPaint StringGrid1DrawCell(int col, int row) const;
+
+    // ---- Procedures ----------------------------------------------------------------------
+    void KnappEnabled();
+    void UppdatComboBox();
+    void CaptionSparaKnapp();
+    void IsFileNamePossible();
+    void SkallDataSparas();
+    void ComboBoxKomplettering();
+    void KolumnBredd();
+    void LaegTillRad(int rad) override;
+    std::string DecimalFormat(const std::string& text) const override;
+    // Reads the file named in the file-name box with the selected kind's reader.
+    void readSelectedKind();
+
+    // ---- Editing state ----------------------------------------------------------------------
+    struct State {
+        std::string programDir;
+        DecimalMode decimalMode = DecimalMode::Point;
+        HostMode hostMode;
+        std::string kindName;
+        std::string fileMask;
+        std::string currentPath;
+        std::string currentName;
+        std::array<NumberRow, kMaxStoreRows + 1> rows{}; // rows 1 .. 20; row 0 unused
+        int rowCount = 1;
+        bool unsavedChanges = false;
+        bool checkFailed = false;
+        bool savedFile = false;
+        bool nameAccepted = false;
+    } state;
+
+    const ProgramDirectory& directory() const { return dir_; }
+    Platform& platform() { return platform_; }
+    char localeSeparator() const;
+    // The selected kind: the checked kind button, if any.
+    std::optional<KindId> selectedKind() const;
+    KindBranch& branch(KindId kind);
+    // The path of the file named in the file-name box, with the kind's extension.
+    std::string boxFilePath(const std::string& extension) const;
+
+    // Messages of the logic, each after the default beep where the system beeps.
+    void beep();
+    Answer ask(MessageKind kind, MessageButtons buttons, const std::string& text);
+    // The first data row of the grid.
+    int firstDataRow() const { return StringGrid1.fixedRows(); }
+
+    // RadiatorGridHost
+    Grid& radiatorGrid() override { return StringGrid1; }
+    bool radiatorKindSelected() const override;
+
+    // The common steps of every kind's radio button.
+    void selectKind(KindId kind);
+
+private:
+    void FormCreate();
+    void wireControls();
+    void placeControls();
+    void applyHostMode();
+    void openCommandLineFile();
+    void saveByKind(KindId kind, bool sortFirst);
+    void saveByExtension();
+    void refreshCaption();
+
+    Platform platform_;
+    ProgramDirectory dir_;
+    std::vector<std::string> args_;
+    RadioGroup kindGroup_;
+    std::array<std::unique_ptr<KindBranch>, 11> branches_;
+    bool commandLineOpened_ = false;
+};
+
+} // namespace belmora

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "materials/codec.h"
+#include "materials/numbers.h"
+#include "platform/errors.h"
+#include "platform/text.h"
+
+using namespace belmora;
+
+TEST(Codec, RoundTripsEveryFieldType) {
+    std::string rec(32, '\x55');
+    writeInt16(rec, 0, -2);
+    writeSingle(rec, 2, 0.0216f);
+    writeShortString(rec, 6, 10, "Rör");
+    EXPECT_EQ(std::string("\xFE\xFF", 2), rec.substr(0, 2));
+    EXPECT_EQ(-2, readInt16(rec, 0));
+    EXPECT_EQ(0.0216f, readSingle(rec, 2));
+    EXPECT_EQ("Rör", readShortString(rec, 6, 10));
+    // Length, the Windows-1252 bytes, then zeros up to the capacity.
+    EXPECT_EQ(std::string("\x03R\xF6r\0\0\0\0\0\0\0", 11), rec.substr(6, 11));
+}
+
+TEST(Codec, ShortStringsAreCutAndOverlongLengthsClamped) {
+    std::string rec(6, '\0');
+    writeShortString(rec, 0, 5, "1234567");
+    EXPECT_EQ("12345", readShortString(rec, 0, 5));
+    rec[0] = static_cast<char>(200);
+    EXPECT_EQ("12345", readShortString(rec, 0, 5));
+}
+
+TEST(Text, AnsiConversionReplacesWhatTheCodePageCannotHold) {
+    EXPECT_EQ("\x80 \xE5\xE4\xF6", toAnsi("€ åäö"));
+    EXPECT_EQ("a?b", toAnsi("a\u4e2db"));
+    EXPECT_EQ("\u4e2d", firstCharacterNotInAnsi("a\u4e2db").value());
+    EXPECT_EQ("€ åäö", fromAnsi("\x80 \xE5\xE4\xF6"));
+    EXPECT_EQ("rör", utf8Lower("RÖR"));
+}
+
+TEST(Numbers, FixedAndRounding) {
+    struct Case { double x; int w, d; const char* text; };
+    for (const Case& c : {Case{0.0216f * 1000.0, 5, 1, " 21.6"}, Case{0.00005f * 1000.0, 5, 5, "0.05000"},
+                          Case{0, 5, 2, " 0.00"}, Case{250, 0, 0, "250"}, Case{-0.001, 5, 2, " 0.00"},
+                          Case{2.5, 0, 0, "2"}, Case{3.5, 0, 0, "4"}})
+        EXPECT_EQ(c.text, fixed(c.x, c.w, c.d)) << c.x;
+    EXPECT_EQ(2, roundHalfEven(2.5));
+    EXPECT_EQ(4, roundHalfEven(3.5));
+    EXPECT_EQ(-2, roundHalfEven(-2.5));
+    EXPECT_EQ("1234567890", fixedCut(1234567890123.0, 0, 0, 10));
+}
+
+TEST(Numbers, ParsingWithAnExplicitSeparator) {
+    EXPECT_DOUBLE_EQ(2.5, parseReal("2,5", ','));
+    EXPECT_DOUBLE_EQ(2.5, parseReal(" 2.5 ", '.'));
+    EXPECT_DOUBLE_EQ(-1e-3, parseReal("-1,0e-3", ','));
+    for (const char* bad : {"", "-", "1,2,3", "2.5", "abc", "1e", "1 2"})
+        EXPECT_THROW(parseReal(bad, ','), ConversionError) << bad;
+    EXPECT_EQ(15, parseInteger(" 15"));
+    EXPECT_EQ(-7, parseInteger("-7"));
+    for (const char* bad : {"", "1.5", "1,5", "+", "x1", "99999999999"})
+        EXPECT_THROW(parseInteger(bad), ConversionError) << bad;
+    EXPECT_THROW(parseInt16("40000"), ConversionError);
+}
+
+TEST(Numbers, DecimalFormatReplacesOnlyTheFirstSeparator) {
+    EXPECT_EQ("1.2,3", DecimalFormat("1,2,3", DecimalMode::Point));
+    EXPECT_EQ("1,2.3", DecimalFormat("1.2.3", DecimalMode::Comma));
+    EXPECT_EQ("0,75", DecimalFormat("0,75", DecimalMode::Comma));
+}
