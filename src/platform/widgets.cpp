@@ -1,6 +1,7 @@
 #include "platform/widgets.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/text.h"
 
@@ -48,6 +49,12 @@ void RadioButton::check() {
 void RadioButton::uncheck() {
     if (!checked_) return;
     checked_ = false;
+    notifyView();
+}
+
+void RadioButton::restoreCheck() {
+    if (group_) group_->uncheckOthers(*this);
+    checked_ = true;
     notifyView();
 }
 
@@ -168,11 +175,15 @@ void Grid::ensureStorage(int col, int row) {
 }
 
 void Grid::setCell(int col, int row, const std::string& text) {
+    setCell(col, row, std::string(text));
+}
+
+void Grid::setCell(int col, int row, std::string&& text) {
     if (col < 0 || row < 0) return;
     if (text.empty() && cell(col, row).empty()) return;
     ensureStorage(col, row);
     if (cells_[row][col] == text) return;
-    cells_[row][col] = text;
+    cells_[row][col] = std::move(text);
     if (updateDepth_ > 0) {
         resetPending_ = true;
     } else if (listener_) {
@@ -270,6 +281,30 @@ void Grid::reset() {
     } else if (listener_) {
         listener_->gridReset();
     }
+}
+
+void Grid::moveColumn(int from, int to) {
+    if (from == to || from < 0 || to < 0 || from >= colCount_ || to >= colCount_) return;
+    auto move = [from, to](auto& v) {
+        if (from < to)
+            std::rotate(v.begin() + from, v.begin() + from + 1, v.begin() + to + 1);
+        else
+            std::rotate(v.begin() + to, v.begin() + from, v.begin() + from + 1);
+    };
+    const size_t needed = static_cast<size_t>(std::max(from, to)) + 1;
+    for (auto& cellsOfRow : cells_) {
+        if (cellsOfRow.size() < needed) cellsOfRow.resize(needed);
+        move(cellsOfRow);
+    }
+    move(colWidths_);
+    if (col_ == from)
+        col_ = to;
+    else if (from < col_ && col_ <= to)
+        --col_;
+    else if (to <= col_ && col_ < from)
+        ++col_;
+    reset();
+    if (listener_ && updateDepth_ == 0) listener_->gridWidthsChanged();
 }
 
 } // namespace belmora

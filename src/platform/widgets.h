@@ -43,6 +43,8 @@ public:
     void check();
     // Clears the check mark without running any handler.
     void uncheck();
+    // Checks the button without running its handler (to undo a refused switch).
+    void restoreCheck();
 
 private:
     friend class RadioGroup;
@@ -137,6 +139,7 @@ public:
 
     const std::string& cell(int col, int row) const;
     void setCell(int col, int row, const std::string& text);
+    void setCell(int col, int row, std::string&& text);
     // Empties columns [firstCol, lastCol] of rows [firstRow, lastRow] in one step.
     void clearCells(int firstCol, int lastCol, int firstRow, int lastRow);
     // Moves rows [from, to) of columns [0, cols) by delta rows in one step (delta = +1 or -1).
@@ -162,6 +165,10 @@ public:
     void endUpdate();
 
     void setListener(GridListener* l) { listener_ = l; }
+
+    // Moves column `from` to position `to` with all its cells, header rows included, and its
+    // width; the columns between shift by one. The selected column follows its cells.
+    void moveColumn(int from, int to);
 
 private:
     void ensureStorage(int col, int row);

@@ -149,9 +149,15 @@ private:
     void placeControls();
     void applyHostMode();
     void openCommandLineFile();
-    void saveByKind(KindId kind, bool sortFirst);
-    void saveByExtension();
     void refreshCaption();
+    // The kind's check and writer; false when the check refused the rows.
+    bool saveByKind(KindId kind, bool sortFirst);
+    // Saves the edits before they would be thrown away; false (after saying why) when they
+    // could not be saved, so that the caller keeps them.
+    bool saveEditsOrExplain(KindId kind, bool sortFirst);
+    bool SkallDataSparasBeforeSwitch();
+    // The kind of the file last read or written, from its extension.
+    std::optional<KindId> kindOfCurrentFile() const;
 
     Platform platform_;
     ProgramDirectory dir_;
@@ -159,6 +165,7 @@ private:
     RadioGroup kindGroup_;
     std::array<std::unique_ptr<KindBranch>, 11> branches_;
     bool commandLineOpened_ = false;
+    std::optional<KindId> shownKind_; // the kind whose selection ran last
 };
 
 } // namespace belmora

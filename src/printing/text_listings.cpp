@@ -1,0 +1,141 @@
+// The radiator and absorbent listings: catalogues of any length, printed as stored, with
+// page numbers and the headings repeated on every page.
+#include <array>
+#include <functional>
+#include <utility>
+
+#include "printing/listing_frame.h"
+#include "printing/listings.h"
+
+namespace belmora {
+
+namespace {
+
+using TextRow = std::vector<std::string>;
+
+constexpr int kTitleValueColumnMm = 45;
+
+// Field positions in the rows of the record layouts.
+enum RadiatorField { kBeteckning, kHojd, kBredd, kMaxEffekt, kVattenvolym, kTilloppTemp, kReturTemp };
+enum AbsorbentField { kMaterial, kAbs125 };
+
+constexpr std::array<int, 6> kBandColumnsMm{105, 120, 135, 150, 165, 180};
+
+struct TextListing {
+    const RecordLayout& layout;
+    // Lines between the title block and the headings; y is left on the first heading line.
+    std::function<void(ListingJob&, const TextFile&)> printTop;
+    std::function<void(ListingJob&)> printHeadings;
+    int stepsToFirstRecord;
+    std::function<void(ListingJob&, const TextRow&)> printRecord;
+};
+
+void printTextListing(Printer& printer, MessageBoxes& messages, const std::string& path,
+                      const std::string& baseName, const TextListing& listing) {
+    PrinterCaps caps = pageOf(printer);
+    std::optional<std::string> bytes = readListingFile(messages, path, baseName, listing.layout);
+    if (!bytes) return;
+    TextFile file = decodeTextFile(listing.layout, *bytes, path);
+
+    ListingJob job(printer, caps, "BELMORA " + baseName);
+    auto printHeadings = [&] { listing.printHeadings(job); };
+    printTitleBlock(job, kTitleValueColumnMm, baseName, file.header, PageNumbers::Printed);
+    listing.printTop(job, file);
+    printHeadings();
+    job.advance(listing.stepsToFirstRecord);
+    for (size_t i = 0; i < file.rows.size(); ++i) {
+        listing.printRecord(job, file.rows[i]);
+        job.advance();
+        breakPageIfFull(job, i + 1 < file.rows.size(), printHeadings);
+    }
+    job.finish();
+}
+
+void RadiatorRubrik(ListingJob& job) {
+    job.print(kNameColumnMm, "Beteckning");
+    job.print(58, "Bredd");
+    job.print(81, "Höjd");
+    job.print(105, "Max effekt");
+    job.print(130, "Vattenvolym");
+    job.advance();
+    job.print(58, "  mm  ");
+    job.print(81, "  mm  ");
+    job.print(105, "  W  ");
+    job.print(130, "liter");
+}
+
+void printTemperatureSystem(ListingJob& job, const TextFile& file) {
+    const TextRow& first = file.rows.front();
+    job.advance();
+    job.print(kNameColumnMm, "Temp.system:");
+    job.print(kTitleValueColumnMm, first[kTilloppTemp] + " - " + first[kReturTemp] + " grad C");
+    job.advance(2);
+}
+
+// Width and height change places on paper: the width is printed first.
+void printRadiator(ListingJob& job, const TextRow& row) {
+    job.print(kNameColumnMm, row[kBeteckning]);
+    job.print(58, row[kBredd]);
+    job.print(81, row[kHojd]);
+    job.print(105, row[kMaxEffekt]);
+    job.print(130, row[kVattenvolym]);
+}
+
+void AbsorbentRubrik(ListingJob& job) {
+    static const std::array<const char*, 6> bands{"125 ", "250 ", "500 ", "1000 ", "2000 ", "4000 "};
+    job.print(kNameColumnMm, "Absorptionsfaktor material");
+    for (size_t b = 0; b < bands.size(); ++b) job.print(kBandColumnsMm[b], bands[b]);
+    job.advance();
+    job.print(kNameColumnMm, "per m2 alternativt per st");
+    for (int mm : kBandColumnsMm) job.print(mm, " Hz");
+}
+
+// A name wider than its column is split at the last blank that keeps the first line, the blank
+// included, narrower than the column; the second line begins with that blank. Without such a
+// blank the second line is empty and the name runs into the band columns.
+std::pair<std::string, std::string> splitName(ListingJob& job, const std::string& name) {
+    const int column = job.px(kBandColumnsMm[0]) - job.px(kNameColumnMm) - 3;
+    std::pair<std::string, std::string> lines{name, ""};
+    if (job.textWidth(name) <= column) return lines;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] != ' ') continue;
+        std::string first = name.substr(0, i + 1);
+        if (job.textWidth(first) < column) lines = {first, name.substr(i)};
+    }
+    return lines;
+}
+
+// A row without a 125 Hz value is a heading: one line lower, whole, below an empty line.
+void printAbsorbent(ListingJob& job, const TextRow& row, DecimalMode mode) {
+    for (size_t b = 0; b < kBandColumnsMm.size(); ++b)
+        job.print(kBandColumnsMm[b], DecimalFormat(row[kAbs125 + b], mode));
+    const std::string& name = row[kMaterial];
+    if (row[kAbs125].empty()) {
+        job.advance();
+        job.print(kNameColumnMm, name);
+        return;
+    }
+    auto [first, second] = splitName(job, name);
+    job.print(kNameColumnMm, first);
+    if (second.empty()) return;
+    job.advance();
+    job.print(kNameColumnMm, second);
+}
+
+} // namespace
+
+void SkrivUtRadiatorMtrl(Printer& printer, MessageBoxes& messages, const std::string& path,
+                         const std::string& baseName) {
+    printTextListing(printer, messages, path, baseName,
+                     {radiatorLayout(), printTemperatureSystem, RadiatorRubrik, 2, printRadiator});
+}
+
+void SkrivUtAbsorbentMtrl(Printer& printer, MessageBoxes& messages, const std::string& path,
+                          const std::string& baseName, DecimalMode mode) {
+    auto headingsBelowInformation = [](ListingJob& job, const TextFile&) { job.advance(2); };
+    auto printRecord = [mode](ListingJob& job, const TextRow& row) { printAbsorbent(job, row, mode); };
+    printTextListing(printer, messages, path, baseName,
+                     {absorbentLayout(), headingsBelowInformation, AbsorbentRubrik, 1, printRecord});
+}
+
+} // namespace belmora

@@ -1,0 +1,643 @@
+#include "workspace/materialdata.h"
+
+#include "materials/valve.h"
+#include "platform/errors.h"
+#include "platform/text.h"
+#include "workspace/kind_branch.h"
+#include "workspace/number_kinds.h"
+#include "workspace/text_kinds.h"
+
+namespace belmora {
+
+namespace {
+
+void place(Control& c, const char* caption, const char* hint, int left, int top, int width, int height) {
+    c.caption = caption;
+    c.hint = hint;
+    c.left = left;
+    c.top = top;
+    c.width = width;
+    c.height = height;
+}
+
+constexpr const char* kNoFileChosen = "Ingen materialfil är vald!";
+
+std::string saveQuestion(const std::string& name) {
+    return "Skall ändringar i filen\r" + name + "\rsparas?";
+}
+
+} // namespace
+
+TMaterialdata::TMaterialdata(Platform platform, const std::string& programDir, std::vector<std::string> args)
+    : platform_(platform), dir_(programDir), args_(std::move(args)) {
+    for (const KindInfo& k : kindTable()) {
+        if (k.isValve())
+            branches_[static_cast<size_t>(k.id)] = std::make_unique<ValveKind>(*this, k.id);
+        else if (k.id == KindId::Pipe)
+            branches_[static_cast<size_t>(k.id)] = std::make_unique<PipeKind>(*this);
+        else
+            branches_[static_cast<size_t>(k.id)] = std::make_unique<TextKind>(*this, k.id);
+    }
+    placeControls();
+    wireControls();
+    FormCreate();
+}
+
+TMaterialdata::~TMaterialdata() = default;
+
+void TMaterialdata::placeControls() {
+    Caption = kDesignTimeCaption;
+    place(Spara, "&Spara", "  Spara materialfil  ", 6, 4, 95, 21);
+    place(Radera, "&Radera", "  Radera materialfil  ", 100, 4, 85, 21);
+    place(TaBort, "Ta &bort", "  Tar bort markerad rad  ", 185, 4, 85, 21);
+    place(LaegTill, "&Lägg till", "  Lägger till rad efter markerad rad.  ", 270, 4, 85, 21);
+    place(Utskrift, "&Utskrift", "  Skriv ut valt material  ", 356, 4, 85, 21);
+    place(Avsluta, "&Avsluta", "", 442, 4, 85, 21);
+    place(GroupBox2, "&Filnamn", "  Materialfiler läses från det bibliotek som programmet finns i  ", 6, 28, 135, 45);
+    place(ComboBox1, "", "", 6, 17, 125, 24);
+    place(KvTrycket, "&Drivtryck",
+          "  För flödesberoende extra tryck över termostatventiler som radiatorventiler odyl  ", 6, 74, 135, 45);
+    place(Edit2, "", "", 8, 16, 41, 24);
+    place(Label1, "Kvs", "", 52, 20, 0, 0);
+    place(InmatnHlpButton, "Skapa radiator", "Verktyg för att skapa radiatorlista", 6, 104, 139, 29);
+    InmatnHlpButton.visible = false;
+    place(MtrlVal, "Material", "", 199, 28, 327, 105);
+    place(GroupBox1, "&Materialinformation",
+          "  Material, fabrikat, inställningsområde som varv från stängt läge odyl  ", 6, 134, 520, 69);
+    place(Inform1, "", "", 8, 16, 503, 24);
+    place(Inform2, "", "", 8, 40, 503, 24);
+    Inform1.maxLength = 80;
+    Inform2.maxLength = 80;
+    place(StringGrid1, "", "  Sträckor sorteras i stigande följd av programmet  ", 6, 208, 520, 172);
+    place(SpeedButton2, "&Manual", "", 6, 387, 63, 21);
+    place(SpeedButton1, "&Om", "", 74, 387, 33, 21);
+    place(Path, "", "Program och materialdatabibliotek", 116, 389, 0, 0);
+
+    // The kind buttons in three columns of the group "Material".
+    const int lefts[] = {8, 116, 222};
+    const int tops[] = {16, 44, 72};
+    int slot = 0;
+    for (const KindInfo& k : kindTable()) {
+        RadioButton& b = button(k.id);
+        b.caption = std::string(k.caption);
+        b.width = 100;
+        b.height = 17;
+        kindGroup_.add(b);
+        if (k.id == KindId::Duct || k.id == KindId::Bend) {
+            b.visible = false;
+            b.left = lefts[2];
+            b.top = tops[0];
+            continue;
+        }
+        b.left = lefts[slot / 3];
+        b.top = tops[slot % 3];
+        ++slot;
+    }
+}
+
+void TMaterialdata::wireControls() {
+    for (const KindInfo& k : kindTable()) {
+        KindId id = k.id;
+        button(id).onClick = [this, id] { selectKind(id); };
+    }
+    ComboBox1.onClick = [this] { ComboBox1Click(); };
+    ComboBox1.onChange = [this] { ComboBox1Change(); };
+    ComboBox1.onExit = [this] { ComboBox1Exit(); };
+    Edit2.onChange = [this] { Edit2Change(); };
+    Edit2.onExit = [this] { Edit2Exit(); };
+    Inform1.onChange = [this] { Inform1Change(); };
+    Inform2.onChange = [this] { Inform1Change(); };
+    StringGrid1.onSetEditText = [this](int c, int r, const std::string& v) { StringGrid1SetEditText(c, r, v); };
+    StringGrid1.onSelectCell = [this](int c, int r) { StringGrid1SelectCell(c, r); };
+}
+
+void TMaterialdata::FormCreate() {
+    state.decimalMode = DecimalMode::Point;
+    try {
+        parseReal("2,2", localeSeparator());
+        state.decimalMode = DecimalMode::Comma;
+    } catch (const ConversionError&) {
+    }
+    state.programDir = dir_.path();
+    std::string shown = dir_.path();
+    if (shown.size() > 1) shown.pop_back();
+    Path.caption = shown;
+    state.rowCount = 1;
+    state.hostMode = detectHostMode(dir_);
+    applyHostMode();
+}
+
+void TMaterialdata::applyHostMode() {
+    const HostMode& m = state.hostMode;
+    if (!m.singleProgram()) return;
+    KindId only = m.pipeOnly() ? KindId::Stryp
+                  : m.heatOnly() ? KindId::Radiator
+                  : m.acousticsOnly() ? KindId::Absorbent
+                                      : KindId::TapWater;
+    for (const KindInfo& k : kindTable()) {
+        bool pipeFamily = k.isValve() || k.id == KindId::Pipe;
+        button(k.id).visible = m.pipeOnly() ? pipeFamily : k.id == only;
+    }
+    if (!m.pipeOnly()) button(only).moveTo(8, 16);
+    button(only).check();
+}
+
+RadioButton& TMaterialdata::button(KindId kind) {
+    switch (kind) {
+    case KindId::Stryp: return StrypVentilButton;
+    case KindId::Styr: return StyrVentilButton;
+    case KindId::FastKv: return FastKvButton;
+    case KindId::Diff: return DiffTrycksButton;
+    case KindId::Avst: return AvstButton;
+    case KindId::Pipe: return RoerButton;
+    case KindId::TapWater: return TappRorButton;
+    case KindId::Radiator: return RadiatorButton;
+    case KindId::Absorbent: return AbsorbentButton;
+    case KindId::Duct: return KanalButton;
+    case KindId::Bend: return BojKanalButton;
+    }
+    return RoerButton;
+}
+
+std::vector<RadioButton*> TMaterialdata::kindButtons() {
+    std::vector<RadioButton*> all;
+    for (const KindInfo& k : kindTable()) all.push_back(&button(k.id));
+    return all;
+}
+
+std::optional<KindId> TMaterialdata::selectedKind() const {
+    for (const KindInfo& k : kindTable())
+        if (const_cast<TMaterialdata*>(this)->button(k.id).checked()) return k.id;
+    return std::nullopt;
+}
+
+KindBranch& TMaterialdata::branch(KindId kind) {
+    return *branches_[static_cast<size_t>(kind)];
+}
+
+bool TMaterialdata::radiatorKindSelected() const {
+    return selectedKind() == KindId::Radiator;
+}
+
+char TMaterialdata::localeSeparator() const {
+    return platform_.locale.decimalSeparator();
+}
+
+std::string TMaterialdata::DecimalFormat(const std::string& text) const {
+    return belmora::DecimalFormat(text, state.decimalMode);
+}
+
+std::string TMaterialdata::boxFilePath(const std::string& extension) const {
+    return dir_.fileFor(ComboBox1.text(), extension);
+}
+
+void TMaterialdata::beep() {
+    platform_.sound.beep();
+}
+
+Answer TMaterialdata::ask(MessageKind kind, MessageButtons buttons, const std::string& text) {
+    return platform_.messages.show(kind, buttons, text);
+}
+
+void TMaterialdata::handleEvent(const std::function<void()>& event) {
+    try {
+        event();
+    } catch (const BelmoraError& e) {
+        ask(MessageKind::Error, MessageButtons::Ok, e.what());
+    }
+}
+
+// ---- Start, title, buttons ------------------------------------------------------------------
+
+void TMaterialdata::FormActivate() {
+    refreshCaption();
+    KnappEnabled();
+    // The command-line file is opened once: opening it at every activation would replace
+    // unsaved edits whenever the user comes back from another window.
+    if (!commandLineOpened_) {
+        commandLineOpened_ = true;
+        openCommandLineFile();
+    }
+}
+
+void TMaterialdata::refreshCaption() {
+    std::string title = titleFor(state.hostMode);
+    if (title != Caption) {
+        Caption = title;
+        if (onCaptionChanged) onCaptionChanged();
+    }
+}
+
+void TMaterialdata::openCommandLineFile() {
+    if (args_.empty()) return;
+    const std::string& arg = args_.front();
+    std::string ext = utf8Lower(extensionOf(arg));
+    std::string base = baseNameOf(arg);
+    KindId kind;
+    if (ext == ".trm") {
+        kind = KindId::Radiator;
+    } else if (ext == ".lab") {
+        kind = KindId::Absorbent;
+    } else if (ext == ".rrm") {
+        kind = KindId::Pipe;
+    } else if (ext == ".wrm") {
+        kind = KindId::TapWater;
+    } else if (ext == ".rvm") {
+        state.currentPath = arg;
+        std::string name = valveKindNameOf(readFirstBytes(arg, 241));
+        auto valve = valveKindByName(name);
+        if (!valve)
+            throw BelmoraError("Filen " + arg + "\rhör inte till någon ventilsort (\"" + name +
+                               "\").\rFilen öppnas inte.");
+        kind = *valve;
+    } else {
+        return;
+    }
+    button(kind).check();
+    ComboBox1.setText(base);
+    branch(kind).read();
+}
+
+void TMaterialdata::KnappEnabled() {
+    bool named = !trimLeft(ComboBox1.text()).empty();
+    for (Control* c : {&Spara, &Utskrift, &Radera, &TaBort, &LaegTill}) c->setEnabled(named);
+    Radera.setEnabled(state.savedFile);
+    InmatnHlpButton.setVisible(RadiatorButton.checked());
+    if (onRepaint) onRepaint();
+}
+
+void TMaterialdata::CaptionSparaKnapp() {
+    Spara.setCaption(state.savedFile ? "&Spara" : "&Spara som");
+    Radera.setEnabled(state.savedFile);
+}
+
+void TMaterialdata::FormConstrainedResize() {
+    KolumnBredd();
+}
+
+void TMaterialdata::SpeedButton1Click() {
+    About.ProductName = "BELMORA";
+    About.Kommentar = "Materialprogram för dunkalp, quersolt, pembrik";
+    About.Version = "Version 2.09";
+    if (onShowAbout) onShowAbout();
+}
+
+void TMaterialdata::SpeedButton2Click() {
+    // The number of the manual is the whole part of the program version, left out for 1.
+    const int major = 2;
+    std::string file = std::string("Belmora") + (major == 1 ? "" : std::to_string(major)) + ".pdf";
+    ProgramDirectory manuals(dir_.path() + "Manualer");
+    ManualFil = manuals.fileFor(file, "");
+    if (manuals.exists(file, "")) {
+        try {
+            platform_.shell.openDocument(ManualFil);
+        } catch (const BelmoraError&) {
+            ask(MessageKind::Plain, MessageButtons::Ok, "Finns Acrobat Reader i datorn?");
+        }
+    } else {
+        beep();
+        ask(MessageKind::Plain, MessageButtons::Ok, "Hittar ej manual");
+    }
+}
+
+void TMaterialdata::InmatnHlpButtonClick() {
+    if (onShowBuilder) onShowBuilder();
+}
+
+// ---- Kind selection and file list -----------------------------------------------------------
+
+void TMaterialdata::selectKind(KindId kind) {
+    const KindInfo& info = kindInfo(kind);
+    // The question about unsaved changes comes first, while the grid still has the shape of
+    // the rows it asks about. Edits that could not be saved keep the previous kind.
+    if (utf8Lower(state.kindName) != utf8Lower(std::string(info.kindName)) && !SkallDataSparasBeforeSwitch()) {
+        if (shownKind_)
+            button(*shownKind_).restoreCheck();
+        else
+            button(kind).uncheck();
+        return;
+    }
+    shownKind_ = kind;
+    if (kind != KindId::Radiator && onHideBuilder) onHideBuilder();
+    ComboBox1.setMaxLength(info.nameLength);
+    state.kindName = std::string(info.kindName);
+    Inform1.setText("");
+    Inform2.setText("");
+    KvTrycket.setVisible(info.isValve());
+    if (kind != KindId::Pipe && kind != KindId::TapWater) Edit2.setText("0");
+    branch(kind).prepareGrid();
+    state.fileMask = "*" + std::string(info.layout.extension);
+    UppdatComboBox();
+    KnappEnabled();
+    branch(kind).writeHeaders();
+    KolumnBredd();
+    state.unsavedChanges = false;
+}
+
+void TMaterialdata::UppdatComboBox() {
+    ComboBox1.clear();
+    auto kind = selectedKind();
+    if (!kind) return;
+    const KindInfo& info = kindInfo(*kind);
+    const std::string ext(info.layout.extension);
+    const bool opensFiles =
+        kind != KindId::TapWater && kind != KindId::Duct && kind != KindId::Bend;
+    for (const std::string& name : dir_.namesWithExtension(ext)) {
+        std::string base = name.substr(0, name.size() - ext.size());
+        if (opensFiles) {
+            std::string first;
+            try {
+                first = readFirstBytes(dir_.path() + name, 241);
+            } catch (const IoError&) {
+                return; // an unreadable file ends the listing
+            }
+            if (info.isValve() && utf8Lower(valveKindNameOf(first)) != utf8Lower(std::string(info.kindName)))
+                continue;
+        }
+        ComboBox1.addItem(base);
+    }
+    state.unsavedChanges = false;
+}
+
+void TMaterialdata::ComboBox1Click() {
+    auto kind = selectedKind();
+    if (state.unsavedChanges) {
+        beep();
+        if (ask(MessageKind::Confirmation, MessageButtons::YesNo, saveQuestion(state.currentName)) == Answer::Yes) {
+            ComboBox1.setText(state.currentName);
+            if (kind && saveByKind(*kind, false)) ComboBoxKomplettering();
+            return;
+        }
+        state.unsavedChanges = false;
+    }
+    StringGrid1.clearCells(0, StringGrid1.colCount() - 1, firstDataRow(), StringGrid1.rowCount() - 1);
+    state.currentName = ComboBox1.text();
+    readSelectedKind();
+}
+
+void TMaterialdata::readSelectedKind() {
+    if (auto kind = selectedKind()) branch(*kind).read();
+}
+
+void TMaterialdata::ComboBox1Change() {
+    const std::string& text = ComboBox1.text();
+    state.savedFile = false;
+    if (!text.empty())
+        for (const std::string& item : ComboBox1.items())
+            if (equalsIgnoreCase(item, text)) state.savedFile = true;
+    CaptionSparaKnapp();
+    KnappEnabled();
+}
+
+void TMaterialdata::ComboBox1Exit() {
+    IsFileNamePossible();
+    if (state.savedFile || ComboBox1.text().empty()) return;
+    beep();
+    if (ask(MessageKind::Warning, MessageButtons::YesNo, "Nytt filnamn. Skall materialtabell raderas?") != Answer::Yes)
+        return;
+    StringGrid1.clearCells(0, StringGrid1.colCount() - 1, firstDataRow(), StringGrid1.rowCount() - 1);
+    StringGrid1.setRowCount(firstDataRow() + 1);
+    state.rowCount = 1;
+    auto kind = selectedKind();
+    if (kind && !branch(*kind).usesGridStore()) state.rows[1] = NumberRow{};
+}
+
+// ---- Save, delete, questions ----------------------------------------------------------------
+
+void TMaterialdata::IsFileNamePossible() {
+    const std::string name = ComboBox1.text();
+    if (name.empty()) return;
+    state.nameAccepted = true;
+    auto kind = selectedKind();
+    if (kind == KindId::Pipe || kind == KindId::Radiator || kind == KindId::Absorbent) {
+        if (dir_.exists(name, std::string(kindInfo(*kind).layout.extension))) state.savedFile = true;
+        return;
+    }
+    if (!dir_.exists(name, ".rvm")) return;
+    std::string owner = valveKindNameOf(readFirstBytes(dir_.fileFor(name, ".rvm"), 241));
+    auto ownerKind = valveKindByName(owner);
+    if (ownerKind && ownerKind != kind) {
+        beep();
+        ask(MessageKind::Error, MessageButtons::Ok, valveNameTakenMessage(*ownerKind));
+        state.nameAccepted = false;
+    }
+    if (!state.nameAccepted) ComboBox1.requestFocus();
+}
+
+void TMaterialdata::SparaClick() {
+    ComboBox1.leave();
+    if (ComboBox1.text().empty()) {
+        beep();
+        ask(MessageKind::Confirmation, MessageButtons::Ok, kNoFileChosen);
+        return;
+    }
+    IsFileNamePossible();
+    if (!state.nameAccepted) return;
+    const std::string text = ComboBox1.text();
+    if (state.savedFile && text != state.currentName) {
+        beep();
+        if (ask(MessageKind::Warning, MessageButtons::YesNo,
+                "Skall filen\r" + state.currentName + "\rersättas med\r" + text) == Answer::No)
+            return;
+    }
+    auto kind = selectedKind();
+    if (!kind) return;
+    state.currentName = text;
+    const std::string savedName = utf8Left(fromAnsi(toAnsi(text)), 12);
+    KindBranch& b = branch(*kind);
+    if (!b.check()) return;
+    b.sort();
+    b.show();
+    const bool restoresRow = b.usesGridStore() && kind != KindId::TapWater;
+    const int notedRow = StringGrid1.row();
+    b.write();
+    ComboBoxKomplettering();
+    ComboBox1.setText(savedName);
+    b.read();
+    if (b.usesGridStore()) KnappEnabled();
+    if (restoresRow) StringGrid1.setSelection(StringGrid1.col(), std::min(notedRow, StringGrid1.rowCount() - 1));
+}
+
+void TMaterialdata::RaderaClick() {
+    const std::string text = ComboBox1.text();
+    if (text.empty()) {
+        beep();
+        ask(MessageKind::Confirmation, MessageButtons::Ok, kNoFileChosen);
+        return;
+    }
+    beep();
+    if (ask(MessageKind::Confirmation, MessageButtons::YesNo, "Skall markerad fil\r" + text + "\rraderas?") ==
+        Answer::No)
+        return;
+    // Without a selected kind there is no extension, and no file may be named by the box alone.
+    auto kind = selectedKind();
+    if (!kind) return;
+    state.currentPath = dir_.fileFor(text, std::string(kindInfo(*kind).layout.extension));
+    if (dir_.exists(text, std::string(kindInfo(*kind).layout.extension))) {
+        deleteFile(state.currentPath);
+        ComboBoxKomplettering();
+    } else {
+        beep();
+        ask(MessageKind::Error, MessageButtons::Ok, "Filen \r" + state.currentPath + "\r Finns ej!");
+    }
+}
+
+void TMaterialdata::ComboBoxKomplettering() {
+    if (auto kind = selectedKind()) selectKind(*kind);
+}
+
+bool TMaterialdata::saveByKind(KindId kind, bool sortFirst) {
+    KindBranch& b = branch(kind);
+    if (!b.check()) return false;
+    if (sortFirst) b.sort();
+    b.write();
+    return true;
+}
+
+std::optional<KindId> TMaterialdata::kindOfCurrentFile() const {
+    std::string ext = utf8Lower(extensionOf(state.currentPath));
+    if (ext == ".rvm") {
+        if (auto valve = valveKindByName(state.kindName)) return valve;
+        return std::nullopt;
+    }
+    for (const KindInfo& k : kindTable())
+        if (!k.isValve() && k.layout.extension == ext) return k.id;
+    return std::nullopt;
+}
+
+void TMaterialdata::SkallDataSparas() {
+    SkallDataSparasBeforeSwitch();
+}
+
+bool TMaterialdata::SkallDataSparasBeforeSwitch() {
+    if (!state.unsavedChanges) return true;
+    beep();
+    if (ask(MessageKind::Confirmation, MessageButtons::YesNo, saveQuestion(state.currentName)) != Answer::Yes) {
+        state.unsavedChanges = false;
+        return true;
+    }
+    // The file of the rows shown; rows that were never read or saved belong to the kind shown.
+    auto kind = kindOfCurrentFile();
+    if (!kind) kind = shownKind_;
+    return kind && saveEditsOrExplain(*kind, kind != KindId::TapWater);
+}
+
+bool TMaterialdata::saveEditsOrExplain(KindId kind, bool sortFirst) {
+    if (ComboBox1.text().empty()) {
+        beep();
+        ask(MessageKind::Confirmation, MessageButtons::Ok, kNoFileChosen);
+        return false;
+    }
+    try {
+        return saveByKind(kind, sortFirst);
+    } catch (const BelmoraError& e) {
+        ask(MessageKind::Error, MessageButtons::Ok, e.what());
+        return false;
+    }
+}
+
+bool TMaterialdata::FormClose() {
+    if (!state.unsavedChanges) return true;
+    beep();
+    if (ask(MessageKind::Confirmation, MessageButtons::YesNo, saveQuestion(state.currentName)) != Answer::Yes)
+        return true;
+    auto kind = selectedKind();
+    return !kind || saveEditsOrExplain(*kind, false);
+}
+
+void TMaterialdata::Edit2Change() {
+    state.unsavedChanges = true;
+    Spara.setEnabled(true);
+}
+
+void TMaterialdata::Inform1Change() {
+    state.unsavedChanges = true;
+    Spara.setEnabled(true);
+}
+
+void TMaterialdata::Edit2Exit() {
+    if (Edit2.text().empty()) Edit2.setText("0");
+}
+
+// ---- Grid editing ---------------------------------------------------------------------------
+
+void TMaterialdata::StringGrid1SetEditText(int col, int row, const std::string& value) {
+    auto kind = selectedKind();
+    if (!kind || kind == KindId::Radiator || kind == KindId::Absorbent) return;
+    if (row < firstDataRow()) return;
+    branch(*kind).enterCell(col, row, DecimalFormat(value));
+}
+
+void TMaterialdata::StringGrid1SelectCell(int /*col*/, int row) {
+    if (selectedKind() != KindId::Radiator || row < 4) return;
+    for (int c : {1, 5, 6, 7, 8})
+        if (StringGrid1.cell(c, row).empty()) StringGrid1.setCell(c, row, StringGrid1.cell(c, row - 1));
+}
+
+CellPaint TMaterialdata::StringGrid1DrawCell(int col, int row) const {
+    auto kind = selectedKind();
+    if (!kind || row < StringGrid1.fixedRows()) return CellPaint::Standard;
+    return const_cast<TMaterialdata*>(this)->branch(*kind).paint(col, row);
+}
+
+void TMaterialdata::KolumnBredd() {
+    if (auto kind = selectedKind()) branch(*kind).columnWidths();
+    if (onRepaint) onRepaint();
+}
+
+void TMaterialdata::LaegTillClick() {
+    auto kind = selectedKind();
+    if (!kind) return;
+    // Only the pipe and valve rows live in the store of twenty rows.
+    if (state.rowCount >= kMaxStoreRows && !branch(*kind).usesGridStore()) {
+        beep();
+        ask(MessageKind::Information, MessageButtons::Ok, "Max antal är 20");
+        return;
+    }
+    int rad = StringGrid1.row();
+    if (rad == firstDataRow() &&
+        ask(MessageKind::Confirmation, MessageButtons::YesNo, "Skall rad läggas till före markerad rad?") ==
+            Answer::Yes)
+        --rad;
+    LaegTillRad(rad);
+}
+
+void TMaterialdata::LaegTillRad(int rad) {
+    auto kind = selectedKind();
+    if (!kind) return;
+    StringGrid1.setRowCount(StringGrid1.rowCount() + 1);
+    ++state.rowCount;
+    branch(*kind).insertRow(rad);
+    state.unsavedChanges = true;
+}
+
+void TMaterialdata::TaBortClick() {
+    auto kind = selectedKind();
+    if (!kind) return;
+    if (StringGrid1.rowCount() == firstDataRow() + 1) {
+        beep();
+        ask(MessageKind::Confirmation, MessageButtons::Ok, "Det går ej att ta bort sista sträckan");
+        return;
+    }
+    beep();
+    if (ask(MessageKind::Confirmation, MessageButtons::YesNo, "Skall markerad dimension / rad tas bort ? ") !=
+        Answer::Yes)
+        return;
+    state.unsavedChanges = true;
+    branch(*kind).removeRow(StringGrid1.row());
+}
+
+void TMaterialdata::GridDeleteKey() {
+    TaBortClick();
+    state.unsavedChanges = true;
+}
+
+void TMaterialdata::UtskriftClick() {
+    if (ComboBox1.text().empty()) {
+        beep();
+        ask(MessageKind::Confirmation, MessageButtons::Ok, kNoFileChosen);
+        return;
+    }
+}
+
+} // namespace belmora
