@@ -1,9 +1,9 @@
 #include "materials/numbers.h"
 
 #include <cctype>
+#include <charconv>
 #include <cfenv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -83,8 +83,11 @@ double parseReal(const std::string& text, char decimalSeparator) {
         if (expDigits == 0) throw ConversionError(text, false);
     }
     if (i != t.size()) throw ConversionError(text, false);
-    double v = std::strtod(c.c_str(), nullptr);
-    if (!std::isfinite(v)) throw ConversionError(text, false);
+    // std::from_chars reads a point whatever the C locale says (std::strtod would not).
+    if (c.front() == '+') c.erase(0, 1);
+    double v = 0;
+    if (std::from_chars(c.data(), c.data() + c.size(), v).ec != std::errc() || !std::isfinite(v))
+        throw ConversionError(text, false);
     return v;
 }
 
@@ -97,14 +100,13 @@ long long roundHalfEven(long double x) {
 }
 
 std::string fixed(double x, int w, int d) {
+    // std::to_chars always writes a point; printf would follow the C locale, which the GUI
+    // toolkit sets from the user's settings (a comma on a Swedish desktop).
     char buf[400];
-    std::snprintf(buf, sizeof buf, "%*.*f", w, d, x);
-    std::string s = buf;
+    std::string s(buf, std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, d).ptr);
     // A value that rounds to zero is shown without a minus sign.
-    if (s.find('-') != std::string::npos && s.find_first_of("123456789") == std::string::npos) {
-        std::snprintf(buf, sizeof buf, "%*.*f", w, d, 0.0);
-        s = buf;
-    }
+    if (s.front() == '-' && s.find_first_of("123456789") == std::string::npos) s.erase(0, 1);
+    if (static_cast<int>(s.size()) < w) s.insert(0, w - s.size(), ' ');
     return s;
 }
 

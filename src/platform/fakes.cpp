@@ -45,6 +45,7 @@ void RecordingPrinter::beginJob(const std::string& title) {
 }
 
 void RecordingPrinter::newPage() {
+    if (failNewPage) throw BelmoraError("Skrivaren kunde inte börja på en ny sida.");
     ++pages;
     ops.push_back("page " + std::to_string(pages));
 }

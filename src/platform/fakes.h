@@ -61,6 +61,8 @@ public:
     PrinterCaps caps{4800, 203, 6600, 279};
     bool installed = true;
     bool failBegin = false;
+    bool failNewPage = false;
+    int reportedPointSize = 0; // the font size the canvas reports; 0: the size last set
     int charWidth = 50;
     std::vector<std::string> ops;
     int pages = 0;
@@ -72,7 +74,7 @@ public:
     void endJob() override;
     void abortJob() override;
     void setFont(const std::string& family, int pointSize) override;
-    int fontPointSize() override { return pointSize_; }
+    int fontPointSize() override { return reportedPointSize ? reportedPointSize : pointSize_; }
     void textOut(int x, int y, const std::string& text) override;
     int textWidth(const std::string& text) override;
 

@@ -1,0 +1,86 @@
+#include "tools/effekt.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "materials/numbers.h"
+
+namespace belmora {
+
+namespace {
+
+// The bisection ends at the latest after this many halvings of [0, 4].
+constexpr int kMaxHalvings = 64;
+// The mean temperature difference of 80/60/20, to which the factor refers.
+constexpr long double kReferenceDifference = 49.33L;
+
+const char* const kInvalidOperation = "Ogiltig flyttalsoperation";
+const char* const kDivisionByZero = "Flyttalsdivision med noll";
+const char* const kOverflow = "Flyttalsspill";
+
+long double divide(long double dividend, long double divisor) {
+    if (divisor == 0) throw FloatingPointError(dividend == 0 ? kInvalidOperation : kDivisionByZero);
+    return dividend / divisor;
+}
+
+long double logarithm(long double x) {
+    if (x < 0) throw FloatingPointError(kInvalidOperation);
+    if (x == 0) throw FloatingPointError(kDivisionByZero);
+    return std::log(x);
+}
+
+float toSingle(long double x) {
+    if (!(std::fabs(x) <= FLT_MAX)) throw FloatingPointError(kOverflow);
+    return static_cast<float>(x);
+}
+
+long long wholeNumber(long double x) {
+    if (!(std::fabs(x) < 9.0e18L)) throw FloatingPointError(kOverflow);
+    return roundHalfEven(x);
+}
+
+// Output at the new system relative to the old one: F_old / F_new.
+long double outputRatio(const TemperatureSystem& existing, const TemperatureSystem& target,
+                        float nfaktor) {
+    const float oldFactor = Faktor(existing.supply, existing.ret, existing.room, nfaktor);
+    const float newFactor = Faktor(target.supply, target.ret, target.room, nfaktor);
+    return divide(oldFactor, newFactor);
+}
+
+} // namespace
+
+float Faktor(int TilloppsTemp, int ReturTemp, int RumsTemp, float nfaktor) {
+    const long double ratio = divide(static_cast<long double>(TilloppsTemp) - RumsTemp,
+                                     static_cast<long double>(ReturTemp) - RumsTemp);
+    const float a = toSingle(kReferenceDifference * logarithm(ratio));
+    const long double q = divide(a, static_cast<long double>(TilloppsTemp) - ReturTemp);
+    return toSingle(std::exp(nfaktor * logarithm(q)));
+}
+
+long long outputAtSystem(int output, const TemperatureSystem& existing,
+                         const TemperatureSystem& target, float nfaktor) {
+    return wholeNumber(toSingle(output * outputRatio(existing, target, nfaktor)));
+}
+
+ExponentSearch searchExponent(const TemperatureSystem& existing, int existingOutput,
+                              const TemperatureSystem& target, int targetOutput) {
+    if (target.supply > existing.supply && targetOutput <= existingOutput)
+        return {ExponentOutcome::NewOutputNotLarger, 0, 0};
+    float low = 0, high = 4, nfaktor = 3;
+    for (int trial = 1;; ++trial) {
+        const long long output = wholeNumber(outputRatio(existing, target, nfaktor) * existingOutput);
+        if (output == targetOutput) return {ExponentOutcome::Found, nfaktor, trial};
+        float& bound = output > targetOutput ? high : low;
+        if (bound == nfaktor || trial > kMaxHalvings) return {ExponentOutcome::NotInRange, nfaktor, trial};
+        bound = nfaktor;
+        nfaktor = static_cast<float>((static_cast<long double>(high) + low) / 2);
+    }
+}
+
+std::string exponentText(float nfaktor, char decimalSeparator) {
+    std::string text = fixed(nfaktor, 0, 4);
+    if (auto point = text.find('.'); point != std::string::npos) text[point] = decimalSeparator;
+    return text;
+}
+
+} // namespace belmora

@@ -1,0 +1,58 @@
+#pragma once
+// The heat output of a radiator at another temperature system, and the radiator exponent n
+// found from the outputs at two systems. Plain functions, used by the converter window and
+// by the command-line tool.
+#include <string>
+
+#include "platform/errors.h"
+
+namespace belmora {
+
+// Supply, return and room temperature in whole degrees Celsius.
+struct TemperatureSystem {
+    int supply = 0;
+    int ret = 0;
+    int room = 0;
+};
+
+// A computation left the number range: temperatures for which the formula is undefined, or a
+// result too large to hold.
+class FloatingPointError : public BelmoraError {
+public:
+    using BelmoraError::BelmoraError;
+};
+
+// (49.33 / Δθ)^n, Δθ being the logarithmic mean temperature difference of the system; about 1
+// for 80/60/20, above 1 for lower systems. Throws FloatingPointError.
+float Faktor(int TilloppsTemp, int ReturTemp, int RumsTemp, float nfaktor);
+
+// The output at `target` of a radiator that gives `output` W at `existing`, in whole watts.
+// Throws FloatingPointError.
+long long outputAtSystem(int output, const TemperatureSystem& existing,
+                         const TemperatureSystem& target, float nfaktor);
+
+enum class ExponentOutcome {
+    Found,
+    NewOutputNotLarger, // a higher new supply temperature needs a larger new output
+    NotInRange,         // no trial between 0 and 4 reproduces the new output
+};
+
+struct ExponentSearch {
+    ExponentOutcome outcome = ExponentOutcome::NotInRange;
+    float nfaktor = 0;
+    int trials = 0;
+};
+
+// The exponent for which `existingOutput` W at `existing` becomes `targetOutput` W at `target`:
+// the first trial of a bisection between 0 and 4, starting at 3, whose output rounded to whole
+// watts equals the target. Throws FloatingPointError.
+ExponentSearch searchExponent(const TemperatureSystem& existing, int existingOutput,
+                              const TemperatureSystem& target, int targetOutput);
+
+// The exponent as shown: four decimals with the given decimal separator.
+std::string exponentText(float nfaktor, char decimalSeparator);
+
+inline const std::string kNewOutputMustBeLarger = "Ny effekt måste vara större";
+inline const std::string kNoExponentInRange = "Ingen n-faktor mellan 0 och 4 ger den effekten.";
+
+} // namespace belmora

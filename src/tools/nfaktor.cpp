@@ -1,0 +1,166 @@
+#include "tools/nfaktor.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "materials/numbers.h"
+
+namespace belmora {
+
+TNfaktor::TNfaktor(Platform platform) : platform_(platform) {
+    FormCreate();
+}
+
+void TNfaktor::FormCreate() {
+    Caption = "VESKARO - Omvandlare för effekt/n-faktor";
+    RadioGroup1.setCaption("Sök");
+    RadioGroup1.setItems({"Uteffekt", "n-faktor"});
+    RadioGroup1.choose(kModeNFaktor);
+    GroupBox1.setCaption("Befintliga data");
+    GroupBox2.setCaption("Nya data");
+    Label1.setCaption("Tillopstemp");
+    Label2.setCaption("Returtemp");
+    Label3.setCaption("Rumstemp");
+    Label4.setCaption("Ineffekt");
+    Label5.setCaption("Tilloppstemp");
+    Label6.setCaption("Returtemp");
+    Label7.setCaption("Rumstemp");
+    Label8.setCaption("Uteffekt");
+    Edit2.setText("55");
+    Edit3.setText("45");
+    Edit4.setText("20");
+    Edit6.setText("80");
+    Edit7.setText("60");
+    Edit8.setText("20");
+    Edit5.setText("  n-faktor");
+    Edit5.hint = "n-faktor";
+    for (ColouredEdit* edit : {&Edit1, &Edit9, &Edit5}) edit->setColour(FieldColour::Red);
+    placeControls();
+    wireFields();
+    RadioGroup1.onClick = [this] { RadioGroup1Click(); };
+}
+
+void TNfaktor::placeControls() {
+    auto place = [](Control& c, int left, int top, int width, int height) {
+        c.left = left;
+        c.top = top;
+        c.width = width;
+        c.height = height;
+    };
+    place(RadioGroup1, 2, 2, 81, 51);
+    place(SpeedButton1, 2, 56, 81, 25);
+    place(Edit5, 2, 86, 81, 21);
+    place(GroupBox1, 92, 2, 137, 113);
+    place(GroupBox2, 232, 2, 137, 113);
+    const int rows[] = {16, 40, 62, 84};
+    ColouredEdit* existing[] = {&Edit2, &Edit3, &Edit4, &Edit1};
+    ColouredEdit* fresh[] = {&Edit6, &Edit7, &Edit8, &Edit9};
+    Control* existingLabels[] = {&Label1, &Label2, &Label3, &Label4};
+    Control* freshLabels[] = {&Label5, &Label6, &Label7, &Label8};
+    const int existingLabelLeft[] = {65, 67, 67, 66};
+    for (int i = 0; i < 4; ++i) {
+        place(*existing[i], 8, rows[i], 55, 21);
+        place(*fresh[i], 8, rows[i], 55, 21);
+        place(*existingLabels[i], existingLabelLeft[i], rows[i] + 4, 64, 13);
+        place(*freshLabels[i], 66, rows[i] + 4, 64, 13);
+    }
+}
+
+void TNfaktor::wireFields() {
+    for (ColouredEdit* edit : {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7, &Edit8, &Edit9}) {
+        edit->onChange = [edit] {
+            // A result written into the disabled field keeps it grey.
+            if (edit->enabled) colourByText(*edit);
+        };
+    }
+}
+
+void TNfaktor::colourByText(ColouredEdit& edit) {
+    edit.setColour(edit.text().empty() ? FieldColour::Red : FieldColour::Window);
+}
+
+void TNfaktor::makeInput(ColouredEdit& edit) {
+    edit.setEnabled(true);
+    colourByText(edit);
+}
+
+void TNfaktor::makeResult(ColouredEdit& edit) {
+    edit.setEnabled(false);
+    edit.setColour(FieldColour::ButtonFace);
+}
+
+void TNfaktor::FormActivate() {
+    RadioGroup1Click();
+}
+
+void TNfaktor::RadioGroup1Click() {
+    if (RadioGroup1.itemIndex() == kModeUteffekt) {
+        makeInput(Edit5);
+        makeResult(Edit9);
+    } else {
+        makeResult(Edit5);
+        makeInput(Edit9);
+    }
+}
+
+void TNfaktor::SpeedButton1Click() {
+    try {
+        if (RadioGroup1.itemIndex() == kModeUteffekt)
+            HittaUteffekt();
+        else
+            HittaNFaktor();
+    } catch (const BelmoraError& e) {
+        platform_.messages.show(MessageKind::Error, MessageButtons::Ok, e.what());
+    }
+}
+
+void TNfaktor::FormKeyDown(int key) {
+    if (key == kEnterKey) SpeedButton1Click();
+}
+
+TemperatureSystem TNfaktor::existingSystem() const {
+    return {parseInteger(Edit2.text()), parseInteger(Edit3.text()), parseInteger(Edit4.text())};
+}
+
+TemperatureSystem TNfaktor::newSystem() const {
+    return {parseInteger(Edit6.text()), parseInteger(Edit7.text()), parseInteger(Edit8.text())};
+}
+
+float TNfaktor::exponent() const {
+    const double n = parseReal(Edit5.text(), platform_.locale.decimalSeparator());
+    if (std::fabs(n) > FLT_MAX) throw ConversionError(Edit5.text(), false);
+    return static_cast<float>(n);
+}
+
+void TNfaktor::HittaUteffekt() {
+    const float n = exponent();
+    const TemperatureSystem existing = existingSystem();
+    const TemperatureSystem target = newSystem();
+    const int output = parseInteger(Edit1.text());
+    Edit9.setText(std::to_string(outputAtSystem(output, existing, target, n)));
+}
+
+void TNfaktor::HittaNFaktor() {
+    const TemperatureSystem target = newSystem();
+    const TemperatureSystem existing = existingSystem();
+    const int output = parseInteger(Edit1.text());
+    const int targetOutput = parseInteger(Edit9.text());
+    const ExponentSearch search = searchExponent(existing, output, target, targetOutput);
+    switch (search.outcome) {
+    case ExponentOutcome::Found:
+        Edit5.setText(exponentText(search.nfaktor, platform_.locale.decimalSeparator()));
+        break;
+    case ExponentOutcome::NewOutputNotLarger:
+        say(kNewOutputMustBeLarger);
+        break;
+    case ExponentOutcome::NotInRange:
+        say(kNoExponentInRange);
+        break;
+    }
+}
+
+void TNfaktor::say(const std::string& text) {
+    platform_.messages.show(MessageKind::Plain, MessageButtons::Ok, text);
+}
+
+} // namespace belmora

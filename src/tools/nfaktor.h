@@ -1,0 +1,76 @@
+#pragma once
+// The logic of the converter window "VESKARO - Omvandlare för effekt/n-faktor": a radiator's
+// output at another temperature system, or its exponent n from the outputs at two systems.
+// The Qt window only shows this state and forwards the user's events.
+#include <string>
+
+#include "platform/ports.h"
+#include "platform/widgets.h"
+#include "tools/effekt.h"
+#include "tools/tool_widgets.h"
+
+namespace belmora {
+
+enum class FieldColour { Window, Red, ButtonFace };
+
+class ColouredEdit : public EditBox {
+public:
+    FieldColour colour() const { return colour_; }
+    void setColour(FieldColour c) {
+        if (colour_ == c) return;
+        colour_ = c;
+        notifyView();
+    }
+
+private:
+    FieldColour colour_ = FieldColour::Window;
+};
+
+class TNfaktor {
+public:
+    static constexpr int kClientWidth = 368;
+    static constexpr int kClientHeight = 111;
+    static constexpr int kEnterKey = 13;
+    // The items of the mode group "Sök".
+    static constexpr int kModeUteffekt = 0;
+    static constexpr int kModeNFaktor = 1;
+
+    explicit TNfaktor(Platform platform);
+
+    std::string Caption;
+    RadioItems<2> RadioGroup1;
+    Control SpeedButton1, GroupBox1, GroupBox2;
+    // Existing data: supply, return, room temperature and output.
+    ColouredEdit Edit2, Edit3, Edit4, Edit1;
+    // New data: supply, return, room temperature and output.
+    ColouredEdit Edit6, Edit7, Edit8, Edit9;
+    ColouredEdit Edit5; // the exponent n
+    // The labels beside the fields of "Befintliga data" and of "Nya data", top to bottom.
+    Control Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8;
+
+    void FormActivate();
+    void RadioGroup1Click();
+    void SpeedButton1Click();
+    // Any key, seen before the focused field gets it.
+    void FormKeyDown(int key);
+
+    void HittaUteffekt();
+    void HittaNFaktor();
+
+private:
+    void FormCreate();
+    void placeControls();
+    void wireFields();
+    static void colourByText(ColouredEdit& edit);
+    static void makeInput(ColouredEdit& edit);
+    static void makeResult(ColouredEdit& edit);
+    // Edit5 read in the locale's format, held in single precision.
+    float exponent() const;
+    TemperatureSystem existingSystem() const;
+    TemperatureSystem newSystem() const;
+    void say(const std::string& text);
+
+    Platform platform_;
+};
+
+} // namespace belmora

@@ -1,0 +1,199 @@
+#include <sys/mount.h>
+
+#include <cstdlib>
+
+#include "workspace_fixture.h"
+
+#include "materials/codec.h"
+
+using namespace belmora;
+using namespace belmora::testing;
+
+namespace {
+
+struct Loaded {
+    TempDir dir;
+    std::unique_ptr<Workspace> ws;
+    explicit Loaded(const std::string& pick = "A") {
+        dir.write("A.rrm", numberFile(pipeLayout(), {pipeRow(10, 0.0125f), pipeRow(15, 0.0216f)}, "Rör"));
+        dir.write("B.rrm", numberFile(pipeLayout(), {pipeRow(20, 0.0273f)}, "Rör"));
+        ws = std::make_unique<Workspace>(dir);
+        ws->click(KindId::Pipe);
+        ws->pick(pick);
+    }
+    Workspace& operator*() { return *ws; }
+};
+
+} // namespace
+
+TEST(SaveFlow, SavingUnderItsOwnNameAsksNothing) {
+    Loaded l;
+    Workspace& ws = *l;
+    ws.type(0, 3, "12");
+    ws.save();
+    EXPECT_TRUE(ws.messages().empty());
+    EXPECT_EQ(12, readInt16(l.dir.read("A.rrm"), 2));
+    EXPECT_FALSE(ws->state.unsavedChanges);
+}
+
+TEST(SaveFlow, ReplacingAnotherListedFileAsksFirst) {
+    Loaded l;
+    Workspace& ws = *l;
+    const std::string a = l.dir.read("A.rrm"), b = l.dir.read("B.rrm");
+    ws.typeName("B");
+    ws.fake.messages.answer(Answer::No);
+    ws.save();
+    EXPECT_EQ("Skall filen\rA\rersättas med\rB", ws.messages().back());
+    EXPECT_EQ(MessageKind::Warning, ws.fake.messages.shown.back().kind);
+    EXPECT_EQ(a, l.dir.read("A.rrm"));
+    EXPECT_EQ(b, l.dir.read("B.rrm"));
+}
+
+TEST(SaveFlow, ValveNameTakenByAnotherValveKindIsRefused) {
+    TempDir dir;
+    NumberRow r;
+    r.dim = 10;
+    dir.write("V.rvm", numberFile(valveLayout(), {r}, "Styr"));
+    for (KindId kind : {KindId::Stryp, KindId::TapWater}) {
+        Workspace ws(dir);
+        ws.click(kind);
+        ws.typeName("V");
+        ws.save();
+        EXPECT_EQ("Ventilnamn finns som\rstyrventil!\rVälj annat filnamn!", ws.messages().back());
+        EXPECT_FALSE(dir.exists("V.wrm"));
+        EXPECT_FALSE(ws->state.nameAccepted);
+    }
+    Workspace ws(dir);
+    ws.click(KindId::Styr);
+    ws.typeName("V");
+    ws->IsFileNamePossible();
+    EXPECT_TRUE(ws->state.nameAccepted);
+}
+
+TEST(SaveFlow, NamesThatAreNotPlainFileNamesAreRefused) {
+    Loaded l;
+    Workspace& ws = *l;
+    for (std::string bad : {std::string("../x"), std::string("a/b"), std::string(".."), std::string("a\x01")}) {
+        ws.typeName(bad);
+        ws.save();
+        EXPECT_NE(std::string::npos, ws.messages().back().find("inget giltigt filnamn")) << bad;
+    }
+    EXPECT_FALSE(std::filesystem::exists(l.dir.path() + "../x.rrm"));
+}
+
+TEST(SaveFlow, PickingWithUnsavedEditsSavesIntoThePreviousFile) {
+    Loaded l;
+    Workspace& ws = *l;
+    ws.type(0, 3, "11");
+    ws.fake.messages.answer(Answer::Yes);
+    ws.pick("B");
+    EXPECT_EQ("Skall ändringar i filen\rA\rsparas?", ws.messages().back());
+    EXPECT_EQ(11, readInt16(l.dir.read("A.rrm"), 2));
+    EXPECT_EQ("", ws->ComboBox1.text());
+    EXPECT_EQ((std::vector<std::string>{""}), ws.column(0));
+}
+
+TEST(SaveFlow, ClosingWithRowsThatFailTheCheckKeepsTheWindowAndTheRows) {
+    Loaded l;
+    Workspace& ws = *l;
+    ws.type(2, 3, "0");
+    ws.fake.messages.answer(Answer::Yes);
+    EXPECT_FALSE(ws->FormClose());
+    EXPECT_EQ("Alla fälten i kolumn 1 - 4 måste ha värden större än 0", ws.messages().back());
+    EXPECT_TRUE(ws->state.unsavedChanges);
+    EXPECT_EQ(0.0f, ws->state.rows[1].v[kMaxR]);
+    ws.fake.messages.answer(Answer::No);
+    EXPECT_TRUE(ws->FormClose());
+}
+
+TEST(SaveFlow, SwitchingKindWithRowsThatFailTheCheckKeepsTheKind) {
+    Loaded l;
+    Workspace& ws = *l;
+    ws.type(2, 3, "0");
+    ws.fake.messages.answer(Answer::Yes);
+    ws.click(KindId::Radiator);
+    EXPECT_TRUE(ws->RoerButton.checked());
+    EXPECT_FALSE(ws->RadiatorButton.checked());
+    EXPECT_EQ("10", ws.cell(0, 3));
+    EXPECT_TRUE(ws->state.unsavedChanges);
+    // Answering No discards the edits and switches.
+    ws.fake.messages.answer(Answer::No);
+    ws.click(KindId::Radiator);
+    EXPECT_TRUE(ws->RadiatorButton.checked());
+}
+
+TEST(SaveFlow, DeleteAsksThenRemovesTheFile) {
+    Loaded l;
+    Workspace& ws = *l;
+    ws.fake.messages.answer(Answer::Yes);
+    ws->handleEvent([&] { ws->RaderaClick(); });
+    EXPECT_EQ("Skall markerad fil\rA\rraderas?", ws.messages().back());
+    EXPECT_FALSE(l.dir.exists("A.rrm"));
+    EXPECT_EQ((std::vector<std::string>{"B"}), ws->ComboBox1.items());
+    ws.typeName("C");
+    ws->handleEvent([&] { ws->RaderaClick(); });
+    EXPECT_EQ("Filen \r" + l.dir.file("C.rrm") + "\r Finns ej!", ws.messages().back());
+}
+
+TEST(SaveFlow, InformationLinesAndDrivePressureMarkTheFileChanged) {
+    Loaded l;
+    Workspace& ws = *l;
+    ws->Inform2.setText("Nytt");
+    EXPECT_TRUE(ws->state.unsavedChanges);
+    ws.click(KindId::Stryp);
+    ws.fake.messages.answer(Answer::No);
+    ws->Edit2.setText("");
+    ws->Edit2.leave();
+    EXPECT_EQ("0", ws->Edit2.text());
+    EXPECT_TRUE(ws->state.unsavedChanges);
+}
+
+namespace {
+
+bool run(const std::string& command) {
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+} // namespace
+
+// Root ignores permission bits; an immutable file is refused even to root.
+TEST(SaveFlow, FailedWriteLeavesTheOldFileAndTheRows) {
+    Loaded l;
+    Workspace& ws = *l;
+    const std::string before = l.dir.read("A.rrm");
+    ws.type(0, 3, "12");
+    std::filesystem::permissions(l.dir.file("A.rrm"), std::filesystem::perms::owner_read);
+    ws.save();
+    EXPECT_NE(std::string::npos, ws.messages().back().find("Åtkomst nekad"));
+    EXPECT_EQ(before, l.dir.read("A.rrm"));
+    EXPECT_EQ(12, ws->state.rows[1].dim);
+    std::filesystem::permissions(l.dir.file("A.rrm"), std::filesystem::perms::owner_all);
+    if (!run("chattr +i " + l.dir.file("A.rrm"))) GTEST_SKIP() << "chattr is not available here";
+    ws.save();
+    run("chattr -i " + l.dir.file("A.rrm"));
+    EXPECT_EQ(before, l.dir.read("A.rrm"));
+    EXPECT_TRUE(ws->state.unsavedChanges);
+}
+
+TEST(SaveFlow, FullDiskLeavesTheOldFile) {
+    TempDir mountPoint;
+    if (::mount("tmpfs", mountPoint.path().c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "a small tmpfs cannot be mounted here";
+    {
+        Workspace ws(mountPoint);
+        ws.click(KindId::Radiator);
+        ws->StringGrid1.setRowCount(4);
+        ws->StringGrid1.setCell(0, 3, "R1");
+        ws->ComboBox1.type("Rad");
+        ws.save();
+        const std::string before = mountPoint.read("Rad.trm");
+        ASSERT_EQ(266u, before.size());
+        ws->StringGrid1.setRowCount(403);
+        for (int r = 3; r < 403; ++r) ws->StringGrid1.setCell(0, r, "R" + std::to_string(r));
+        ws.save();
+        EXPECT_NE(std::string::npos, ws.messages().back().find("Disken är full"));
+        EXPECT_EQ(before, mountPoint.read("Rad.trm"));
+        EXPECT_EQ(403, ws->StringGrid1.rowCount());
+    }
+    ::umount(mountPoint.path().c_str());
+}

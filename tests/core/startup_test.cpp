@@ -1,0 +1,126 @@
+#include "workspace_fixture.h"
+
+using namespace belmora;
+using namespace belmora::testing;
+
+namespace {
+
+struct HostCase {
+    std::vector<std::string> executables;
+    std::string title;
+    std::optional<KindId> selected;
+    std::vector<KindId> shown;
+};
+
+const std::string kHead = "BELMORA 2.09       Materialdataprogram för ";
+const std::vector<KindId> kNine{KindId::Stryp, KindId::Styr,     KindId::FastKv,   KindId::Diff,     KindId::Avst,
+                                KindId::Pipe,  KindId::TapWater, KindId::Radiator, KindId::Absorbent};
+
+} // namespace
+
+TEST(Startup, HostModeDecidesKindsButtonsAndTitle) {
+    const std::vector<HostCase> cases{
+        {{"Dunkalp.exe"}, kHead + "DUNKALP 2.xx", KindId::Stryp,
+         {KindId::Stryp, KindId::Styr, KindId::FastKv, KindId::Diff, KindId::Avst, KindId::Pipe}},
+        {{"Quersolt.exe"}, kHead + "QUERSOLT 1.xx", KindId::Radiator, {KindId::Radiator}},
+        {{"PEMBRIK.EXE"}, kHead + "PEMBRIK 1.xx", KindId::Absorbent, {KindId::Absorbent}},
+        {{"Dunkalp.exe", "Hoskeld.exe"}, kHead + "HOSKELD 1.xx", KindId::TapWater, {KindId::TapWater}},
+        {{"Dunkalp.exe", "Quersolt.exe"}, kHead + "DUNKALP 2.xx och QUERSOLT 1.xx", std::nullopt, kNine},
+        {{"Dunkalp.exe", "Pembrik.exe"}, "BELMORA Materialdataprogram för DUNKALP", std::nullopt, kNine},
+        {{}, kHead + "DUNKALP 2.xx, QUERSOLT 1.xx och PEMBRIK 1.xx", std::nullopt, kNine},
+    };
+    for (const HostCase& c : cases) {
+        TempDir dir;
+        for (const auto& exe : c.executables) dir.write(exe, "");
+        Workspace ws(dir);
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(c.title, ws->Caption);
+        EXPECT_EQ(c.selected, ws->selectedKind());
+        for (const KindInfo& k : kindTable()) {
+            bool shown = std::find(c.shown.begin(), c.shown.end(), k.id) != c.shown.end();
+            EXPECT_EQ(shown, ws->button(k.id).visible) << k.caption;
+        }
+        if (c.shown.size() == 1) {
+            EXPECT_EQ(8, ws->button(c.shown[0]).left);
+            EXPECT_EQ(16, ws->button(c.shown[0]).top);
+        }
+        EXPECT_EQ(c.selected == KindId::Radiator, ws->InmatnHlpButton.visible);
+    }
+}
+
+TEST(Startup, DecimalModeFollowsTheLocale) {
+    TempDir dir;
+    EXPECT_EQ(DecimalMode::Comma, Workspace(dir, ',')->state.decimalMode);
+    EXPECT_EQ(DecimalMode::Point, Workspace(dir, '.')->state.decimalMode);
+}
+
+TEST(Startup, CommandLineValveFileSelectsItsKindFromTheRecord) {
+    TempDir dir, elsewhere;
+    NumberRow r;
+    r.dim = 15;
+    r.v[kInvDiam] = 0.015f;
+    elsewhere.write("V1.RVM", numberFile(valveLayout(), {r}, "Diff"));
+    dir.write("V1.rvm", numberFile(valveLayout(), {r, r}, "Diff"));
+    Workspace ws(dir, ',', {elsewhere.file("V1.RVM")});
+    EXPECT_TRUE(ws->DiffTrycksButton.checked());
+    EXPECT_EQ("V1", ws->ComboBox1.text());
+    EXPECT_EQ(2, ws->state.rowCount); // the program directory's file was read
+    // Only the first activation opens it: coming back from another window keeps the edits.
+    ws.type(0, 3, "20");
+    ws->FormActivate();
+    EXPECT_EQ(20, ws->state.rows[1].dim);
+}
+
+TEST(Startup, CommandLineFilesOfOtherExtensionsOpenNothing) {
+    for (std::string arg : {"x.lm3", "x.lm4", "x.txt"}) {
+        TempDir dir;
+        Workspace ws(dir, ',', {dir.file(arg)});
+        EXPECT_FALSE(ws->selectedKind().has_value()) << arg;
+        EXPECT_TRUE(ws.messages().empty()) << arg;
+    }
+}
+
+TEST(Startup, CommandLinePipeFileInHeatModeSelectsTheHiddenPipeKind) {
+    TempDir dir;
+    dir.write("Quersolt.exe", "");
+    dir.write("stal.rrm", numberFile(pipeLayout(), {pipeRow(10, 0.0125f)}, "Rör"));
+    Workspace ws(dir, ',', {"/anywhere/stal.RRM"});
+    EXPECT_TRUE(ws->RoerButton.checked());
+    EXPECT_FALSE(ws->RoerButton.visible);
+    EXPECT_FALSE(ws->RadiatorButton.checked());
+    EXPECT_EQ(" 12.5", ws.cell(1, 3));
+}
+
+TEST(Startup, CommandLineValveFileOfUnknownKindIsRefused) {
+    TempDir dir;
+    dir.write("odd.rvm", numberFile(valveLayout(), {NumberRow{}}, "Okänd"));
+    Workspace ws(dir, ',', {dir.file("odd.rvm")});
+    EXPECT_FALSE(ws->selectedKind().has_value());
+    ASSERT_EQ(1u, ws.messages().size());
+    EXPECT_NE(std::string::npos, ws.messages()[0].find("hör inte till någon ventilsort"));
+}
+
+TEST(Startup, ButtonStatesFollowTheNameAndTheSavedFileFlag) {
+    TempDir dir;
+    Workspace ws(dir);
+    ws->state.savedFile = true;
+    ws->KnappEnabled();
+    EXPECT_TRUE(ws->Radera.enabled);
+    for (Control* c : {&ws->Spara, &ws->Utskrift, &ws->TaBort, &ws->LaegTill}) EXPECT_FALSE(c->enabled);
+}
+
+TEST(Startup, ManualIsOpenedOrMissed) {
+    TempDir dir;
+    Workspace ws(dir);
+    ws->SpeedButton2Click();
+    EXPECT_EQ(std::vector<std::string>{"Hittar ej manual"}, ws.messages());
+    EXPECT_EQ(1, ws.fake.sound.beeps);
+    std::filesystem::create_directory(dir.file("Manualer"));
+    dir.write("Manualer/Belmora2.pdf", "%PDF");
+    ws->SpeedButton2Click();
+    EXPECT_EQ(dir.file("Manualer/Belmora2.pdf"), ws->ManualFil);
+    EXPECT_EQ(std::vector<std::string>{ws->ManualFil}, ws.fake.shell.opened);
+    ws.fake.shell.failLaunch = true;
+    ws->SpeedButton2Click();
+    EXPECT_EQ("Finns Acrobat Reader i datorn?", ws.messages().back());
+}
