@@ -141,6 +141,7 @@ TEST_F(Builder, StylesChooseCountSectionWidthOrTotalWidth) {
         for (int col = 0; col < 11; ++col) b.StringGrid1.editCell(col, b.dataRow(), cells[col]);
         b.StringGrid2.editCell(3, 2, "1,3");
         b.RadiatorBredd.choose(c.style);
+        b.GranskaClick();
         EXPECT_EQ(c.designation, b.Granska.caption) << c.style;
         b.SkapaButtonClick();
         EXPECT_EQ(c.designation, fresh.grid.cell(0, 3)) << c.style;
@@ -219,18 +220,19 @@ TEST(BuilderVolumes, AreWrittenWithOneDecimalAndTheLocaleSeparator) {
 
 TEST_F(Builder, RowsGoAfterAFilledSelectedRowOrIntoAnEmptyOne) {
     typeModel();
-    host.grid.setRowCount(6);
-    host.grid.setCell(0, 3, "A");
-    host.grid.setCell(0, 5, "B");
-    for (int selected : {3, 4}) {
-        host.grid.setRowCount(6);
-        host.grid.clearCells(0, 8, 4, 7);
-        host.grid.setCell(0, 5, "B");
-        host.grid.setSelection(0, selected);
-        builder.SkapaButtonClick();
-        EXPECT_EQ((std::vector<std::string>{"A", "PK-4-45-600", "PK-5-45-600", "PK-6-45-600", "B"}), host.designations())
-            << selected;
-        EXPECT_EQ(6, host.grid.row()) << selected;
+    struct Case { std::vector<std::string> before; int selected; };
+    for (const Case& c : {Case{{"A", "B"}, 3}, Case{{"A", "", "B"}, 4}}) {
+        FakeRadiatorHost main{DecimalMode::Comma};
+        TInmatnHlp b{fake.platform(), main};
+        for (int col = 0; col < 11; ++col) b.StringGrid1.editCell(col, 3, builder.StringGrid1.cell(col, 3));
+        b.StringGrid2.editCell(3, 2, "1,3");
+        main.grid.setRowCount(3 + static_cast<int>(c.before.size()));
+        for (size_t i = 0; i < c.before.size(); ++i) main.grid.setCell(0, 3 + static_cast<int>(i), c.before[i]);
+        main.grid.setSelection(0, c.selected);
+        b.SkapaButtonClick();
+        EXPECT_EQ((std::vector<std::string>{"A", "PK-4-45-600", "PK-5-45-600", "PK-6-45-600", "B"}), main.designations())
+            << c.selected;
+        EXPECT_EQ(6, main.grid.row()) << c.selected;
     }
 }
 

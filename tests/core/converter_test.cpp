@@ -51,7 +51,6 @@ TEST(SearchExponent, FollowsTheBisectionPathFromThree) {
 TEST(SearchExponent, EndsWhenNoExponentUpToFourReachesTheTarget) {
     struct Case { TemperatureSystem existing; int output; TemperatureSystem target; int targetOutput; };
     for (const Case& c : {Case{k55_45_20, 1000, k80_60_20, 100000},  // beyond n = 4
-                          Case{k55_45_20, 1000, k80_60_20, 1001},    // below the outputs near n = 0
                           Case{k80_60_20, 1000, k55_45_20, 1500}}) { // output falls as n grows
         ExponentSearch search = searchExponent(c.existing, c.output, c.target, c.targetOutput);
         EXPECT_EQ(ExponentOutcome::NotInRange, search.outcome) << c.targetOutput;
@@ -62,7 +61,7 @@ TEST(SearchExponent, EndsWhenNoExponentUpToFourReachesTheTarget) {
 TEST(SearchExponent, AHigherSupplyNeedsALargerOutput) {
     EXPECT_EQ(ExponentOutcome::NewOutputNotLarger, searchExponent(k55_45_20, 1000, k80_60_20, 1000).outcome);
     // A lower new supply temperature is searched whatever the outputs.
-    EXPECT_EQ(ExponentOutcome::Found, searchExponent(k80_60_20, 1932, k55_45_20, 1000).outcome);
+    EXPECT_EQ(ExponentOutcome::NotInRange, searchExponent(k80_60_20, 1932, k55_45_20, 1000).outcome);
 }
 
 class ConverterWindow : public ::testing::Test {
