@@ -1,0 +1,157 @@
+#include "workspace_fixture.h"
+
+#include "materials/codec.h"
+#include "materials/valve.h"
+#include "workspace/kind_branch.h"
+
+using namespace belmora;
+using namespace belmora::testing;
+
+namespace {
+
+NumberRow valve(int16_t dim, float kvs, float invDiam = 0.015f) {
+    NumberRow r;
+    r.dim = dim;
+    r.v[kInvDiam] = invDiam;
+    r.v[kKvs] = kvs;
+    r.v[kMinKv] = 0.1f;
+    r.v[kMaxKv] = 1.2f;
+    r.v[kMinTryck] = 5000;
+    r.v[kMaxTryck] = 30000;
+    r.v[kMinFlode] = 0.03f;
+    r.v[kMaxFlode] = 0.9f;
+    return r;
+}
+
+std::vector<std::pair<int, float>> dimsAndKvs(const std::vector<NumberRow>& rows) {
+    std::vector<std::pair<int, float>> out;
+    for (const auto& r : rows) out.emplace_back(r.dim, r.v[kKvs]);
+    return out;
+}
+
+} // namespace
+
+TEST(Valves, DifferentialPressureRowIsEnteredAndShown) {
+    for (char sep : {',', '.'}) {
+        TempDir dir;
+        Workspace ws(dir, sep);
+        ws.click(KindId::Diff);
+        const char* typed[] = {"15", "15", "5000", "30000", "2.5", "0,1", "1.2", "30", "900"};
+        for (int c = 0; c < 9; ++c) ws.type(c, 3, typed[c]);
+        const NumberRow& r = ws->state.rows[1];
+        EXPECT_EQ(15, r.dim);
+        EXPECT_EQ(0.015f, r.v[kInvDiam]);
+        EXPECT_EQ(5000.0f, r.v[kMinTryck]);
+        EXPECT_EQ(30000.0f, r.v[kMaxTryck]);
+        EXPECT_EQ(2.5f, r.v[kKvs]);
+        EXPECT_EQ(0.1f, r.v[kMinKv]);
+        EXPECT_EQ(1.2f, r.v[kMaxKv]);
+        EXPECT_EQ(0.03f, r.v[kMinFlode]);
+        EXPECT_EQ(0.9f, r.v[kMaxFlode]);
+        ws->branch(KindId::Diff).show();
+        std::vector<std::string> shown;
+        for (int c = 0; c < 9; ++c) shown.push_back(ws.cell(c, 3));
+        EXPECT_EQ((std::vector<std::string>{"15", " 15.0", "5000", "30000", "2.50", "0.10", "1.20", "30", "900"}),
+                  shown);
+        EXPECT_EQ((std::vector<std::string>{"Min.", "Flöde", " l/h "}),
+                  (std::vector<std::string>{ws.cell(7, 0), ws.cell(7, 1), ws.cell(7, 2)}));
+    }
+}
+
+TEST(Valves, EachKindSortsByItsOwnExchangePasses) {
+    struct Case { KindId kind; std::vector<NumberRow> rows; std::vector<std::pair<int, float>> sorted; };
+    const std::vector<Case> cases{
+        {KindId::Styr, {valve(10, 1), valve(20, 1), valve(15, 1)}, {{20, 1}, {15, 1}, {10, 1}}},
+        {KindId::Styr, {valve(15, 1.0f), valve(15, 2.5f)}, {{15, 2.5f}, {15, 1.0f}}},
+        {KindId::FastKv, {valve(20, 1), valve(10, 0.5f), valve(10, 4)}, {{10, 4}, {10, 0.5f}, {20, 1}}},
+        {KindId::Stryp, {valve(2, 1), valve(2, 2), valve(1, 3)}, {{1, 3}, {2, 2}, {2, 1}}},
+    };
+    for (Case c : cases) {
+        // Stryp does not move Kvs: compare by the inner diameter it does move.
+        if (c.kind == KindId::Stryp)
+            for (auto& r : c.rows) r.v[kInvDiam] = r.v[kKvs];
+        sortValveRows(c.kind, c.rows.data(), static_cast<int>(c.rows.size()));
+        if (c.kind == KindId::Stryp)
+            for (auto& r : c.rows) r.v[kKvs] = r.v[kInvDiam];
+        EXPECT_EQ(c.sorted, dimsAndKvs(c.rows));
+    }
+}
+
+TEST(Valves, DifferentialPressureRowsKeepTheirOwnPressures) {
+    std::vector<NumberRow> rows{valve(20, 1), valve(10, 1)};
+    rows[0].v[kMinTryck] = 2000;
+    rows[1].v[kMaxTryck] = 9000;
+    sortValveRows(KindId::Diff, rows.data(), 2);
+    EXPECT_EQ(10, rows[0].dim);
+    EXPECT_EQ(9000.0f, rows[0].v[kMaxTryck]);
+    EXPECT_EQ(2000.0f, rows[1].v[kMinTryck]);
+}
+
+TEST(Valves, EachKindChecksItsValues) {
+    struct Case { KindId kind; int column; float value; const char* message; };
+    const std::vector<Case> cases{
+        {KindId::Styr, kKvs, 0, "Alla fälten i kolumn 1 - 3 måste ha värden större än 0"},
+        {KindId::FastKv, kMaxKv, 0, "Alla fälten i kolumn 1 - 5 måste ha värden större än 0"},
+        {KindId::Avst, kInvDiam, 0, "Alla fälten i kolumn 1 och 2 måste ha värden större än 0"},
+        {KindId::Stryp, kMinKv, -1, "Alla fälten i kolumn 1 - 4 måste ha värden större än 0"},
+        {KindId::Diff, kMaxFlode, 0, "Alla fälten i matrisen måste ha värden större än 0"},
+        {KindId::Avst, kKsi, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::vector<NumberRow> rows{valve(10, 1), valve(15, 1)};
+        rows[1].v[c.column] = c.value;
+        auto refusal = checkValveRows(c.kind, rows.data(), 2);
+        if (c.message)
+            EXPECT_EQ(c.message, refusal.value_or("(passed)"));
+        else
+            EXPECT_FALSE(refusal.has_value());
+    }
+}
+
+TEST(Valves, FileListsFollowTheKindNameOfTheFirstRecord) {
+    TempDir dir;
+    dir.write("A.rvm", numberFile(valveLayout(), {valve(10, 1)}, "STRYP"));
+    dir.write("B.rvm", numberFile(valveLayout(), {valve(10, 1)}, "styr"));
+    dir.write("C.rvm", numberFile(valveLayout(), {valve(10, 1)}, "Avst"));
+    Workspace ws(dir);
+    const std::vector<std::pair<KindId, std::vector<std::string>>> expected{
+        {KindId::Stryp, {"A"}}, {KindId::Styr, {"B"}}, {KindId::Avst, {"C"}}, {KindId::FastKv, {}}};
+    for (const auto& [kind, names] : expected) {
+        ws.click(kind);
+        EXPECT_EQ(names, ws->ComboBox1.items());
+        EXPECT_TRUE(ws->KvTrycket.visible);
+    }
+}
+
+TEST(Valves, EmptyDrivePressureIsSavedAsZeroAndBadTextStopsTheSave) {
+    TempDir dir;
+    dir.write("V.rvm", numberFile(valveLayout(), {valve(10, 1)}, "Styr", "i1", "i2", 0.5f));
+    Workspace ws(dir);
+    ws.click(KindId::Styr);
+    ws.pick("V");
+    EXPECT_EQ(" 0.50", ws->Edit2.text());
+    ws->Edit2.setText("abc");
+    ws.save();
+    EXPECT_EQ(MessageKind::Error, ws.fake.messages.shown.back().kind);
+    EXPECT_EQ(0.5f, readSingle(dir.read("V.rvm"), 20));
+    ws->Edit2.setText("");
+    ws.save();
+    EXPECT_EQ(0.0f, readSingle(dir.read("V.rvm"), 20));
+    EXPECT_EQ(" 0.00", ws->Edit2.text());
+    EXPECT_EQ("Styr", readShortString(dir.read("V.rvm"), 230, 10));
+}
+
+TEST(Valves, InsertionMovesOnlyTheKindsOwnValues) {
+    TempDir dir;
+    NumberRow a = valve(10, 1), b = valve(20, 2);
+    a.v[kKsi] = 7;
+    b.v[kKsi] = 8;
+    dir.write("V.rvm", numberFile(valveLayout(), {a, b}, "Styr"));
+    Workspace ws(dir);
+    ws.click(KindId::Styr);
+    ws.pick("V");
+    ws->handleEvent([&] { ws->LaegTillRad(3); });
+    EXPECT_EQ((std::vector<std::string>{"10", "0", "20"}), ws.column(0));
+    EXPECT_EQ(8.0f, ws->state.rows[2].v[kKsi]); // Ksi is not a control valve's value
+    EXPECT_EQ(2.0f, ws->state.rows[3].v[kKvs]);
+}
