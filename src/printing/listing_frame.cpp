@@ -12,7 +12,7 @@ std::optional<std::string> readListingFile(MessageBoxes& messages, const std::st
     try {
         bytes = readWholeFile(path);
     } catch (const IoError&) {
-        bytes.clear();
+        // Reported below, like a file without records.
     }
     if (bytes.size() < static_cast<size_t>(layout.recordSize)) {
         messages.show(MessageKind::Plain, MessageButtons::Ok, "Filen\r" + baseName + "\r" + "finns ej!");

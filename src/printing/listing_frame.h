@@ -22,11 +22,10 @@ std::optional<std::string> readListingFile(MessageBoxes& messages, const std::st
 PrinterCaps pageOf(Printer& printer);
 
 // Pixels per millimetre across the page, k = horizontal pixels / printable width in mm, kept
-// in single precision as the listings were always computed; the same k serves vertically.
+// in single precision so that positions round as they always have; k serves vertically too.
 class PageScale {
 public:
     explicit PageScale(const PrinterCaps& caps);
-    float k() const { return k_; }
     int px(int mm) const;
     // The line step for a font of `points` points: 0.4 mm a point.
     int lineStep(int points) const;

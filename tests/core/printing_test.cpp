@@ -350,9 +350,13 @@ TEST_F(Listing, RadiatorPagesHold44RecordsThen50WithNumberAndHeadings) {
     struct Case {
         int records;
         std::vector<size_t> perPage;
+        int height = 6600;
     };
-    for (const Case& c : {Case{44, {44}}, Case{45, {44, 1}}, Case{94, {44, 50}}, Case{120, {44, 50, 26}}}) {
+    // With a height of 6554 the line after record 43 lies exactly on the break position.
+    for (const Case& c : {Case{44, {44}}, Case{45, {44, 1}}, Case{94, {44, 50}}, Case{120, {44, 50, 26}},
+                          Case{44, {43, 1}, 6554}}) {
         printer.ops.clear();
+        printer.caps.verticalResolution = c.height;
         SkrivUtRadiatorMtrl(printer, messages, radiators(c.records), "RAD");
         std::vector<std::vector<Text>> printed = pages(printer);
         ASSERT_EQ(c.perPage.size(), printed.size()) << c.records;
