@@ -2,6 +2,7 @@
 
 #include "materials/valve.h"
 #include "platform/errors.h"
+#include "printing/listings.h"
 #include "platform/text.h"
 #include "workspace/kind_branch.h"
 #include "workspace/number_kinds.h"
@@ -637,6 +638,30 @@ void TMaterialdata::UtskriftClick() {
         beep();
         ask(MessageKind::Confirmation, MessageButtons::Ok, kNoFileChosen);
         return;
+    }
+    auto kind = selectedKind();
+    if (!kind || kind == KindId::TapWater) return;
+    KindBranch& b = branch(*kind);
+    if (b.usesGridStore()) {
+        // Unsaved radiator, absorbent, duct or bend rows are not printed.
+        if (state.unsavedChanges) return;
+    } else if (state.unsavedChanges) {
+        // Unsaved pipe or valve rows are only tidied: the listing shows the file as saved.
+        if (!b.check()) return;
+        b.sort();
+        b.show();
+    }
+    const std::string path = boxFilePath(std::string(kindInfo(*kind).layout.extension));
+    const std::string& base = ComboBox1.text();
+    Printer& printer = platform_.printer;
+    MessageBoxes& messages = platform_.messages;
+    switch (*kind) {
+    case KindId::Pipe: SkrivUtRoerMtrl(printer, messages, path, base); break;
+    case KindId::Radiator: SkrivUtRadiatorMtrl(printer, messages, path, base); break;
+    case KindId::Absorbent: SkrivUtAbsorbentMtrl(printer, messages, path, base, state.decimalMode); break;
+    case KindId::Duct:
+    case KindId::Bend: break; // their listings print nothing
+    default: SkrivUtVentilMtrl(printer, messages, path, base, *kind); break;
     }
 }
 

@@ -1,0 +1,84 @@
+#include "workspace_fixture.h"
+
+using namespace belmora;
+using namespace belmora::testing;
+
+namespace {
+
+NumberRow styr(int16_t dim) {
+    NumberRow r;
+    r.dim = dim;
+    r.v[kInvDiam] = 0.015f;
+    r.v[kKvs] = 1.0f;
+    return r;
+}
+
+std::vector<std::string> printedTexts(const RecordingPrinter& printer) {
+    std::vector<std::string> out;
+    for (const auto& op : printer.ops)
+        if (op.rfind("text ", 0) == 0) out.push_back(op.substr(op.find('"')));
+    return out;
+}
+
+bool printed(const RecordingPrinter& printer, const std::string& text) {
+    auto texts = printedTexts(printer);
+    return std::find(texts.begin(), texts.end(), "\"" + text + "\"") != texts.end();
+}
+
+} // namespace
+
+TEST(PrintDispatch, UnsavedValveRowsAreSortedButTheSavedFileIsPrinted) {
+    TempDir dir;
+    dir.write("V.rvm", numberFile(valveLayout(), {styr(10), styr(20)}, "Styr"));
+    Workspace ws(dir);
+    ws.click(KindId::Styr);
+    ws.pick("V");
+    ws.type(0, 3, "30");
+    ws->handleEvent([&] { ws->UtskriftClick(); });
+    EXPECT_EQ((std::vector<std::string>{"30", "20"}), ws.column(0));
+    EXPECT_TRUE(printed(ws.fake.printer, "10"));
+    EXPECT_FALSE(printed(ws.fake.printer, "30"));
+    EXPECT_FALSE(ws.fake.printer.jobOpen);
+}
+
+TEST(PrintDispatch, NoPrinterShowsAMessageAndChangesNothing) {
+    TempDir dir;
+    dir.write("V.rvm", numberFile(valveLayout(), {styr(10)}, "Styr"));
+    Workspace ws(dir);
+    ws.fake.printer.installed = false;
+    ws.click(KindId::Styr);
+    ws.pick("V");
+    ws->handleEvent([&] { ws->UtskriftClick(); });
+    EXPECT_EQ(MessageKind::Error, ws.fake.messages.shown.back().kind);
+    EXPECT_TRUE(ws.fake.printer.ops.empty());
+    EXPECT_FALSE(ws->state.unsavedChanges);
+}
+
+TEST(PrintDispatch, KindsThatPrintNothing) {
+    TempDir dir;
+    dir.write("R.trm", textFile(radiatorLayout(), {{"A", "600"}}, "radiator"));
+    dir.write("T.wrm", textFile(tapWaterLayout(), {{"15"}}, ""));
+    Workspace ws(dir);
+    ws.click(KindId::Radiator);
+    ws.pick("R");
+    ws->handleEvent([&] { ws->LaegTillRad(3); }); // unsaved radiator rows are not printed
+    ws->handleEvent([&] { ws->UtskriftClick(); });
+    ws.fake.messages.answer(Answer::No);
+    ws.click(KindId::TapWater);
+    ws.pick("T");
+    ws->handleEvent([&] { ws->UtskriftClick(); });
+    EXPECT_TRUE(ws.fake.printer.ops.empty());
+    ws.typeName("");
+    ws->handleEvent([&] { ws->UtskriftClick(); });
+    EXPECT_EQ("Ingen materialfil är vald!", ws.messages().back());
+}
+
+TEST(PrintDispatch, MissingFileIsNamed) {
+    TempDir dir;
+    Workspace ws(dir);
+    ws.click(KindId::Pipe);
+    ws->ComboBox1.type("Borta");
+    ws->handleEvent([&] { ws->UtskriftClick(); });
+    EXPECT_EQ("Filen\rBorta\rfinns ej!", ws.messages().back());
+    EXPECT_TRUE(ws.fake.printer.ops.empty());
+}
