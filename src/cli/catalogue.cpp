@@ -1,0 +1,132 @@
+#include "cli/catalogue.h"
+
+#include "cli/failure.h"
+#include "materials/files.h"
+#include "materials/pipe.h"
+#include "materials/valve.h"
+
+namespace belmora::cli {
+
+namespace {
+
+class TextRowsSource : public TextRowSource {
+public:
+    explicit TextRowsSource(const TextRows& rows) : rows_(rows) {}
+    int rowCount() const override { return static_cast<int>(rows_.size()); }
+    const std::string& cell(int row, int col) const override { return rows_[row][col]; }
+
+private:
+    const TextRows& rows_;
+};
+
+// The kind name the editor's writer puts into every record: a valve kind's or the pipe,
+// radiator and absorbent kinds' own; ducts and bends keep the name their file was read with.
+std::string kindNameToWrite(const Catalogue& c) {
+    if (c.layout->family == FileFamily::Valve) return std::string(kindInfo(valveKindOf(c)).kindName);
+    const KindInfo& kind = kindOfLayout(*c.layout);
+    const bool keepsReadName = kind.id == KindId::Duct || kind.id == KindId::Bend;
+    return keepsReadName && !c.kindName.empty() ? c.kindName : std::string(kind.kindName);
+}
+
+std::string encode(const Catalogue& c) {
+    if (c.layout->numeric()) {
+        NumberFileContent content;
+        content.info1 = c.header.info1;
+        content.info2 = c.header.info2;
+        content.drivKvs = c.drivKvs;
+        content.kindName = kindNameToWrite(c);
+        content.rows = c.numberRows.data();
+        content.rowCount = static_cast<int>(c.numberRows.size());
+        return encodeNumberFile(*c.layout, content);
+    }
+    const std::string kindName = c.layout->kindNameOffset >= 0 ? kindNameToWrite(c) : std::string();
+    return encodeTextFile(*c.layout, TextRowsSource(c.textRows), c.header.info1, c.header.info2, kindName);
+}
+
+void sortCatalogue(Catalogue& c, DecimalMode mode) {
+    switch (c.layout->family) {
+    case FileFamily::Pipe: sortPipeRows(c.numberRows.data(), c.rowCount()); break;
+    case FileFamily::Valve: sortValveRows(valveKindOf(c), c.numberRows.data(), c.rowCount()); break;
+    case FileFamily::TapWater: sortTapWaterRows(c.textRows, separatorOf(mode)); break;
+    default: break; // the other kinds keep the order of their rows
+    }
+}
+
+} // namespace
+
+int Catalogue::rowCount() const {
+    return static_cast<int>(layout->numeric() ? numberRows.size() : textRows.size());
+}
+
+const RecordLayout& layoutOfPath(const std::string& path) {
+    const RecordLayout* layout = layoutForExtension(extensionOf(path));
+    if (!layout)
+        usageError("'" + path + "' har ingen materialfils filändelse (.rrm, .rvm, .wrm, .trm, .lab, .lm3, .lm4).");
+    return *layout;
+}
+
+const KindInfo& kindOfLayout(const RecordLayout& layout) {
+    for (const KindInfo& k : kindTable())
+        if (&k.layout == &layout && !k.isValve()) return k;
+    return kindTable().front(); // valves: the kind is told by the kind name, see valveKindOf
+}
+
+KindId valveKindOf(const Catalogue& catalogue) {
+    auto kind = valveKindByName(catalogue.kindName);
+    if (!kind)
+        refuse("Materialtypen \"" + catalogue.kindName +
+               "\" är ingen ventiltyp (Stryp, Styr, FastKv, Diff eller Avst).");
+    return *kind;
+}
+
+Catalogue readCatalogue(const std::string& path) {
+    Catalogue c;
+    c.layout = &layoutOfPath(path);
+    const std::string bytes = readWholeFile(path);
+    if (c.layout->numeric()) {
+        NumberFile file = decodeNumberFile(*c.layout, bytes, path);
+        c.header = std::move(file.header);
+        c.kindName = std::move(file.kindName);
+        c.drivKvs = file.drivKvs;
+        c.numberRows = std::move(file.rows);
+    } else {
+        TextFile file = decodeTextFile(*c.layout, bytes, path);
+        c.header = std::move(file.header);
+        c.kindName = std::move(file.firstKindName);
+        c.textRows = std::move(file.rows);
+    }
+    if (c.header.version != c.layout->version)
+        throw Failure(ExitCode::FileError, versionMessage(*c.layout, c.header.version));
+    if (c.layout->numeric() && c.rowCount() > kMaxStoreRows)
+        refuse("Filen\r" + path + "\rhar " + std::to_string(c.rowCount()) + " rader. Högst " +
+               std::to_string(kMaxStoreRows) + " rader kan visas,\rså filen öppnas inte.");
+    return c;
+}
+
+void checkCatalogue(Catalogue& c, DecimalMode mode) {
+    std::optional<std::string> refusal;
+    switch (c.layout->family) {
+    case FileFamily::Pipe: refusal = checkPipeRows(c.numberRows.data(), c.rowCount()); break;
+    case FileFamily::Valve: refusal = checkValveRows(valveKindOf(c), c.numberRows.data(), c.rowCount()); break;
+    case FileFamily::TapWater: refusal = checkTapWaterRows(c.textRows, mode); break;
+    default: break; // radiators, absorbents, ducts and bends are never refused
+    }
+    if (refusal) refuse(*refusal);
+}
+
+void saveCatalogue(Catalogue& c, const std::string& path, DecimalMode mode) {
+    if (c.layout->numeric() && c.rowCount() > kMaxStoreRows)
+        refuse("Högst " + std::to_string(kMaxStoreRows) + " rader kan sparas i en fil av detta slag; här finns " +
+               std::to_string(c.rowCount()) + ".");
+    checkCatalogue(c, mode);
+    sortCatalogue(c, mode);
+    const std::string bytes = encode(c);
+    // An empty file could not be read back, and it would replace a catalogue that could.
+    if (bytes.empty())
+        refuse(c.layout->numeric() ? std::string("Ingen rad att spara.")
+                                   : "Ingen rad att spara: en rad sparas bara när dess första kolumn (" +
+                                         std::string(c.layout->columns.front().name) + ") inte är tom.");
+    writeFileAtomically(path, bytes);
+}
+
+} // namespace belmora::cli

@@ -1,0 +1,46 @@
+#pragma once
+// A material file as belmora-cli holds it: the content of the editor's reader of its kind,
+// and the way back to disk through the editor's check, sort and writer.
+#include <string>
+#include <vector>
+
+#include "materials/kinds.h"
+#include "materials/numbers.h"
+#include "materials/records.h"
+#include "materials/tapwater.h"
+
+namespace belmora::cli {
+
+struct Catalogue {
+    const RecordLayout* layout = nullptr;
+    FileHeader header;
+    std::string kindName; // of the first record; tap-water files carry none
+    float drivKvs = 0;    // valves
+    std::vector<NumberRow> numberRows; // pipes and valves
+    TextRows textRows;                 // the other kinds
+
+    int rowCount() const;
+};
+
+// The layout of a file's extension, without regard to case; a usage Failure for any other.
+const RecordLayout& layoutOfPath(const std::string& path);
+// The kind of a layout other than the valves' (whose kind is told by the kind name).
+const KindInfo& kindOfLayout(const RecordLayout& layout);
+// The valve kind named in a valve catalogue; a refusal when the name is no valve kind's.
+KindId valveKindOf(const Catalogue& catalogue);
+
+// Reads the file as the editor's reader of its kind does: the version of the first record
+// must be the format's, whole records only, at most twenty rows for pipes and valves.
+// Failures: FileError for a missing or unreadable file and for another format version,
+// Refused for too many rows.
+Catalogue readCatalogue(const std::string& path);
+
+// The kind's validation; a refusal carries the kind's message. Tap-water cells get the
+// decimal separator of `mode`, as the editor's check gives them.
+void checkCatalogue(Catalogue& catalogue, DecimalMode mode);
+
+// What the editor's Save does: the kind's check, its sort, its writer, an atomic write. A
+// refusal writes nothing.
+void saveCatalogue(Catalogue& catalogue, const std::string& path, DecimalMode mode);
+
+} // namespace belmora::cli

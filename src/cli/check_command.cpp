@@ -1,0 +1,18 @@
+// check: the kind's validation of a material file, as the editor runs it before saving.
+#include "cli/arguments.h"
+#include "cli/catalogue.h"
+#include "cli/commands.h"
+#include "cli/help.h"
+
+namespace belmora::cli {
+
+int checkCommand(const Args& args) {
+    const Arguments a(args, {});
+    if (a.helpWanted()) return printHelp("check");
+    Catalogue catalogue = readCatalogue(a.positionals(1, "Materialfilen (FIL)")[0]);
+    // Only emptiness is tested; the separator the check would give the cells does not matter.
+    checkCatalogue(catalogue, DecimalMode::Point);
+    return 0;
+}
+
+} // namespace belmora::cli

@@ -1,0 +1,60 @@
+#include "cli/cli.h"
+
+#include <algorithm>
+#include <iostream>
+#include <map>
+
+#include "cli/commands.h"
+#include "cli/failure.h"
+#include "cli/help.h"
+#include "platform/errors.h"
+
+namespace belmora::cli {
+
+namespace {
+
+using Command = int (*)(const Args&);
+
+const std::map<std::string, Command> kCommands{
+    {"export", exportCommand},   {"import", importCommand}, {"check", checkCommand},
+    {"listing", listingCommand}, {"output", outputCommand}, {"exponent", exponentCommand},
+};
+
+// The system's messages mark line breaks with "\r".
+int report(ExitCode code, std::string message) {
+    std::replace(message.begin(), message.end(), '\r', '\n');
+    std::cerr << message << '\n';
+    return static_cast<int>(code);
+}
+
+int dispatch(const std::vector<std::string>& args) {
+    if (args.empty()) usageError("Inget kommando angivet.");
+    const std::string& name = args.front();
+    if (name == "--help" || name == "-h" || name == "help") return printHelp("");
+    auto command = kCommands.find(name);
+    if (command == kCommands.end()) usageError("Okänt kommando: " + name);
+    return command->second(Args(args.begin() + 1, args.end()));
+}
+
+} // namespace
+
+int run(const std::vector<std::string>& args) {
+    try {
+        return dispatch(args);
+    } catch (const Failure& f) {
+        if (f.code() != ExitCode::Usage) return report(f.code(), f.what());
+        const std::string help = args.empty() || !kCommands.count(args.front()) ? "" : " " + args.front();
+        return report(f.code(), std::string(f.what()) + "\rSe belmora-cli" + help + " --help.");
+    } catch (const IoError& e) {
+        return report(ExitCode::FileError, e.what());
+    } catch (const FileNameError& e) {
+        return report(ExitCode::Usage, e.what());
+    } catch (const BelmoraError& e) {
+        // Number conversions, computations and the printer: the system refuses to go on.
+        return report(ExitCode::Refused, e.what());
+    } catch (const std::exception& e) {
+        return report(ExitCode::FileError, e.what());
+    }
+}
+
+} // namespace belmora::cli

@@ -1,0 +1,33 @@
+#pragma once
+// How belmora-cli ends when a command cannot complete: the exit code and the message for
+// standard error.
+#include <stdexcept>
+#include <string>
+
+namespace belmora::cli {
+
+enum class ExitCode : int {
+    Success = 0,
+    Refused = 1, // a rule of the system refused the data
+    Usage = 2,   // the command line or the input is malformed
+    FileError = 3,
+};
+
+class Failure : public std::runtime_error {
+public:
+    Failure(ExitCode code, const std::string& message) : std::runtime_error(message), code_(code) {}
+    ExitCode code() const { return code_; }
+
+private:
+    ExitCode code_;
+};
+
+[[noreturn]] inline void refuse(const std::string& message) {
+    throw Failure(ExitCode::Refused, message);
+}
+
+[[noreturn]] inline void usageError(const std::string& message) {
+    throw Failure(ExitCode::Usage, message);
+}
+
+} // namespace belmora::cli

@@ -1,0 +1,137 @@
+#include "cli/help.h"
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace belmora::cli {
+
+namespace {
+
+const char* const kProgram = R"(belmora-cli - BELMORA:s materialfiler från kommandoraden
+
+Användning:
+  belmora-cli export FIL [--format json|csv] [--sep TECKEN] [--decimal-comma]
+  belmora-cli import INDATA.json -o FIL [--decimal-comma]
+  belmora-cli check FIL
+  belmora-cli listing FIL [--ops] [--pdf UT.pdf] [--printer HRES_PX,BREDD_MM,VRES_PX]
+  belmora-cli output   --from T/R/RUM --to T/R/RUM --power P --n N
+  belmora-cli exponent --from T/R/RUM --power P --to T/R/RUM --target P2
+  belmora-cli KOMMANDO --help
+
+Kommandon:
+  export    skriver en materialfil som JSON eller CSV
+  import    sparar JSON som en materialfil, med slagets kontroll och sortering
+  check     kontrollerar en materialfil med slagets regler
+  listing   ritar filens utskrift, som PDF eller som ritoperationer
+  output    räknar om en radiators effekt till ett annat temperatursystem
+  exponent  söker radiatorexponenten n ur effekterna vid två temperatursystem
+
+Materialslaget följer av filändelsen, utan hänsyn till stora och små bokstäver:
+.rrm rör värme och kyla, .rvm ventiler, .wrm tappvattenrör, .trm radiatorer,
+.lab ljudabsorbenter, .lm3 kanaler, .lm4 kanalböjar.
+
+Slutkoder: 0 klart; 1 avvisat av en regel (slagets kontroll, "Ny effekt måste vara
+större", ingen n-faktor hittad, mer än 20 rader för rör eller ventiler); 2 felaktig
+användning eller indata; 3 filfel (saknas, kan inte läsas, annan formatversion).
+
+Exempel:
+  belmora-cli export Stalror.rrm > Stalror.json
+  belmora-cli import Stalror.json -o Stalror.rrm
+)";
+
+const std::map<std::string_view, const char*> kCommands{
+    {"export", R"(belmora-cli export FIL [--format json|csv] [--sep TECKEN] [--decimal-comma]
+
+Skriver materialfilens innehåll på standard ut, exakt som det är lagrat. Filen läses
+som redigeringsprogrammet läser den: formatversionen kontrolleras och bara hela poster
+räknas.
+
+JSON (standard) har fälten kind, kindName (materialnamnet i första posten; saknas för
+tappvattenrör), version, info (de två informationsraderna), drivKvs (bara ventiler),
+columns och rows. Dim är ett heltal, övriga tal det kortaste decimaltal som läses
+tillbaka till samma värde i enkel precision, texter är strängar i UTF-8.
+
+CSV har en rubrikrad med kolumnnamnen och en rad per post, citerade enligt RFC 4180;
+informationsraderna ingår inte. --sep väljer fältavgränsare (standard ','),
+--decimal-comma ger rörens och ventilernas tal decimalkomma. Texter skrivs som de är
+lagrade.
+
+Exempel:
+  belmora-cli export Stalror.rrm > Stalror.json
+  belmora-cli export Panel.trm --format csv --sep ';' --decimal-comma > Panel.csv
+)"},
+    {"import", R"(belmora-cli import INDATA.json -o FIL [--decimal-comma]
+
+Sparar en katalog i export-kommandots JSON-form som FIL (slaget ges av filändelsen och
+ska stämma med kind), så som redigeringsprogrammets Spara gör: slagets kontroll, dess
+sortering och dess skrivning. Ventiltypen ges av kindName. Underkänns raderna skrivs
+meddelandet och ingenting sparas. En ny fil ersätter den gamla först när den är
+färdigskriven.
+
+Texter längre än sitt fält kortas; tecken som Windows-1252 saknar avvisas. Rader vars
+första kolumn är tom sparas inte (radiatorer, absorbenter, kanaler, böjar).
+INDATA.json '-' läser standard in. --decimal-comma: tappvattenrörens kontroll ger
+talen decimalkomma i stället för decimalpunkt.
+
+Exempel:
+  belmora-cli export Stalror.rrm > Stalror.json
+  belmora-cli import Stalror.json -o Stalror.rrm
+)"},
+    {"check", R"(belmora-cli check FIL
+
+Kontrollerar filens rader med slagets regler, som redigeringsprogrammet gör innan det
+sparar. Underkänns de skrivs slagets meddelande och slutkoden blir 1. Rör, ventiler
+och tappvattenrör har kontroller; radiatorer, absorbenter, kanaler och böjar godkänns
+alltid.
+
+Exempel:
+  belmora-cli check Styrvent.rvm
+)"},
+    {"listing", R"(belmora-cli listing FIL [--ops] [--pdf UT.pdf] [--printer HRES_PX,BREDD_MM,VRES_PX]
+
+Ritar filens utskrift, som redigeringsprogrammets Utskrift skriver ut den.
+  --pdf UT.pdf   skriver utskriften till en PDF-fil
+  --ops          skriver varje ritoperation på en rad: page N när en sida börjar och
+                 text X Y "TEXT" (bildpunkter; " och \ får ett \ före)
+  --printer      skrivarens geometri: bredd i bildpunkter, utskrivbar bredd i mm och
+                 höjd i bildpunkter (standard 4800,203,6600); teckenstorleken är 12
+Ventiler ritas i layouten för ventiltypen som filen anger. Tappvattenrör, kanaler och
+böjar har ingen utskrift; då ritas ingenting.
+
+Exempel:
+  belmora-cli listing Radvent.rvm --ops
+  belmora-cli listing Panel.trm --pdf Panel.pdf
+)"},
+    {"output", R"(belmora-cli output --from T/R/RUM --to T/R/RUM --power P --n N
+
+Räknar om effekten P (W) hos en radiator vid temperatursystemet --from (tillopps-,
+retur- och rumstemperatur i hela grader) till systemet --to, med radiatorexponenten
+n, och skriver den nya effekten i hela watt. P och n får skrivas med decimalkomma
+eller decimalpunkt.
+
+Exempel:
+  belmora-cli output --from 55/45/20 --to 80/60/20 --power 1000 --n 1,3
+  (skriver 1932)
+)"},
+    {"exponent", R"(belmora-cli exponent --from T/R/RUM --power P --to T/R/RUM --target P2
+
+Söker radiatorexponenten n för en radiator som ger P W vid temperatursystemet --from
+och P2 W vid systemet --to, och skriver n med fyra decimaler och decimalpunkt. Är
+den nya tilloppstemperaturen högre måste P2 vara större än P.
+
+Exempel:
+  belmora-cli exponent --from 55/45/20 --power 1000 --to 80/60/20 --target 1932
+  (skriver 1.3000)
+)"},
+};
+
+} // namespace
+
+int printHelp(std::string_view command) {
+    auto it = kCommands.find(command);
+    std::fputs(it == kCommands.end() ? kProgram : it->second, stdout);
+    return 0;
+}
+
+} // namespace belmora::cli

@@ -1,0 +1,233 @@
+// import: a catalogue in the JSON form of export, saved as the editor's Save would save it.
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <iostream>
+#include <iterator>
+#include <set>
+
+#include "cli/arguments.h"
+#include "cli/catalogue.h"
+#include "cli/commands.h"
+#include "cli/failure.h"
+#include "cli/help.h"
+#include "cli/json.h"
+#include "cli/singles.h"
+#include "materials/files.h"
+#include "platform/text.h"
+
+namespace belmora::cli {
+
+namespace {
+
+using Type = JsonValue::Type;
+
+std::string typeName(Type type) {
+    switch (type) {
+    case Type::Null: return "null";
+    case Type::Boolean: return "sanningsvärde";
+    case Type::Number: return "tal";
+    case Type::String: return "sträng";
+    case Type::Array: return "lista";
+    default: return "objekt";
+    }
+}
+
+// Reads the JSON form of a catalogue; every complaint names the input, the line and column
+// and the place in the document ("rows[3][1] (InvDiam)").
+class CatalogueReader {
+public:
+    CatalogueReader(std::string inputName, std::string_view document)
+        : inputName_(std::move(inputName)), document_(document) {}
+
+    Catalogue read(const JsonValue& root, const RecordLayout& outputLayout) {
+        expectType(root, Type::Object, "JSON-dokumentet");
+        for (const auto& [name, value] : root.members)
+            if (!kKnownFields.count(name)) fail(value, name, "okänt fält");
+        Catalogue c;
+        c.layout = &layoutOf(field(root, "kind"));
+        if (c.layout != &outputLayout)
+            usageError("Utfilen har filändelsen " + std::string(outputLayout.extension) + " men kind är \"" +
+                       std::string(c.layout->familyName) + "\" (" + std::string(c.layout->extension) + ").");
+        readVersion(field(root, "version"), *c.layout);
+        readInfo(field(root, "info"), c.header);
+        readKindName(root, c);
+        readDrivKvs(root, c);
+        readRows(field(root, "rows"), columnOrder(field(root, "columns"), *c.layout), c);
+        return c;
+    }
+
+private:
+    inline static const std::set<std::string> kKnownFields{"kind", "kindName", "version", "info",
+                                                             "drivKvs", "columns", "rows"};
+
+    [[noreturn]] void fail(const JsonValue& at, const std::string& where, const std::string& what) const {
+        const TextPosition p = positionOf(document_, at.offset);
+        usageError(inputName_ + ", rad " + std::to_string(p.line) + ", kolumn " + std::to_string(p.column) + ": " +
+                   where + ": " + what + ".");
+    }
+
+    void expectType(const JsonValue& v, Type type, const std::string& where) const {
+        if (v.type != type) fail(v, where, typeName(type) + " förväntades, inte " + typeName(v.type));
+    }
+
+    const JsonValue& field(const JsonValue& root, const std::string& name) const {
+        const JsonValue* v = root.member(name);
+        if (!v) fail(root, name, "fältet saknas");
+        return *v;
+    }
+
+    // A text for a short string: Windows-1252 must be able to hold every character.
+    std::string text(const JsonValue& v, const std::string& where) const {
+        expectType(v, Type::String, where);
+        if (auto ch = firstCharacterNotInAnsi(v.text)) {
+            const TextPosition p = positionOf(document_, v.offset);
+            refuse(inputName_ + ", rad " + std::to_string(p.line) + ", kolumn " + std::to_string(p.column) + ": " +
+                   where + ": tecknet '" + *ch + "' finns inte i teckentabellen Windows-1252.");
+        }
+        return v.text;
+    }
+
+    float single(const JsonValue& v, const std::string& where) const {
+        const bool word = v.type == Type::String && (v.text == "NaN" || v.text == "Infinity" || v.text == "-Infinity");
+        if (v.type != Type::Number && !word) fail(v, where, "tal förväntades, inte " + typeName(v.type));
+        auto value = parseSingle(v.text);
+        if (!value) fail(v, where, "talet " + v.text + " ryms inte i enkel precision");
+        return *value;
+    }
+
+    int16_t int16(const JsonValue& v, const std::string& where) const {
+        expectType(v, Type::Number, where);
+        int value = 0;
+        const char* end = v.text.data() + v.text.size();
+        auto [ptr, ec] = std::from_chars(v.text.data(), end, value);
+        if (ec != std::errc() || ptr != end || value < INT16_MIN || value > INT16_MAX)
+            fail(v, where, "heltal mellan -32768 och 32767 förväntades, inte " + v.text);
+        return static_cast<int16_t>(value);
+    }
+
+    const RecordLayout& layoutOf(const JsonValue& kind) const {
+        expectType(kind, Type::String, "kind");
+        std::string known;
+        for (const RecordLayout* l : allLayouts()) {
+            if (l->familyName == kind.text) return *l;
+            known += (known.empty() ? "" : ", ") + std::string(l->familyName);
+        }
+        fail(kind, "kind", "okänt slag \"" + kind.text + "\" (" + known + ")");
+    }
+
+    void readVersion(const JsonValue& v, const RecordLayout& layout) const {
+        const int16_t version = int16(v, "version");
+        if (version != layout.version) throw Failure(ExitCode::FileError, versionMessage(layout, version));
+    }
+
+    void readInfo(const JsonValue& v, FileHeader& header) const {
+        expectType(v, Type::Array, "info");
+        if (v.items.size() != 2) fail(v, "info", "två informationsrader förväntades");
+        header.info1 = text(v.items[0], "info[0]");
+        header.info2 = text(v.items[1], "info[1]");
+    }
+
+    void readKindName(const JsonValue& root, Catalogue& c) const {
+        const JsonValue* v = root.member("kindName");
+        if (c.layout->kindNameOffset < 0) {
+            if (v) fail(*v, "kindName", "filer av slaget tapwater har inget materialnamn");
+            return;
+        }
+        if (!v) {
+            if (c.layout->family == FileFamily::Valve) fail(root, "kindName", "fältet saknas (ventiltypen)");
+            return;
+        }
+        c.kindName = text(*v, "kindName");
+        if (c.layout->family == FileFamily::Valve && !valveKindByName(c.kindName))
+            fail(*v, "kindName", "\"" + c.kindName + "\" är ingen ventiltyp (Stryp, Styr, FastKv, Diff eller Avst)");
+    }
+
+    void readDrivKvs(const JsonValue& root, Catalogue& c) const {
+        const JsonValue* v = root.member("drivKvs");
+        if (c.layout->drivKvsOffset < 0) {
+            if (v) fail(*v, "drivKvs", "bara ventilfiler har drivKvs");
+            return;
+        }
+        if (!v) fail(root, "drivKvs", "fältet saknas");
+        c.drivKvs = single(*v, "drivKvs");
+    }
+
+    // For each column of the input, its field in the layout; every field exactly once.
+    std::vector<size_t> columnOrder(const JsonValue& v, const RecordLayout& layout) const {
+        expectType(v, Type::Array, "columns");
+        std::vector<size_t> order;
+        for (size_t i = 0; i < v.items.size(); ++i) {
+            const std::string where = "columns[" + std::to_string(i) + "]";
+            const std::string& name = text(v.items[i], where);
+            size_t field = 0;
+            while (field < layout.columns.size() && layout.columns[field].name != name) ++field;
+            if (field == layout.columns.size()) fail(v.items[i], where, "okänd kolumn \"" + name + "\"");
+            if (std::find(order.begin(), order.end(), field) != order.end())
+                fail(v.items[i], where, "kolumnen \"" + name + "\" finns två gånger");
+            order.push_back(field);
+        }
+        for (size_t field = 0; field < layout.columns.size(); ++field)
+            if (std::find(order.begin(), order.end(), field) == order.end())
+                fail(v, "columns", "kolumnen \"" + std::string(layout.columns[field].name) + "\" saknas");
+        return order;
+    }
+
+    void readRows(const JsonValue& v, const std::vector<size_t>& order, Catalogue& c) const {
+        expectType(v, Type::Array, "rows");
+        const auto& fields = c.layout->columns;
+        for (size_t r = 0; r < v.items.size(); ++r) {
+            const JsonValue& row = v.items[r];
+            const std::string rowWhere = "rows[" + std::to_string(r) + "]";
+            expectType(row, Type::Array, rowWhere);
+            if (row.items.size() != order.size())
+                fail(row, rowWhere, std::to_string(order.size()) + " värden förväntades, inte " +
+                                        std::to_string(row.items.size()));
+            NumberRow numbers;
+            std::vector<std::string> texts(fields.size());
+            for (size_t i = 0; i < order.size(); ++i) {
+                const FieldSpec& f = fields[order[i]];
+                const std::string where = rowWhere + "[" + std::to_string(i) + "] (" + std::string(f.name) + ")";
+                switch (f.type) {
+                case FieldType::Int16: numbers.dim = int16(row.items[i], where); break;
+                case FieldType::Single: numbers.v[f.storeColumn] = single(row.items[i], where); break;
+                case FieldType::ShortString: texts[order[i]] = text(row.items[i], where); break;
+                }
+            }
+            if (c.layout->numeric())
+                c.numberRows.push_back(numbers);
+            else
+                c.textRows.push_back(std::move(texts));
+        }
+    }
+
+    std::string inputName_;
+    std::string_view document_;
+};
+
+std::string readInput(const std::string& input) {
+    if (input != "-") return readWholeFile(input);
+    return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+int importCommand(const Args& args) {
+    const Arguments a(args, {{"-o", true}, {"--decimal-comma", false}});
+    if (a.helpWanted()) return printHelp("import");
+    const std::string input = a.positionals(1, "JSON-filen (INDATA.json)")[0];
+    const std::string output = a.required("-o");
+    const RecordLayout& outputLayout = layoutOfPath(output);
+    const std::string document = readInput(input);
+    JsonValue root;
+    try {
+        root = parseJson(document);
+    } catch (const JsonSyntaxError& e) {
+        usageError(input + ", " + e.what() + ".");
+    }
+    Catalogue catalogue = CatalogueReader(input, document).read(root, outputLayout);
+    saveCatalogue(catalogue, output, a.has("--decimal-comma") ? DecimalMode::Comma : DecimalMode::Point);
+    return 0;
+}
+
+} // namespace belmora::cli

@@ -1,0 +1,319 @@
+#include "cli/json.h"
+
+#include <set>
+
+namespace belmora::cli {
+
+namespace {
+
+// Deeper documents are refused rather than risk the stack; a catalogue needs three levels.
+constexpr int kMaxDepth = 64;
+
+bool isContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+class Parser {
+public:
+    explicit Parser(std::string_view text) : t_(text) {}
+
+    JsonValue document() {
+        if (t_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
+        skipSpace();
+        JsonValue v = value(0);
+        skipSpace();
+        if (pos_ != t_.size()) fail("oväntat tecken efter JSON-värdet");
+        return v;
+    }
+
+private:
+    [[noreturn]] void fail(const std::string& what) const { throw JsonSyntaxError(positionOf(t_, pos_), what); }
+
+    bool atEnd() const { return pos_ >= t_.size(); }
+    char peek() const { return atEnd() ? '\0' : t_[pos_]; }
+
+    void skipSpace() {
+        while (!atEnd() && (peek() == ' ' || peek() == '\t' || peek() == '\n' || peek() == '\r')) ++pos_;
+    }
+
+    void expect(char c, const char* what) {
+        if (peek() != c) fail(what);
+        ++pos_;
+    }
+
+    JsonValue value(int depth) {
+        if (depth > kMaxDepth) fail("för djupt nästlade värden");
+        JsonValue v;
+        v.offset = pos_;
+        switch (peek()) {
+        case '{': object(v, depth); break;
+        case '[': array(v, depth); break;
+        case '"':
+            v.type = JsonValue::Type::String;
+            v.text = string();
+            break;
+        case 't': literal(v, "true", JsonValue::Type::Boolean, true); break;
+        case 'f': literal(v, "false", JsonValue::Type::Boolean, false); break;
+        case 'n': literal(v, "null", JsonValue::Type::Null, false); break;
+        default:
+            if (peek() == '-' || (peek() >= '0' && peek() <= '9')) {
+                number(v);
+                break;
+            }
+            fail(atEnd() ? "JSON-texten tar slut för tidigt" : "ett JSON-värde förväntades");
+        }
+        return v;
+    }
+
+    void literal(JsonValue& v, std::string_view word, JsonValue::Type type, bool b) {
+        if (t_.substr(pos_, word.size()) != word) fail("ett JSON-värde förväntades");
+        pos_ += word.size();
+        v.type = type;
+        v.boolean = b;
+    }
+
+    void object(JsonValue& v, int depth) {
+        v.type = JsonValue::Type::Object;
+        ++pos_;
+        skipSpace();
+        if (peek() == '}') {
+            ++pos_;
+            return;
+        }
+        std::set<std::string> names;
+        while (true) {
+            skipSpace();
+            if (peek() != '"') fail("ett fältnamn inom citattecken förväntades");
+            const size_t nameAt = pos_;
+            std::string name = string();
+            if (!names.insert(name).second) {
+                pos_ = nameAt;
+                fail("fältet \"" + name + "\" finns två gånger");
+            }
+            skipSpace();
+            expect(':', "':' förväntades efter fältnamnet");
+            skipSpace();
+            v.members.emplace_back(std::move(name), value(depth + 1));
+            skipSpace();
+            if (peek() == ',') {
+                ++pos_;
+                continue;
+            }
+            expect('}', "',' eller '}' förväntades");
+            return;
+        }
+    }
+
+    void array(JsonValue& v, int depth) {
+        v.type = JsonValue::Type::Array;
+        ++pos_;
+        skipSpace();
+        if (peek() == ']') {
+            ++pos_;
+            return;
+        }
+        while (true) {
+            skipSpace();
+            v.items.push_back(value(depth + 1));
+            skipSpace();
+            if (peek() == ',') {
+                ++pos_;
+                continue;
+            }
+            expect(']', "',' eller ']' förväntades");
+            return;
+        }
+    }
+
+    void digits() {
+        if (!(peek() >= '0' && peek() <= '9')) fail("en siffra förväntades");
+        while (peek() >= '0' && peek() <= '9') ++pos_;
+    }
+
+    void number(JsonValue& v) {
+        const size_t start = pos_;
+        if (peek() == '-') ++pos_;
+        if (peek() == '0')
+            ++pos_;
+        else
+            digits();
+        if (peek() == '.') {
+            ++pos_;
+            digits();
+        }
+        if (peek() == 'e' || peek() == 'E') {
+            ++pos_;
+            if (peek() == '+' || peek() == '-') ++pos_;
+            digits();
+        }
+        v.type = JsonValue::Type::Number;
+        v.text = std::string(t_.substr(start, pos_ - start));
+    }
+
+    unsigned hexQuad() {
+        unsigned value = 0;
+        for (int i = 0; i < 4; ++i, ++pos_) {
+            const char c = peek();
+            value <<= 4;
+            if (c >= '0' && c <= '9')
+                value |= static_cast<unsigned>(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                value |= static_cast<unsigned>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                value |= static_cast<unsigned>(c - 'A' + 10);
+            else
+                fail("fyra hexadecimala siffror förväntades efter \\u");
+        }
+        return value;
+    }
+
+    char32_t escapedCodePoint() {
+        const size_t at = pos_;
+        const unsigned first = hexQuad();
+        if (first >= 0xDC00 && first <= 0xDFFF) {
+            pos_ = at;
+            fail("ensamt surrogattecken i \\u-kod");
+        }
+        if (first < 0xD800 || first > 0xDBFF) return first;
+        if (t_.substr(pos_, 2) != "\\u") fail("surrogatpar saknar sin andra halva");
+        pos_ += 2;
+        const unsigned second = hexQuad();
+        if (second < 0xDC00 || second > 0xDFFF) fail("surrogatpar saknar sin andra halva");
+        return 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00);
+    }
+
+    void escape(std::string& out) {
+        ++pos_;
+        const char c = peek();
+        ++pos_;
+        switch (c) {
+        case '"': out += '"'; break;
+        case '\\': out += '\\'; break;
+        case '/': out += '/'; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'u': appendUtf8(out, escapedCodePoint()); break;
+        default: --pos_; fail("okänd escape-sekvens i sträng");
+        }
+    }
+
+    // One UTF-8 encoded character, checked to be well formed (no overlong forms, no
+    // surrogates, nothing above U+10FFFF).
+    void encodedCharacter(std::string& out) {
+        const auto lead = static_cast<unsigned char>(peek());
+        const int extra = lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2
+                        : lead >= 0xF0 && lead <= 0xF4 ? 3 : -1;
+        if (extra < 0 || pos_ + extra >= t_.size()) fail("ogiltig UTF-8-kodning");
+        char32_t cp = lead & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            const auto c = static_cast<unsigned char>(t_[pos_ + k]);
+            if (!isContinuation(c)) fail("ogiltig UTF-8-kodning");
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        const char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < smallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) fail("ogiltig UTF-8-kodning");
+        out.append(t_.substr(pos_, extra + 1));
+        pos_ += extra + 1;
+    }
+
+    std::string string() {
+        ++pos_;
+        std::string out;
+        while (true) {
+            if (atEnd()) fail("strängen avslutas inte med '\"'");
+            const auto c = static_cast<unsigned char>(peek());
+            if (c == '"') {
+                ++pos_;
+                return out;
+            }
+            if (c < 0x20) fail("styrtecken i sträng (skriv det som escape-sekvens)");
+            if (c == '\\')
+                escape(out);
+            else if (c < 0x80)
+                out += static_cast<char>(c), ++pos_;
+            else
+                encodedCharacter(out);
+        }
+    }
+
+    std::string_view t_;
+    size_t pos_ = 0;
+};
+
+} // namespace
+
+const JsonValue* JsonValue::member(std::string_view name) const {
+    for (const auto& [key, value] : members)
+        if (key == name) return &value;
+    return nullptr;
+}
+
+TextPosition positionOf(std::string_view document, size_t offset) {
+    TextPosition p{1, 1};
+    for (size_t i = 0; i < offset && i < document.size(); ++i) {
+        if (document[i] == '\n') {
+            ++p.line;
+            p.column = 1;
+        } else if (!isContinuation(static_cast<unsigned char>(document[i]))) {
+            ++p.column;
+        }
+    }
+    return p;
+}
+
+JsonSyntaxError::JsonSyntaxError(TextPosition where, const std::string& what)
+    : std::runtime_error("rad " + std::to_string(where.line) + ", kolumn " + std::to_string(where.column) + ": " +
+                         what) {}
+
+JsonValue parseJson(std::string_view document) {
+    return Parser(document).document();
+}
+
+std::string jsonString(std::string_view utf8) {
+    static const char* const hex = "0123456789abcdef";
+    std::string out = "\"";
+    for (char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                out += "\\u00";
+                out += hex[c >> 4];
+                out += hex[c & 0xF];
+            } else {
+                out += ch;
+            }
+        }
+    }
+    return out + "\"";
+}
+
+} // namespace belmora::cli

@@ -1,0 +1,43 @@
+#pragma once
+// A small, strict JSON reader (RFC 8259) and the escaping the writers need. Numbers keep the
+// text they were written with, so each field can convert it to its own type exactly.
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace belmora::cli {
+
+struct JsonValue {
+    enum class Type { Null, Boolean, Number, String, Array, Object };
+    Type type = Type::Null;
+    bool boolean = false;
+    std::string text; // a string's content in UTF-8, or a number as written
+    std::vector<JsonValue> items;
+    std::vector<std::pair<std::string, JsonValue>> members; // in the order written
+    size_t offset = 0; // where the value begins in the document
+
+    const JsonValue* member(std::string_view name) const;
+};
+
+struct TextPosition {
+    int line;
+    int column;
+};
+// Line and column (from 1, counted in characters) of a byte offset.
+TextPosition positionOf(std::string_view document, size_t offset);
+
+class JsonSyntaxError : public std::runtime_error {
+public:
+    JsonSyntaxError(TextPosition where, const std::string& what);
+};
+
+// The document's one value. Throws JsonSyntaxError. A byte-order mark before it is skipped.
+JsonValue parseJson(std::string_view document);
+
+// A JSON string literal, quotes included.
+std::string jsonString(std::string_view utf8);
+
+} // namespace belmora::cli

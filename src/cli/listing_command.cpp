@@ -1,0 +1,149 @@
+// listing: the printed listing of a material file, as PDF or as drawing operations.
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPdfWriter>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "cli/catalogue.h"
+#include "cli/commands.h"
+#include "cli/failure.h"
+#include "cli/help.h"
+#include "cli/operation_printer.h"
+#include "gui/pdf_printer.h"
+#include "materials/files.h"
+#include "platform/errors.h"
+#include "printing/listings.h"
+
+namespace belmora::cli {
+
+namespace {
+
+struct PrinterGeometry {
+    int horizontalPixels = 4800;
+    int widthMm = 203;
+    int verticalPixels = 6600;
+};
+
+PrinterGeometry geometryOf(const Arguments& a) {
+    PrinterGeometry g;
+    const auto text = a.value("--printer");
+    if (!text) return g;
+    const std::vector<std::string> parts = split(*text, ',');
+    int* values[] = {&g.horizontalPixels, &g.widthMm, &g.verticalPixels};
+    for (size_t i = 0; i < 3; ++i) {
+        try {
+            *values[i] = parts.size() == 3 ? parseInteger(parts[i]) : 0;
+        } catch (const ConversionError&) {
+            *values[i] = 0;
+        }
+        if (*values[i] <= 0)
+            usageError("--printer tar tre positiva heltal HRES_PX,BREDD_MM,VRES_PX, till exempel 4800,203,6600.");
+    }
+    return g;
+}
+
+// The listings' only message is the one for a file that is missing, unreadable or empty.
+class ListingMessages : public MessageBoxes {
+public:
+    Answer show(MessageKind, MessageButtons, const std::string& text) override {
+        if (!shown) shown = text;
+        return Answer::Ok;
+    }
+    std::optional<std::string> shown;
+};
+
+// Texts measured as the PDF of the same printer geometry draws them: the page's resolution
+// is the printer's in whole dots per inch, as PdfPrinter lays it out.
+TextMeasure pdfTextMeasure(const PrinterGeometry& g) {
+    auto device = std::make_shared<std::pair<QBuffer, std::unique_ptr<QPdfWriter>>>();
+    device->second = std::make_unique<QPdfWriter>(&device->first);
+    const long long dpi = std::max(1LL, roundHalfEven(g.horizontalPixels * 25.4 / g.widthMm));
+    device->second->setResolution(static_cast<int>(dpi));
+    return [device](const std::string& family, int pointSize, const std::string& text) {
+        const QFont font(QString::fromStdString(family), pointSize);
+        return QFontMetrics(font, device->second.get()).horizontalAdvance(QString::fromStdString(text));
+    };
+}
+
+bool hasListing(const Catalogue& c) {
+    const FileFamily f = c.layout->family;
+    return f == FileFamily::Pipe || f == FileFamily::Valve || f == FileFamily::Radiator || f == FileFamily::Absorbent;
+}
+
+void printListing(Printer& printer, const Catalogue& c, const std::string& path, DecimalMode mode) {
+    ListingMessages messages;
+    const std::string base = baseNameOf(path);
+    switch (c.layout->family) {
+    case FileFamily::Pipe: SkrivUtRoerMtrl(printer, messages, path, base); break;
+    case FileFamily::Valve: SkrivUtVentilMtrl(printer, messages, path, base, valveKindOf(c)); break;
+    case FileFamily::Radiator: SkrivUtRadiatorMtrl(printer, messages, path, base); break;
+    case FileFamily::Absorbent: SkrivUtAbsorbentMtrl(printer, messages, path, base, mode); break;
+    default: break;
+    }
+    if (messages.shown) throw Failure(ExitCode::FileError, *messages.shown);
+}
+
+// Qt's notes about its environment (no runtime directory, font aliases) are not the
+// command's business; only its errors reach standard error.
+void reportQtErrorsOnly(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+// Fonts and PDF files need a Qt application; it never shows a window.
+class OffscreenApplication {
+public:
+    OffscreenApplication() : handler_(qInstallMessageHandler(reportQtErrorsOnly)), app_(argc_, argv_) {}
+    ~OffscreenApplication() { qInstallMessageHandler(handler_); }
+    OffscreenApplication(const OffscreenApplication&) = delete;
+    OffscreenApplication& operator=(const OffscreenApplication&) = delete;
+
+private:
+    inline static char name_[] = "belmora-cli";
+    inline static char platformOption_[] = "-platform";
+    inline static char platform_[] = "offscreen";
+    inline static char* argv_[] = {name_, platformOption_, platform_, nullptr};
+    inline static int argc_ = 3;
+    QtMessageHandler handler_;
+    QGuiApplication app_;
+};
+
+} // namespace
+
+int listingCommand(const Args& args) {
+    const Arguments a(args, {{"--ops", false}, {"--pdf", true}, {"--printer", true}, {"--decimal-comma", false}});
+    if (a.helpWanted()) return printHelp("listing");
+    const std::string path = a.positionals(1, "Materialfilen (FIL)")[0];
+    if (!a.has("--ops") && !a.has("--pdf")) usageError("Ange --ops, --pdf UT.pdf eller båda.");
+    const PrinterGeometry g = geometryOf(a);
+    const DecimalMode mode = a.has("--decimal-comma") ? DecimalMode::Comma : DecimalMode::Point;
+    const Catalogue catalogue = readCatalogue(path);
+    if (!hasListing(catalogue)) return 0;
+
+    const OffscreenApplication application;
+    if (a.has("--ops")) {
+        // The listings do not ask for the printable height in millimetres.
+        const PrinterCaps caps{g.horizontalPixels, g.widthMm, g.verticalPixels, 0};
+        OperationPrinter printer(caps, pdfTextMeasure(g), stdout);
+        printListing(printer, catalogue, path, mode);
+    }
+    if (auto pdf = a.value("--pdf")) {
+        try {
+            PdfPrinter printer(*pdf, g.horizontalPixels, g.widthMm, g.verticalPixels);
+            printListing(printer, catalogue, path, mode);
+        } catch (const BelmoraError& e) {
+            throw Failure(ExitCode::FileError, e.what());
+        }
+    }
+    return 0;
+}
+
+} // namespace belmora::cli
