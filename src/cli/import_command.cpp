@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <iostream>
 #include <iterator>
 #include <set>
@@ -31,6 +32,17 @@ std::string typeName(Type type) {
     case Type::Array: return "lista";
     default: return "objekt";
     }
+}
+
+// "'Ω' (U+03A9)": the character and its code point, which also names an invisible one.
+std::string characterLabel(const std::string& utf8Character) {
+    const auto lead = static_cast<unsigned char>(utf8Character[0]);
+    const size_t extra = utf8Character.size() - 1;
+    char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (size_t k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8Character[k]) & 0x3F);
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
+    return "'" + utf8Character + "' (" + code + ")";
 }
 
 // Reads the JSON form of a catalogue; every complaint names the input, the line and column
@@ -83,7 +95,7 @@ private:
         if (auto ch = firstCharacterNotInAnsi(v.text)) {
             const TextPosition p = positionOf(document_, v.offset);
             refuse(inputName_ + ", rad " + std::to_string(p.line) + ", kolumn " + std::to_string(p.column) + ": " +
-                   where + ": tecknet '" + *ch + "' finns inte i teckentabellen Windows-1252.");
+                   where + ": tecknet " + characterLabel(*ch) + " finns inte i teckentabellen Windows-1252.");
         }
         return v.text;
     }

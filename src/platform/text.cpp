@@ -67,6 +67,8 @@ std::optional<unsigned char> ansiByte(char32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<unsigned char>(cp);
     for (size_t i = 0; i < kHighTable.size(); ++i)
         if (kHighTable[i] == cp && cp != 0) return static_cast<unsigned char>(0x80 + i);
+    // The five unassigned bytes, which fromAnsi reads as C1 controls, are written back as read.
+    if (cp >= 0x80 && cp < 0xA0 && kHighTable[cp - 0x80] == 0) return static_cast<unsigned char>(cp);
     return std::nullopt;
 }
 
