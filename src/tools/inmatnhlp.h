@@ -1,6 +1,6 @@
 #pragma once
 // The logic of the radiator list builder "Skapa databas för radiatorer": the user describes one
-// sectional radiator model, and the builder writes one row per section count of a range into
+// sectional radiator model, and the builder writes one row for each section count of a range into
 // the main window's radiator grid. The Qt window only shows this state and forwards events.
 #include <functional>
 #include <string>

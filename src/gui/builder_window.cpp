@@ -1,0 +1,357 @@
+#include "gui/builder_window.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include <functional>
+
+#include "gui/converter_window.h"
+#include "gui/tool_window_font.h"
+
+namespace belmora {
+
+namespace {
+
+// Rows are 17 pixels high, plus the grid line.
+constexpr int kRowStep = Grid::kDefaultRowHeight + Grid::kGridLineWidth;
+const QColor kRequiredRed(255, 0, 0);
+
+QRect geometryOf(const Control& c) {
+    return QRect(c.left, c.top, c.width, c.height);
+}
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// The data rows of a grid state; its fixed rows are the header texts of the columns.
+class GridModel : public QAbstractTableModel, public GridListener {
+public:
+    using RedCell = std::function<bool(int col, int row)>;
+
+    GridModel(Grid& grid, RedCell red, QObject* parent)
+        : QAbstractTableModel(parent), grid_(grid), red_(std::move(red)) {
+        grid_.setListener(this);
+    }
+    ~GridModel() override { grid_.setListener(nullptr); }
+
+    std::function<void()> onSelectionChanged;
+    std::function<void()> onWidthsChanged;
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : grid_.rowCount() - grid_.fixedRows();
+    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : grid_.colCount(); }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid()) return {};
+        const int row = index.row() + grid_.fixedRows();
+        if (role == Qt::DisplayRole || role == Qt::EditRole) return qs(grid_.cell(index.column(), row));
+        if (role == Qt::BackgroundRole && red_(index.column(), row)) return kRequiredRed;
+        return {};
+    }
+
+    // The header texts of a column, one line per fixed row.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+        QStringList lines;
+        for (int row = 0; row < grid_.fixedRows(); ++row) lines << qs(grid_.cell(section, row));
+        return lines.join(QLatin1Char('\n'));
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable : Qt::NoItemFlags;
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (!index.isValid() || role != Qt::EditRole) return false;
+        grid_.editCell(index.column(), index.row() + grid_.fixedRows(), value.toString().toStdString());
+        // The red marking of one cell may depend on the others of its row.
+        emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+        return true;
+    }
+
+    // GridListener
+    void gridCellChanged(int col, int row) override {
+        if (row < grid_.fixedRows()) {
+            emit headerDataChanged(Qt::Horizontal, col, col);
+        } else if (row < grid_.rowCount()) {
+            const int r = row - grid_.fixedRows();
+            emit dataChanged(index(r, 0), index(r, columnCount() - 1));
+        }
+    }
+    void gridReset() override {
+        beginResetModel();
+        endResetModel();
+        // A reset gives the header its default widths again.
+        gridWidthsChanged();
+    }
+    void gridSelectionChanged() override {
+        if (onSelectionChanged) onSelectionChanged();
+    }
+    void gridWidthsChanged() override {
+        if (onWidthsChanged) onWidthsChanged();
+    }
+
+private:
+    Grid& grid_;
+    RedCell red_;
+};
+
+// The fixed rows above the data: one cell per row and column, like the grid's other cells.
+class FixedRowsHeader : public QHeaderView {
+public:
+    FixedRowsHeader(int rows, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), rows_(rows) {}
+
+    QSize sizeHint() const override { return QSize(QHeaderView::sizeHint().width(), rows_ * kRowStep); }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        const QStringList lines =
+            model()->headerData(logicalIndex, Qt::Horizontal, Qt::DisplayRole).toString().split(QLatin1Char('\n'));
+        painter->save();
+        for (int row = 0; row < rows_; ++row) {
+            const QRect cell(rect.left(), rect.top() + row * kRowStep, rect.width(), kRowStep);
+            painter->fillRect(cell, palette().button());
+            painter->setPen(palette().color(QPalette::Mid));
+            painter->drawLine(cell.topRight(), cell.bottomRight());
+            painter->drawLine(cell.bottomLeft(), cell.bottomRight());
+            painter->setPen(palette().color(QPalette::ButtonText));
+            painter->drawText(cell.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, lines.value(row));
+        }
+        painter->restore();
+    }
+
+private:
+    int rows_;
+};
+
+// Hands every keystroke of the cell editor to the grid state, as the grid reports each change
+// of the edited text.
+class KeystrokeDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            connect(line, &QLineEdit::textEdited, this, [this, line] {
+                emit const_cast<KeystrokeDelegate*>(this)->commitData(line);
+            });
+        }
+        return editor;
+    }
+    // A required empty cell is red all over, also while selected.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (index.data(Qt::BackgroundRole).value<QColor>() == kRequiredRed) {
+            painter->fillRect(option.rect, kRequiredRed);
+            return;
+        }
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line && line->text() == index.data(Qt::EditRole).toString()) return;
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+};
+
+// A grid state shown as a table: fixed rows as the header, the data rows below.
+class ToolGridView : public QTableView {
+public:
+    ToolGridView(Grid& grid, GridModel::RedCell red, QWidget* parent) : QTableView(parent), grid_(grid) {
+        auto* header = new FixedRowsHeader(grid.fixedRows(), this);
+        header->setSectionsClickable(false);
+        header->setMinimumSectionSize(4);
+        setHorizontalHeader(header);
+        model_ = new GridModel(grid, std::move(red), this);
+        setModel(model_);
+        setItemDelegate(new KeystrokeDelegate(this));
+        verticalHeader()->hide();
+        verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        verticalHeader()->setDefaultSectionSize(kRowStep);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Only when the columns cannot fit the grid's width.
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setSelectionMode(QAbstractItemView::ContiguousSelection);
+        setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                       QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+        setTabKeyNavigation(true);
+
+        model_->onWidthsChanged = [this] { applyWidths(); };
+        model_->onSelectionChanged = [this] { applySelection(); };
+        connect(header, &QHeaderView::sectionResized, this, [this](int col, int, int width) {
+            if (!applying_) grid_.setColWidth(col, width - Grid::kGridLineWidth);
+        });
+        applyWidths();
+        applySelection();
+    }
+
+    void setColumnsMovable(const std::function<void(int from, int to)>& moved) {
+        horizontalHeader()->setSectionsMovable(true);
+        connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this, moved](int, int from, int to) {
+            if (applying_) return;
+            // The grid state moves the column itself; the header shows it in place.
+            applying_ = true;
+            horizontalHeader()->moveSection(to, from);
+            applying_ = false;
+            moved(from, to);
+        });
+    }
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+        QTableView::currentChanged(current, previous);
+        if (!applying_ && current.isValid()) grid_.selectCell(current.column(), current.row() + grid_.fixedRows());
+    }
+
+private:
+    void applyWidths() {
+        applying_ = true;
+        // A section holds the column and its grid line.
+        for (int col = 0; col < grid_.colCount(); ++col)
+            horizontalHeader()->resizeSection(col, grid_.colWidth(col) + Grid::kGridLineWidth);
+        applying_ = false;
+    }
+    void applySelection() {
+        applying_ = true;
+        setCurrentIndex(model_->index(grid_.row() - grid_.fixedRows(), grid_.col()));
+        applying_ = false;
+    }
+
+    Grid& grid_;
+    GridModel* model_ = nullptr;
+    bool applying_ = false;
+};
+
+} // namespace
+
+BuilderWindow::BuilderWindow(TInmatnHlp& logic, ConverterWindow& converter, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), logic_(logic), converter_(converter) {
+    setWindowTitle(qs(logic_.Caption));
+    setFont(toolWindowFont());
+    designGroupWidth_ = logic_.GroupBox1.width;
+    designGridWidth_ = logic_.StringGrid1.width;
+    buildControls();
+    bindStates();
+    setMinimumSize(TInmatnHlp::kClientWidth, TInmatnHlp::kClientHeight);
+    resize(TInmatnHlp::kClientWidth, TInmatnHlp::kClientHeight);
+}
+
+void BuilderWindow::buildControls() {
+    groupBox_ = new QGroupBox(qs(logic_.GroupBox1.caption), this);
+    groupBox_->setGeometry(geometryOf(logic_.GroupBox1));
+    label3_ = new QLabel(qs(logic_.Label3.caption), groupBox_);
+    label3_->setGeometry(geometryOf(logic_.Label3));
+    label4_ = new QLabel(qs(logic_.Label4.caption), groupBox_);
+    label4_->setGeometry(geometryOf(logic_.Label4));
+    granska_ = new QLabel(groupBox_);
+    granska_->setObjectName(QStringLiteral("Granska"));
+    granska_->move(logic_.Granska.left, logic_.Granska.top);
+    granska_->installEventFilter(this);
+
+    auto* designation = new ToolGridView(
+        logic_.StringGrid1, [this](int col, int row) { return logic_.StringGrid1DrawCell(col, row); }, groupBox_);
+    designation->setColumnsMovable([this](int from, int to) { logic_.StringGrid1ColumnMoved(from, to); });
+    designation_ = designation;
+    designation_->setObjectName(QStringLiteral("StringGrid1"));
+    designation_->setGeometry(geometryOf(logic_.StringGrid1));
+    designation_->viewport()->installEventFilter(this);
+    designation_->horizontalHeader()->viewport()->installEventFilter(this);
+
+    parameters_ = new ToolGridView(
+        logic_.StringGrid2, [this](int col, int row) { return logic_.StringGrid2DrawCell(col, row); }, groupBox_);
+    parameters_->setObjectName(QStringLiteral("StringGrid2"));
+    parameters_->setGeometry(geometryOf(logic_.StringGrid2));
+
+    skapa_ = new QPushButton(qs(logic_.SkapaButton.caption), groupBox_);
+    skapa_->setObjectName(QStringLiteral("SkapaButton"));
+    skapa_->setFlat(true);
+    skapa_->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    skapa_->setGeometry(geometryOf(logic_.SkapaButton));
+    connect(skapa_, &QPushButton::clicked, this, [this] { logic_.SkapaButtonClick(); });
+
+    nfaktor_ = new QPushButton(qs(logic_.NfaktorButton.caption), groupBox_);
+    nfaktor_->setObjectName(QStringLiteral("NfaktorButton"));
+    nfaktor_->setFlat(true);
+    nfaktor_->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    nfaktor_->setGeometry(geometryOf(logic_.NfaktorButton));
+    connect(nfaktor_, &QPushButton::clicked, this, [this] { logic_.NfaktorButtonClick(); });
+
+    visaHojd_ = new QCheckBox(qs(logic_.VisaHojdCheckBox.caption), groupBox_);
+    visaHojd_->setObjectName(QStringLiteral("VisaHojdCheckBox"));
+    visaHojd_->setGeometry(geometryOf(logic_.VisaHojdCheckBox));
+    connect(visaHojd_, &QCheckBox::clicked, this, [this](bool checked) { logic_.VisaHojdCheckBox.setChecked(checked); });
+
+    radiatorBredd_ = new QGroupBox(qs(logic_.RadiatorBredd.caption), groupBox_);
+    radiatorBredd_->setObjectName(QStringLiteral("RadiatorBredd"));
+    radiatorBredd_->setGeometry(geometryOf(logic_.RadiatorBredd));
+    // The items share the room below the caption evenly.
+    const int itemHeight = (logic_.RadiatorBredd.height - 18) / 4;
+    for (int i = 0; i < 4; ++i) {
+        styles_[i] = new QRadioButton(qs(logic_.RadiatorBredd.items[i].caption), radiatorBredd_);
+        styles_[i]->setGeometry(8, 15 + i * itemHeight, logic_.RadiatorBredd.width - 12, itemHeight);
+        connect(styles_[i], &QRadioButton::clicked, this, [this, i] { logic_.RadiatorBredd.choose(i); });
+    }
+}
+
+void BuilderWindow::bindStates() {
+    logic_.Granska.onViewUpdate = [this] {
+        granska_->setText(qs(logic_.Granska.caption));
+        granska_->adjustSize();
+    };
+    logic_.Granska.notifyView();
+    logic_.StringGrid1.onViewUpdate = [this] { designation_->viewport()->update(); };
+    logic_.VisaHojdCheckBox.onViewUpdate = [this] { visaHojd_->setChecked(logic_.VisaHojdCheckBox.checked()); };
+    logic_.VisaHojdCheckBox.notifyView();
+    for (int i = 0; i < 4; ++i) {
+        logic_.RadiatorBredd.items[i].onViewUpdate = [this, i] {
+            styles_[i]->setChecked(logic_.RadiatorBredd.items[i].checked());
+        };
+        logic_.RadiatorBredd.items[i].notifyView();
+    }
+    logic_.onShowConverter = [this] { showConverter(); };
+}
+
+void BuilderWindow::showConverter() {
+    converter_.show();
+    converter_.move(pos());
+    converter_.raise();
+    converter_.activateWindow();
+}
+
+void BuilderWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The group box and the designation grid are anchored to the right edge.
+    const int grown = width() - TInmatnHlp::kClientWidth;
+    logic_.GroupBox1.width = designGroupWidth_ + grown;
+    logic_.StringGrid1.width = designGridWidth_ + grown;
+    groupBox_->setGeometry(geometryOf(logic_.GroupBox1));
+    designation_->setGeometry(geometryOf(logic_.StringGrid1));
+    logic_.FormConstrainedResize();
+}
+
+bool BuilderWindow::eventFilter(QObject* watched, QEvent* event) {
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    const bool doubleClick = event->type() == QEvent::MouseButtonDblClick;
+    if (watched == granska_ && press) {
+        logic_.GranskaClick();
+    } else if (watched == designation_->viewport() || watched == designation_->horizontalHeader()->viewport()) {
+        if (press) logic_.StringGrid1MouseDown();
+        if (doubleClick) logic_.StringGrid1DblClick();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace belmora
