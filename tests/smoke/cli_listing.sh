@@ -1,0 +1,67 @@
+# listing draws the editor's printed listing: as drawing operations at the printer's pixel
+# positions, or into a PDF file.
+. "$(dirname "$0")/cli_helpers.bash"
+
+cat >"$WORK/valves.json" <<'JSON'
+{"kind": "valve", "kindName": "Stryp", "version": 2, "info": ["Ventil \"A\" \\ B\tC", "rad 2"], "drivKvs": 0,
+ "columns": ["Dim", "InvDiam", "Kvs", "MinKv", "MaxKv", "MinFlode", "MaxFlode", "MinTryck", "MaxTryck", "Ksi"],
+ "rows": [[15, 0.0161, 0, 0.07, 0.9, 0, 0, 0, 0, 0], [10, 0.0126, 0, 0.05, 0.6, 0, 0, 0, 0, 0]]}
+JSON
+expect_success import "$WORK/valves.json" -o "$WORK/Ventiler.rvm"
+
+# The worked example: 4800 pixels across 203 mm give k = 23.64532 and a line step of 113.
+expect_success listing "$WORK/Ventiler.rvm" --ops
+expect_output 'page 1
+text 402 113 "BELMORA ver. 2.09, VESKARO"
+text 402 339 "Materialfil : "
+text 946 339 "Ventiler"
+text 402 565 "Innehåll :"
+text 946 565 "Ventil \"A\" \\ B\tC"
+text 402 678 "Innehåll :"
+text 946 678 "rad 2"
+text 402 904 "Kvs för flödesberoende drivtryck :"
+text 2010 904 " 0.00"
+text 402 1130 "Dim"
+text 851 1130 "Inv."
+text 1324 1130 "Min"
+text 1797 1130 "Max"
+text 851 1243 "Diam"
+text 1324 1243 "Kv"
+text 1797 1243 "Kv"
+text 851 1356 "mm"
+text 402 1582 "10"
+text 851 1582 " 12.6"
+text 1324 1582 " 0.05"
+text 1797 1582 " 0.60"
+text 402 1695 "15"
+text 851 1695 " 16.1"
+text 1324 1695 " 0.07"
+text 1797 1695 " 0.90"'
+
+# Another printer: k = 2400 / 203, a line step of 57, the name column at 201.
+expect_success listing "$WORK/Ventiler.rvm" --ops --printer 2400,203,3300
+[ "$(sed -n 2p "$WORK/out")" = 'text 201 57 "BELMORA ver. 2.09, VESKARO"' ] || fail "geometry: $(sed -n 2p "$WORK/out")"
+expect_failure_mentioning 2 "--printer tar tre positiva heltal" listing "$WORK/Ventiler.rvm" --ops --printer 2400,0,3300
+
+# The valve layout is the one of the kind named in the file.
+expect_success import "$SOURCE_DIR/examples/sources/Avstang.rvm.json" -o "$WORK/Avstang.rvm"
+expect_success listing "$WORK/Avstang.rvm" --ops
+grep -qF 'text 1324 1130 "KSI"' "$WORK/out" || fail "shut-off valve layout: $(cat "$WORK/out")"
+
+# Radiators break pages and number them.
+expect_success import "$SOURCE_DIR/examples/sources/Panel.trm.json" -o "$WORK/Panel.trm"
+expect_success listing "$WORK/Panel.trm" --ops
+[ "$(grep -c '^page ' "$WORK/out")" -ge 2 ] || fail "the radiator listing did not break its pages"
+grep -qF '"sida 2"' "$WORK/out" || fail "page 2 is not numbered"
+
+expect_success listing "$WORK/Panel.trm" --pdf "$WORK/Panel.pdf"
+[ "$(head -c 4 "$WORK/Panel.pdf")" = "%PDF" ] || fail "no PDF written"
+expect_failure_mentioning 3 "kunde inte skrivas" listing "$WORK/Panel.trm" --pdf "$WORK/saknas/Panel.pdf"
+
+# Kinds without a listing draw nothing.
+expect_success import "$SOURCE_DIR/examples/sources/Koppar.wrm.json" -o "$WORK/Koppar.wrm"
+expect_success listing "$WORK/Koppar.wrm" --ops --pdf "$WORK/Koppar.pdf"
+expect_output ''
+[ ! -e "$WORK/Koppar.pdf" ] || fail "a tap-water listing wrote a PDF"
+
+finish
