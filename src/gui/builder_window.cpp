@@ -94,8 +94,9 @@ public:
     void gridReset() override {
         beginResetModel();
         endResetModel();
-        // A reset gives the header its default widths again.
+        // A reset gives the header its default widths and the view no current cell.
         gridWidthsChanged();
+        gridSelectionChanged();
     }
     void gridSelectionChanged() override {
         if (onSelectionChanged) onSelectionChanged();
