@@ -1,5 +1,7 @@
 #include "cli/catalogue.h"
 
+#include <algorithm>
+
 #include "cli/failure.h"
 #include "materials/files.h"
 #include "materials/pipe.h"
@@ -19,13 +21,23 @@ private:
     const TextRows& rows_;
 };
 
+// The kind of a layout that the valve kinds do not share (pipes, radiators, ...).
+const KindInfo& kindOfLayout(const RecordLayout& layout) {
+    const auto& kinds = kindTable();
+    return *std::find_if(kinds.begin(), kinds.end(), [&](const KindInfo& k) { return &k.layout == &layout; });
+}
+
 // The kind name the editor's writer puts into every record: a valve kind's or the pipe,
 // radiator and absorbent kinds' own; ducts and bends keep the name their file was read with.
 std::string kindNameToWrite(const Catalogue& c) {
-    if (c.layout->family == FileFamily::Valve) return std::string(kindInfo(valveKindOf(c)).kindName);
-    const KindInfo& kind = kindOfLayout(*c.layout);
-    const bool keepsReadName = kind.id == KindId::Duct || kind.id == KindId::Bend;
-    return keepsReadName && !c.kindName.empty() ? c.kindName : std::string(kind.kindName);
+    switch (c.layout->family) {
+    case FileFamily::Valve: return std::string(kindInfo(valveKindOf(c)).kindName);
+    case FileFamily::Duct:
+    case FileFamily::Bend:
+        if (!c.kindName.empty()) return c.kindName;
+        [[fallthrough]];
+    default: return std::string(kindOfLayout(*c.layout).kindName);
+    }
 }
 
 std::string encode(const Catalogue& c) {
@@ -63,12 +75,6 @@ const RecordLayout& layoutOfPath(const std::string& path) {
     if (!layout)
         usageError("'" + path + "' har ingen materialfils filändelse (.rrm, .rvm, .wrm, .trm, .lab, .lm3, .lm4).");
     return *layout;
-}
-
-const KindInfo& kindOfLayout(const RecordLayout& layout) {
-    for (const KindInfo& k : kindTable())
-        if (&k.layout == &layout && !k.isValve()) return k;
-    return kindTable().front(); // valves: the kind is told by the kind name, see valveKindOf
 }
 
 KindId valveKindOf(const Catalogue& catalogue) {

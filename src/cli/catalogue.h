@@ -24,8 +24,6 @@ struct Catalogue {
 
 // The layout of a file's extension, without regard to case; a usage Failure for any other.
 const RecordLayout& layoutOfPath(const std::string& path);
-// The kind of a layout other than the valves' (whose kind is told by the kind name).
-const KindInfo& kindOfLayout(const RecordLayout& layout);
 // The valve kind named in a valve catalogue; a refusal when the name is no valve kind's.
 KindId valveKindOf(const Catalogue& catalogue);
 

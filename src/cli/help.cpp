@@ -15,6 +15,7 @@ Användning:
   belmora-cli import INDATA.json -o FIL [--decimal-comma]
   belmora-cli check FIL
   belmora-cli listing FIL [--ops] [--pdf UT.pdf] [--printer HRES_PX,BREDD_MM,VRES_PX]
+                      [--decimal-comma]
   belmora-cli output   --from T/R/RUM --to T/R/RUM --power P --n N
   belmora-cli exponent --from T/R/RUM --power P --to T/R/RUM --target P2
   belmora-cli KOMMANDO --help
@@ -89,13 +90,18 @@ Exempel:
   belmora-cli check Styrvent.rvm
 )"},
     {"listing", R"(belmora-cli listing FIL [--ops] [--pdf UT.pdf] [--printer HRES_PX,BREDD_MM,VRES_PX]
+                    [--decimal-comma]
 
 Ritar filens utskrift, som redigeringsprogrammets Utskrift skriver ut den.
-  --pdf UT.pdf   skriver utskriften till en PDF-fil
-  --ops          skriver varje ritoperation på en rad: page N när en sida börjar och
-                 text X Y "TEXT" (bildpunkter; " och \ får ett \ före)
-  --printer      skrivarens geometri: bredd i bildpunkter, utskrivbar bredd i mm och
-                 höjd i bildpunkter (standard 4800,203,6600); teckenstorleken är 12
+  --pdf UT.pdf       skriver utskriften till en PDF-fil
+  --ops              skriver varje ritoperation på en rad: page N när en sida börjar
+                     och text X Y "TEXT" (bildpunkter; " och \ får ett \ före,
+                     styrtecken skrivs \r, \n, \t eller \xHH)
+  --printer H,B,V    skrivarens geometri: bredd i bildpunkter, utskrivbar bredd i mm
+                     och höjd i bildpunkter (standard 4800,203,6600);
+                     teckenstorleken är 12
+  --decimal-comma    absorbenternas bandvärden skrivs med decimalkomma
+
 Ventiler ritas i layouten för ventiltypen som filen anger. Tappvattenrör, kanaler och
 böjar har ingen utskrift; då ritas ingenting.
 

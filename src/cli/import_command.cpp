@@ -73,10 +73,14 @@ private:
     inline static const std::set<std::string> kKnownFields{"kind", "kindName", "version", "info",
                                                              "drivKvs", "columns", "rows"};
 
+    // "indata.json, rad 3, kolumn 7"
+    std::string placeOf(const JsonValue& v) const {
+        const TextPosition p = positionOf(document_, v.offset);
+        return inputName_ + ", rad " + std::to_string(p.line) + ", kolumn " + std::to_string(p.column);
+    }
+
     [[noreturn]] void fail(const JsonValue& at, const std::string& where, const std::string& what) const {
-        const TextPosition p = positionOf(document_, at.offset);
-        usageError(inputName_ + ", rad " + std::to_string(p.line) + ", kolumn " + std::to_string(p.column) + ": " +
-                   where + ": " + what + ".");
+        usageError(placeOf(at) + ": " + where + ": " + what + ".");
     }
 
     void expectType(const JsonValue& v, Type type, const std::string& where) const {
@@ -92,11 +96,9 @@ private:
     // A text for a short string: Windows-1252 must be able to hold every character.
     std::string text(const JsonValue& v, const std::string& where) const {
         expectType(v, Type::String, where);
-        if (auto ch = firstCharacterNotInAnsi(v.text)) {
-            const TextPosition p = positionOf(document_, v.offset);
-            refuse(inputName_ + ", rad " + std::to_string(p.line) + ", kolumn " + std::to_string(p.column) + ": " +
-                   where + ": tecknet " + characterLabel(*ch) + " finns inte i teckentabellen Windows-1252.");
-        }
+        if (auto ch = firstCharacterNotInAnsi(v.text))
+            refuse(placeOf(v) + ": " + where + ": tecknet " + characterLabel(*ch) +
+                   " finns inte i teckentabellen Windows-1252.");
         return v.text;
     }
 

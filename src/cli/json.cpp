@@ -111,7 +111,7 @@ private:
             skipSpace();
             expect(':', "':' förväntades efter fältnamnet");
             skipSpace();
-            v.members.emplace_back(std::move(name), value(depth + 1));
+            v.members.push_back({std::move(name), value(depth + 1)});
             skipSpace();
             if (peek() == ',') {
                 ++pos_;

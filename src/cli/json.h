@@ -5,10 +5,11 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace belmora::cli {
+
+struct JsonMember;
 
 struct JsonValue {
     enum class Type { Null, Boolean, Number, String, Array, Object };
@@ -16,10 +17,15 @@ struct JsonValue {
     bool boolean = false;
     std::string text; // a string's content in UTF-8, or a number as written
     std::vector<JsonValue> items;
-    std::vector<std::pair<std::string, JsonValue>> members; // in the order written
+    std::vector<JsonMember> members; // in the order written
     size_t offset = 0; // where the value begins in the document
 
     const JsonValue* member(std::string_view name) const;
+};
+
+struct JsonMember {
+    std::string name;
+    JsonValue value;
 };
 
 struct TextPosition {

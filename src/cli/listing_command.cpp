@@ -34,21 +34,20 @@ struct PrinterGeometry {
 };
 
 PrinterGeometry geometryOf(const Arguments& a) {
-    PrinterGeometry g;
     const auto text = a.value("--printer");
-    if (!text) return g;
-    const std::vector<std::string> parts = split(*text, ',');
-    int* values[] = {&g.horizontalPixels, &g.widthMm, &g.verticalPixels};
-    for (size_t i = 0; i < 3; ++i) {
+    if (!text) return {};
+    const std::string refusal =
+        "--printer tar tre positiva heltal HRES_PX,BREDD_MM,VRES_PX, till exempel 4800,203,6600.";
+    auto positive = [&](const std::string& part) {
         try {
-            *values[i] = parts.size() == 3 ? parseInteger(parts[i]) : 0;
+            if (const int value = parseInteger(part); value > 0) return value;
         } catch (const ConversionError&) {
-            *values[i] = 0;
         }
-        if (*values[i] <= 0)
-            usageError("--printer tar tre positiva heltal HRES_PX,BREDD_MM,VRES_PX, till exempel 4800,203,6600.");
-    }
-    return g;
+        usageError(refusal);
+    };
+    const std::vector<std::string> parts = split(*text, ',');
+    if (parts.size() != 3) usageError(refusal);
+    return {positive(parts[0]), positive(parts[1]), positive(parts[2])};
 }
 
 // The listings' only message is the one for a file that is missing, unreadable or empty.
