@@ -1,0 +1,384 @@
+#include "gui/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QToolButton>
+
+#include "gui/about_dialog.h"
+#include "gui/grid_model.h"
+#include "gui/grid_view.h"
+#include "workspace/materialdata.h"
+
+namespace belmora {
+
+namespace {
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// Places a widget where the logic's control stands; a control without a size takes the size
+// of its contents.
+void place(QWidget* widget, const Control& control) {
+    if (control.width > 0 && control.height > 0) {
+        widget->setGeometry(control.left, control.top, control.width, control.height);
+    } else {
+        widget->move(control.left, control.top);
+        widget->adjustSize();
+    }
+    widget->setToolTip(qs(control.hint));
+    widget->setEnabled(control.enabled);
+    widget->setVisible(control.visible);
+}
+
+// A kind button whose check mark is the logic's: a click only reports to it.
+class KindRadioButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void nextCheckState() override {}
+};
+
+// The focus leaves a control when the user moves it within the window, not when a list pops
+// up or another window (a message box) comes to the front.
+bool leavesControl(const QEvent* event) {
+    const auto reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
+} // namespace
+
+MainWindow::MainWindow(Platform platform, const std::string& programDir, std::vector<std::string> args,
+                       QWidget* parent)
+    : QWidget(parent), logic_(std::make_unique<TMaterialdata>(platform, programDir, std::move(args))) {
+    setObjectName(QStringLiteral("Materialdata"));
+    setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    // One compact font for the whole window, the grid's, so that the captions fit their places.
+    setFont(GridView::gridFont());
+    setMinimumSize(kClientWidth, kClientHeight);
+    resize(kClientWidth, kClientHeight);
+    createTopButtons();
+    createFileNameBox();
+    createDrivePressure();
+    createKindButtons();
+    createInformation();
+    createGrid();
+    createBottomRow();
+    connectLogic();
+    for (Control* c : mirrored_) c->notifyView();
+    setWindowTitle(qs(logic_->Caption));
+    centreOnScreen();
+}
+
+MainWindow::~MainWindow() {
+    // The controls talk to the logic until they are gone, so they go first.
+    for (auto& [watched, leave] : leaveHandlers_) watched->removeEventFilter(this);
+    delete grid_;
+    delete gridModel_;
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
+void MainWindow::run(const std::function<void()>& event) {
+    logic_->handleEvent(event);
+}
+
+void MainWindow::setAboutDialog(AboutDialog* about) {
+    about_ = about;
+}
+
+void MainWindow::setBuilderWindow(QWidget* builder) {
+    builder_ = builder;
+}
+
+// ---- Controls -------------------------------------------------------------------------------
+
+QToolButton* MainWindow::speedButton(Control& control, const char* name, std::optional<QStyle::StandardPixmap> picture,
+                                     QWidget* parent, std::function<void()> click) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    // Speed buttons never take the focus from the control being edited.
+    button->setFocusPolicy(Qt::NoFocus);
+    if (picture) {
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setIcon(style()->standardIcon(*picture));
+        button->setIconSize(QSize(14, 14));
+    }
+    control.onViewUpdate = [button, &control] {
+        place(button, control);
+        button->setText(qs(control.caption));
+    };
+    mirrored_.push_back(&control);
+    connect(button, &QToolButton::clicked, this, [this, click = std::move(click)] { run(click); });
+    return button;
+}
+
+QGroupBox* MainWindow::groupBox(Control& control, const char* name, QWidget* parent) {
+    auto* group = new QGroupBox(parent);
+    group->setObjectName(QString::fromLatin1(name));
+    control.onViewUpdate = [group, &control] {
+        place(group, control);
+        group->setTitle(qs(control.caption));
+    };
+    mirrored_.push_back(&control);
+    return group;
+}
+
+void MainWindow::markCaption(QGroupBox* group) {
+    const QColor normalText = group->palette().color(QPalette::WindowText);
+    QFont bold = group->font();
+    bold.setBold(true);
+    group->setFont(bold);
+    QPalette navy = group->palette();
+    navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    group->setPalette(navy);
+    for (QWidget* child : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        QFont own = child->font();
+        own.setBold(false); // set explicitly, or the controls would inherit the bold caption
+        child->setFont(own);
+        QPalette p = child->palette();
+        p.setColor(QPalette::WindowText, normalText);
+        child->setPalette(p);
+    }
+}
+
+void MainWindow::editBox(EditBox& control, const char* name, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    control.onViewUpdate = [edit, &control] {
+        place(edit, control);
+        if (control.maxLength > 0) edit->setMaxLength(control.maxLength);
+        if (edit->text() != qs(control.text())) edit->setText(qs(control.text()));
+    };
+    mirrored_.push_back(&control);
+    connect(edit, &QLineEdit::textEdited, this,
+            [this, &control](const QString& text) { run([&] { control.setText(text.toStdString()); }); });
+    leaveOnFocusOut(edit, [&control] { control.leave(); });
+}
+
+void MainWindow::label(Control& control, const char* name, QWidget* parent) {
+    auto* text = new QLabel(parent);
+    text->setObjectName(QString::fromLatin1(name));
+    control.onViewUpdate = [text, &control] {
+        text->setText(qs(control.caption));
+        place(text, control);
+    };
+    mirrored_.push_back(&control);
+}
+
+void MainWindow::leaveOnFocusOut(QWidget* widget, std::function<void()> leave) {
+    widget->installEventFilter(this);
+    leaveHandlers_.emplace_back(widget, std::move(leave));
+}
+
+void MainWindow::createTopButtons() {
+    TMaterialdata& m = *logic_;
+    speedButton(m.Spara, "Spara", QStyle::SP_DialogSaveButton, this, [&m] { m.SparaClick(); });
+    speedButton(m.Radera, "Radera", QStyle::SP_TrashIcon, this, [&m] { m.RaderaClick(); });
+    speedButton(m.TaBort, "TaBort", QStyle::SP_DialogDiscardButton, this, [&m] { m.TaBortClick(); });
+    speedButton(m.LaegTill, "LaegTill", QStyle::SP_FileDialogNewFolder, this, [&m] { m.LaegTillClick(); });
+    speedButton(m.Utskrift, "Utskrift", QStyle::SP_FileDialogContentsView, this, [&m] { m.UtskriftClick(); });
+    // Closing by "&Avsluta" takes the same path as the window's close button.
+    speedButton(m.Avsluta, "Avsluta", QStyle::SP_DialogCloseButton, this, [this] { close(); });
+}
+
+void MainWindow::createFileNameBox() {
+    TMaterialdata& m = *logic_;
+    QGroupBox* group = groupBox(m.GroupBox2, "GroupBox2", this);
+    auto* box = new QComboBox(group);
+    fileNameBox_ = box;
+    box->setObjectName(QStringLiteral("ComboBox1"));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
+    ComboBox& c = m.ComboBox1;
+    c.onViewUpdate = [box, &c] {
+        place(box, c);
+        QStringList items;
+        for (const std::string& item : c.items()) items << qs(item);
+        QStringList shown;
+        for (int i = 0; i < box->count(); ++i) shown << box->itemText(i);
+        if (items != shown) {
+            box->clear();
+            box->addItems(items);
+        }
+        box->lineEdit()->setMaxLength(c.maxLength());
+        if (box->currentText() != qs(c.text())) box->setEditText(qs(c.text()));
+    };
+    mirrored_.push_back(&c);
+    c.onFocusRequest = [box] {
+        // Given back after the focus change under way has finished.
+        QMetaObject::invokeMethod(box, [box] { box->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+    };
+    connect(box->lineEdit(), &QLineEdit::textEdited, this,
+            [this, &c](const QString& text) { run([&] { c.type(text.toStdString()); }); });
+    connect(box, &QComboBox::textActivated, this,
+            [this, &c](const QString& item) { run([&] { c.pick(item.toStdString()); }); });
+    leaveOnFocusOut(box, [&c] { c.leave(); });
+    markCaption(group);
+}
+
+void MainWindow::createDrivePressure() {
+    TMaterialdata& m = *logic_;
+    QGroupBox* group = groupBox(m.KvTrycket, "KvTrycket", this);
+    editBox(m.Edit2, "Edit2", group);
+    label(m.Label1, "Label1", group);
+    markCaption(group);
+    speedButton(m.InmatnHlpButton, "InmatnHlpButton", QStyle::SP_FileDialogListView, this,
+                [&m] { m.InmatnHlpButtonClick(); });
+}
+
+void MainWindow::createKindButtons() {
+    TMaterialdata& m = *logic_;
+    QGroupBox* group = groupBox(m.MtrlVal, "MtrlVal", this);
+    // Three columns of long captions share the group: a condensed face lets them fit.
+    QFont condensed = GridView::gridFont();
+    condensed.setFamilies({QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"),
+                           QStringLiteral("DejaVu Sans Condensed")});
+    for (const KindInfo& kind : kindTable()) {
+        RadioButton& b = m.button(kind.id);
+        auto* radio = new KindRadioButton(group);
+        radio->setObjectName(QString::fromUtf8(kind.buttonName.data(), static_cast<int>(kind.buttonName.size())));
+        radio->setAutoExclusive(false);
+        radio->setFont(condensed);
+        b.onViewUpdate = [radio, &b] {
+            place(radio, b);
+            radio->setText(qs(b.caption));
+            radio->setChecked(b.checked());
+        };
+        mirrored_.push_back(&b);
+        connect(radio, &QRadioButton::clicked, this, [this, &b] { run([&b] { b.check(); }); });
+    }
+    markCaption(group);
+    anchor(m.MtrlVal, AnchorTop | AnchorRight);
+}
+
+void MainWindow::createInformation() {
+    TMaterialdata& m = *logic_;
+    QGroupBox* group = groupBox(m.GroupBox1, "GroupBox1", this);
+    editBox(m.Inform1, "Inform1", group);
+    editBox(m.Inform2, "Inform2", group);
+    markCaption(group);
+    anchor(m.GroupBox1, AnchorLeft | AnchorTop | AnchorRight);
+}
+
+void MainWindow::createGrid() {
+    TMaterialdata& m = *logic_;
+    gridModel_ = new GridModel(m, this);
+    grid_ = new GridView(m, *gridModel_, this);
+    grid_->setObjectName(QStringLiteral("StringGrid1"));
+    m.StringGrid1.onViewUpdate = [this, &m] { place(grid_, m.StringGrid1); };
+    mirrored_.push_back(&m.StringGrid1);
+    connect(grid_, &GridView::deleteKeyPressed, this, [this, &m] { run([&m] { m.GridDeleteKey(); }); });
+    // A file of many rows brings the scroll bar without a resize of the window; the columns
+    // are fitted again beside it.
+    connect(grid_, &GridView::columnRoomChanged, this, [this, &m] { run([&m] { m.FormConstrainedResize(); }); });
+    anchor(m.StringGrid1, AnchorLeft | AnchorTop | AnchorRight | AnchorBottom);
+}
+
+void MainWindow::createBottomRow() {
+    TMaterialdata& m = *logic_;
+    // "&Manual" and "&Om" are plain buttons without pictures.
+    speedButton(m.SpeedButton2, "SpeedButton2", std::nullopt, this, [&m] { m.SpeedButton2Click(); });
+    speedButton(m.SpeedButton1, "SpeedButton1", std::nullopt, this, [&m] { m.SpeedButton1Click(); });
+    label(m.Path, "Path", this);
+    for (Control* c : {&m.SpeedButton2, &m.SpeedButton1, &m.Path}) anchor(*c, AnchorLeft | AnchorBottom);
+}
+
+void MainWindow::connectLogic() {
+    TMaterialdata& m = *logic_;
+    m.onCaptionChanged = [this] { setWindowTitle(qs(logic_->Caption)); };
+    m.onRepaint = [this] {
+        update();
+        grid_->viewport()->update();
+    };
+    m.onShowAbout = [this] {
+        if (about_) about_->showTexts(logic_->About);
+    };
+    m.onShowBuilder = [this] {
+        if (!builder_) return;
+        builder_->show();
+        builder_->raise();
+        builder_->activateWindow();
+    };
+    m.onHideBuilder = [this] {
+        if (builder_) builder_->hide();
+    };
+}
+
+void MainWindow::centreOnScreen() {
+    if (const QScreen* screen = QApplication::primaryScreen())
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
+}
+
+// ---- Anchors --------------------------------------------------------------------------------
+
+void MainWindow::anchor(Control& control, int anchors) {
+    anchored_.push_back({&control, QRect(control.left, control.top, control.width, control.height), anchors});
+}
+
+void MainWindow::applyAnchors() {
+    const int dx = width() - kClientWidth;
+    const int dy = height() - kClientHeight;
+    for (const Anchored& a : anchored_) {
+        QRect r = a.designed;
+        if (a.anchors & AnchorRight) {
+            if (a.anchors & AnchorLeft)
+                r.setWidth(r.width() + dx);
+            else
+                r.moveLeft(r.left() + dx);
+        }
+        if (a.anchors & AnchorBottom) {
+            if (a.anchors & AnchorTop)
+                r.setHeight(r.height() + dy);
+            else
+                r.moveTop(r.top() + dy);
+        }
+        Control& c = *a.control;
+        c.left = r.left();
+        c.top = r.top();
+        c.width = r.width();
+        c.height = r.height();
+        c.notifyView();
+    }
+}
+
+// ---- Window events --------------------------------------------------------------------------
+
+bool MainWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) run([this] { logic_->FormActivate(); });
+    return QWidget::event(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    bool mayClose = false;
+    run([&] { mayClose = logic_->FormClose(); });
+    if (mayClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    applyAnchors();
+    run([this] { logic_->FormConstrainedResize(); });
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == fileNameBox_ && event->type() == QEvent::FocusIn) logic_->ComboBox1.focusIn();
+    if (event->type() == QEvent::FocusOut && leavesControl(event)) {
+        for (auto& [widget, leave] : leaveHandlers_)
+            if (widget == watched) run(leave);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace belmora

@@ -1,0 +1,96 @@
+#pragma once
+// The main window of the editor: shows the state of its logic `TMaterialdata` and hands every
+// event of the user to it. It owns no rules.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QPointer>
+#include <QStyle>
+#include <QWidget>
+
+#include "platform/ports.h"
+
+class QComboBox;
+class QGroupBox;
+class QToolButton;
+
+namespace belmora {
+
+class AboutDialog;
+class EditBox;
+class GridModel;
+class GridView;
+class TMaterialdata;
+struct Control;
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kClientWidth = 527;
+    static constexpr int kClientHeight = 410;
+
+    // `programDir`: the directory of the design programs and their material files.
+    // `args`: the command-line arguments after the program name.
+    MainWindow(Platform platform, const std::string& programDir, std::vector<std::string> args,
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    TMaterialdata& logic() { return *logic_; }
+
+    void setAboutDialog(AboutDialog* about);
+    // The radiator list builder, shown and hidden as the logic asks.
+    void setBuilderWindow(QWidget* builder);
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum Anchor { AnchorLeft = 1, AnchorTop = 2, AnchorRight = 4, AnchorBottom = 8 };
+    struct Anchored {
+        Control* control;
+        QRect designed;
+        int anchors;
+    };
+
+    void createTopButtons();
+    void createFileNameBox();
+    void createDrivePressure();
+    void createKindButtons();
+    void createInformation();
+    void createGrid();
+    void createBottomRow();
+    void connectLogic();
+    void centreOnScreen();
+
+    QToolButton* speedButton(Control& control, const char* name, std::optional<QStyle::StandardPixmap> picture,
+                             QWidget* parent, std::function<void()> click);
+    QGroupBox* groupBox(Control& control, const char* name, QWidget* parent);
+    void editBox(EditBox& control, const char* name, QWidget* parent);
+    void label(Control& control, const char* name, QWidget* parent);
+    // The group's caption is bold and navy; its controls keep the window's font and colour.
+    void markCaption(QGroupBox* group);
+
+    // Runs a user event through the logic's event boundary.
+    void run(const std::function<void()>& event);
+    void leaveOnFocusOut(QWidget* widget, std::function<void()> leave);
+    void anchor(Control& control, int anchors);
+    void applyAnchors();
+
+    std::unique_ptr<TMaterialdata> logic_;
+    GridModel* gridModel_ = nullptr;
+    GridView* grid_ = nullptr;
+    QComboBox* fileNameBox_ = nullptr;
+    std::vector<Control*> mirrored_;
+    std::vector<Anchored> anchored_;
+    std::vector<std::pair<QObject*, std::function<void()>>> leaveHandlers_;
+    QPointer<AboutDialog> about_;
+    QPointer<QWidget> builder_;
+};
+
+} // namespace belmora

@@ -1,0 +1,90 @@
+#include "gui/qt_ports.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFontMetrics>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
+#include <QUrl>
+
+#include "platform/errors.h"
+
+namespace belmora {
+
+namespace {
+
+QMessageBox::Icon iconOf(MessageKind kind) {
+    switch (kind) {
+    case MessageKind::Confirmation: return QMessageBox::Question;
+    case MessageKind::Warning: return QMessageBox::Warning;
+    case MessageKind::Error: return QMessageBox::Critical;
+    case MessageKind::Information: return QMessageBox::Information;
+    case MessageKind::Plain: return QMessageBox::NoIcon;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString titleOf(MessageKind kind) {
+    switch (kind) {
+    case MessageKind::Confirmation: return QStringLiteral("Bekräfta");
+    case MessageKind::Warning: return QStringLiteral("Varning");
+    case MessageKind::Error: return QStringLiteral("Fel");
+    case MessageKind::Information: return QStringLiteral("Information");
+    case MessageKind::Plain: return QStringLiteral("BELMORA");
+    }
+    return {};
+}
+
+// The logic marks line breaks with carriage returns.
+QString withLineBreaks(const std::string& text) {
+    QString s = QString::fromStdString(text);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
+} // namespace
+
+Answer QtMessageBoxes::show(MessageKind kind, MessageButtons buttons, const std::string& text) {
+    QMessageBox box(iconOf(kind), titleOf(kind), withLineBreaks(text), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    if (buttons == MessageButtons::Ok) {
+        box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box.exec();
+        return Answer::Ok;
+    }
+    QPushButton* yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("Nej"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes ? Answer::Yes : Answer::No;
+}
+
+void QtSound::beep() {
+    QApplication::beep();
+}
+
+void QtShell::openDocument(const std::string& path) {
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path))))
+        throw BelmoraError("Det gick inte att öppna " + path);
+}
+
+int QtScreenMetrics::gridTextWidth(const std::string& text) {
+    return QFontMetrics(gridFont_).horizontalAdvance(QString::fromStdString(text));
+}
+
+int QtScreenMetrics::verticalScrollBarWidth() {
+    return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
+char QtLocaleInfo::decimalSeparator() {
+    const QString point = QLocale().decimalPoint();
+    // The number conversion knows the separators of the Latin script only.
+    return point == QStringLiteral(",") ? ',' : '.';
+}
+
+} // namespace belmora

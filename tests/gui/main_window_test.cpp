@@ -1,0 +1,230 @@
+// The main window's wiring: where the controls stand, that the user's events reach the logic
+// and that the grid shows and edits what the logic holds.
+#include <QAbstractItemModelTester>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+#include "gui/grid_view.h"
+#include "gui/main_window.h"
+#include "materials/records.h"
+#include "platform/fakes.h"
+#include "workspace/materialdata.h"
+
+using namespace belmora;
+
+namespace {
+
+NumberRow pipeRow(int16_t dim, float invDiam) {
+    NumberRow r;
+    r.dim = dim;
+    r.v[kInvDiam] = invDiam;
+    r.v[kMaxR] = 100;
+    r.v[kYtrahet] = 0.00005f;
+    r.v[kKsiBojar] = 0.5f;
+    return r;
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void startsWithTheControlsInTheirPlacesAndActivates();
+    void pickingAPipeFileShowsItsRowsInTheDisplayFormats();
+    void typingIntoACellStoresTheValue();
+    void resizingMovesTheAnchoredControlsAndRecomputesColumnWidths();
+    void deleteEditsTheCellTextOrDeletesTheRow();
+    void closingIsRefusedWhenTheEditsCannotBeSaved();
+
+private:
+    // Writes a pipe file of `rows` rows: dimensions 15, 20, ... with inner diameter 21.6 mm.
+    void writePipeFile(const QString& name, int rows);
+    void selectPipeKindAndPick(const QString& name);
+    QLineEdit* openEditor(int col, int modelRow);
+    TMaterialdata& logic() { return window_->logic(); }
+    template <class W> W* child(const char* name) {
+        auto* w = window_->findChild<W*>(QString::fromLatin1(name));
+        if (!w) qFatal("no control %s", name);
+        return w;
+    }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<FakePlatform> fakes_;
+    std::unique_ptr<MainWindow> window_;
+    GridView* grid_ = nullptr;
+};
+
+void MainWindowTest::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    fakes_ = std::make_unique<FakePlatform>('.');
+    window_ = std::make_unique<MainWindow>(fakes_->platform(), dir_->path().toStdString(), std::vector<std::string>{});
+    grid_ = child<GridView>("StringGrid1");
+    new QAbstractItemModelTester(grid_->model(), QAbstractItemModelTester::FailureReportingMode::QtTest, grid_);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+void MainWindowTest::cleanup() {
+    window_.reset();
+    fakes_.reset();
+    dir_.reset();
+}
+
+void MainWindowTest::writePipeFile(const QString& name, int rows) {
+    std::vector<NumberRow> content;
+    for (int i = 0; i < rows; ++i) content.push_back(pipeRow(static_cast<int16_t>(15 + 5 * i), 0.0216f));
+    const std::string bytes = encodeNumberFile(pipeLayout(), {"Stålrör", "Medeltjock", 0, "Rör", content.data(), rows});
+    QFile file(dir_->filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+void MainWindowTest::selectPipeKindAndPick(const QString& name) {
+    QTest::mouseClick(child<QRadioButton>("RoerButton"), Qt::LeftButton);
+    QComboBox* box = child<QComboBox>("ComboBox1");
+    const int item = box->findText(name);
+    QVERIFY(item >= 0);
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(item, 0)).center());
+}
+
+QLineEdit* MainWindowTest::openEditor(int col, int modelRow) {
+    const QModelIndex cell = grid_->model()->index(modelRow, col);
+    grid_->setFocus();
+    grid_->setCurrentIndex(cell);
+    grid_->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(grid_->indexWidget(cell) ? grid_->indexWidget(cell)
+                                                                      : QApplication::focusWidget());
+    if (!editor) qFatal("no cell editor");
+    return editor;
+}
+
+void MainWindowTest::startsWithTheControlsInTheirPlacesAndActivates() {
+    QCOMPARE(window_->size(), QSize(527, 410));
+    QCOMPARE(child<QToolButton>("Spara")->geometry(), QRect(6, 4, 95, 21));
+    QCOMPARE(child<QToolButton>("Avsluta")->geometry(), QRect(442, 4, 85, 21));
+    QCOMPARE(child<QGroupBox>("MtrlVal")->geometry(), QRect(199, 28, 327, 105));
+    QCOMPARE(child<QComboBox>("ComboBox1")->geometry(), QRect(6, 17, 125, 24));
+    QCOMPARE(grid_->geometry(), QRect(6, 208, 520, 172));
+    QCOMPARE(child<QToolButton>("Spara")->text(), QStringLiteral("&Spara"));
+    QCOMPARE(child<QToolButton>("Spara")->toolTip(), QStringLiteral("  Spara materialfil  "));
+    QVERIFY(child<QToolButton>("InmatnHlpButton")->isHidden());
+
+    // The activation at start sets the title and refreshes the buttons of the empty name box.
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QCOMPARE(window_->windowTitle(),
+             QStringLiteral("BELMORA 2.09       Materialdataprogram för DUNKALP 2.xx, QUERSOLT 1.xx och PEMBRIK 1.xx"));
+    QVERIFY(!child<QToolButton>("Spara")->isEnabled());
+}
+
+void MainWindowTest::pickingAPipeFileShowsItsRowsInTheDisplayFormats() {
+    writePipeFile("Stalror.rrm", 12);
+    QTest::mouseClick(child<QRadioButton>("RoerButton"), Qt::LeftButton);
+    QVERIFY(logic().RoerButton.checked());
+    QVERIFY(child<QRadioButton>("RoerButton")->isChecked());
+    QCOMPARE(child<QComboBox>("ComboBox1")->itemText(0), QStringLiteral("Stalror"));
+
+    selectPipeKindAndPick("Stalror");
+    QAbstractItemModel* model = grid_->model();
+    QCOMPARE(model->rowCount(), 12);
+    QCOMPARE(model->columnCount(), 5);
+    QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Inv. Diam.\n  mm   \n"));
+    QCOMPARE(model->index(1, 0).data().toString(), QStringLiteral("20"));
+    QCOMPARE(model->index(1, 1).data().toString(), QStringLiteral(" 21.6"));
+    QCOMPARE(model->index(1, 3).data().toString(), QStringLiteral("0.05000"));
+    QCOMPARE(child<QLineEdit>("Inform1")->text(), QStringLiteral("Stålrör"));
+    QCOMPARE(child<QComboBox>("ComboBox1")->currentText(), QStringLiteral("Stalror"));
+    // The columns the logic computes fill the grid exactly, beside the vertical scroll bar.
+    QTRY_VERIFY(grid_->verticalScrollBar()->isVisible());
+    QVERIFY(!grid_->horizontalScrollBar()->isVisible());
+}
+
+void MainWindowTest::typingIntoACellStoresTheValue() {
+    writePipeFile("Stalror.rrm", 2);
+    selectPipeKindAndPick("Stalror");
+    QLineEdit* editor = openEditor(1, 0);
+    editor->selectAll();
+    QTest::keyClicks(editor, "33,5");
+    QCOMPARE(logic().state.rows[1].v[kInvDiam], 0.0335f);
+    QVERIFY(logic().state.unsavedChanges);
+    // Each keystroke went to the logic; the editor shows the typed text while it is open.
+    QCOMPARE(editor->text(), QStringLiteral("33,5"));
+    QVERIFY(fakes_->messages.shown.empty());
+
+    QTest::keyClicks(editor, "x");
+    QCOMPARE(fakes_->messages.shown.size(), size_t{1});
+    QCOMPARE(fakes_->messages.shown[0].kind, MessageKind::Error);
+    QCOMPARE(logic().state.rows[1].v[kInvDiam], 0.0335f);
+    QCOMPARE(grid_->indexWidget(grid_->model()->index(0, 1)), editor);
+}
+
+void MainWindowTest::resizingMovesTheAnchoredControlsAndRecomputesColumnWidths() {
+    writePipeFile("Stalror.rrm", 2);
+    selectPipeKindAndPick("Stalror");
+    const int narrowFirstColumn = logic().StringGrid1.colWidth(0);
+    window_->resize(727, 510);
+    QCOMPARE(grid_->geometry(), QRect(6, 208, 720, 272));
+    QCOMPARE(child<QGroupBox>("MtrlVal")->geometry(), QRect(399, 28, 327, 105));
+    QCOMPARE(child<QGroupBox>("GroupBox1")->geometry(), QRect(6, 134, 720, 69));
+    QCOMPARE(child<QToolButton>("SpeedButton1")->geometry(), QRect(74, 487, 33, 21));
+    QCOMPARE(child<QToolButton>("Spara")->geometry(), QRect(6, 4, 95, 21));
+    QCOMPARE(logic().StringGrid1.width, 720);
+    QCOMPARE(logic().StringGrid1.colWidth(0), narrowFirstColumn + 40);
+    QCOMPARE(grid_->horizontalHeader()->sectionSize(1), logic().StringGrid1.colWidth(1) + 1);
+    QVERIFY(!grid_->horizontalScrollBar()->isVisible());
+}
+
+void MainWindowTest::deleteEditsTheCellTextOrDeletesTheRow() {
+    writePipeFile("Stalror.rrm", 3);
+    selectPipeKindAndPick("Stalror");
+    QLineEdit* editor = openEditor(0, 0);
+    editor->setCursorPosition(0);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QCOMPARE(editor->text(), QStringLiteral("5"));
+    QCOMPARE(logic().state.rows[1].dim, 5);
+    QCOMPARE(logic().state.rowCount, 3);
+    QVERIFY(fakes_->messages.shown.empty());
+
+    QTest::keyClick(editor, Qt::Key_Escape);
+    grid_->setFocus();
+    grid_->setCurrentIndex(grid_->model()->index(1, 2));
+    QTest::keyClick(grid_, Qt::Key_Delete); // answered Yes by the scripted boxes
+    QCOMPARE(fakes_->messages.texts(), std::vector<std::string>{"Skall markerad dimension / rad tas bort ? "});
+    QCOMPARE(logic().state.rowCount, 2);
+    QCOMPARE(grid_->model()->rowCount(), 2);
+    QCOMPARE(grid_->model()->index(1, 0).data().toString(), QStringLiteral("25"));
+    QVERIFY(!grid_->indexWidget(grid_->currentIndex()));
+}
+
+void MainWindowTest::closingIsRefusedWhenTheEditsCannotBeSaved() {
+    QTest::mouseClick(child<QRadioButton>("RoerButton"), Qt::LeftButton);
+    QTest::keyClicks(child<QLineEdit>("Inform1"), "Ny");
+    QVERIFY(logic().state.unsavedChanges);
+    // Yes to saving, but no file is named: the edits are kept and the window stays open.
+    QTest::mouseClick(child<QToolButton>("Avsluta"), Qt::LeftButton);
+    QVERIFY(window_->isVisible());
+    QCOMPARE(fakes_->messages.texts().back(), std::string("Ingen materialfil är vald!"));
+
+    fakes_->messages.answer(Answer::No);
+    QVERIFY(window_->close());
+    QVERIFY(!window_->isVisible());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
