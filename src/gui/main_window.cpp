@@ -180,7 +180,12 @@ void MainWindow::leaveOnFocusOut(QWidget* widget, std::function<void()> leave) {
 
 void MainWindow::createTopButtons() {
     TMaterialdata& m = *logic_;
-    speedButton(m.Spara, "Spara", QStyle::SP_DialogSaveButton, this, [&m] { m.SparaClick(); });
+    speedButton(m.Spara, "Spara", QStyle::SP_DialogSaveButton, this, [this, &m] {
+        m.SparaClick();
+        // Save takes the focus from the controls (to the group "&Filnamn", which holds none
+        // here), unless the name was refused and the box asked for the focus back.
+        if (!m.ComboBox1.hasFocus()) setFocus(Qt::OtherFocusReason);
+    });
     speedButton(m.Radera, "Radera", QStyle::SP_TrashIcon, this, [&m] { m.RaderaClick(); });
     speedButton(m.TaBort, "TaBort", QStyle::SP_DialogDiscardButton, this, [&m] { m.TaBortClick(); });
     speedButton(m.LaegTill, "LaegTill", QStyle::SP_FileDialogNewFolder, this, [&m] { m.LaegTillClick(); });

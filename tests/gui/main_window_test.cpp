@@ -47,6 +47,7 @@ private slots:
     void typingIntoACellStoresTheValue();
     void resizingMovesTheAnchoredControlsAndRecomputesColumnWidths();
     void deleteEditsTheCellTextOrDeletesTheRow();
+    void savingUnderATypedNameAsksOnceAndLeavesTheBox();
     void closingIsRefusedWhenTheEditsCannotBeSaved();
 
 private:
@@ -210,6 +211,27 @@ void MainWindowTest::deleteEditsTheCellTextOrDeletesTheRow() {
     QCOMPARE(grid_->model()->rowCount(), 2);
     QCOMPARE(grid_->model()->index(1, 0).data().toString(), QStringLiteral("25"));
     QVERIFY(!grid_->indexWidget(grid_->currentIndex()));
+}
+
+void MainWindowTest::savingUnderATypedNameAsksOnceAndLeavesTheBox() {
+    writePipeFile("Stalror.rrm", 2);
+    selectPipeKindAndPick("Stalror");
+    QComboBox* box = child<QComboBox>("ComboBox1");
+    box->setFocus();
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box, "Kopia");
+    QCOMPARE(logic().ComboBox1.text(), std::string("Kopia"));
+    QCOMPARE(child<QToolButton>("Spara")->text(), QStringLiteral("&Spara som"));
+
+    fakes_->messages.answer(Answer::No); // keep the rows shown for the new name
+    QTest::mouseClick(child<QToolButton>("Spara"), Qt::LeftButton);
+    QVERIFY(QFile::exists(dir_->filePath("Kopia.rrm")));
+    QCOMPARE(box->findText("Kopia"), 0);
+    QCOMPARE(grid_->model()->index(1, 1).data().toString(), QStringLiteral(" 21.6"));
+    QVERIFY(!box->hasFocus());
+    // Moving on to the grid does not leave the box a second time.
+    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, grid_->visualRect(grid_->model()->index(0, 0)).center());
+    QCOMPARE(fakes_->messages.texts(), std::vector<std::string>{"Nytt filnamn. Skall materialtabell raderas?"});
 }
 
 void MainWindowTest::closingIsRefusedWhenTheEditsCannotBeSaved() {

@@ -1,0 +1,118 @@
+// The main window's grid with a radiator catalogue of 100 000 rows: showing it, scrolling to
+// its end and typing into its last row, offscreen.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <memory>
+
+#include "gui/grid_view.h"
+#include "gui/main_window.h"
+#include "materials/records.h"
+#include "platform/fakes.h"
+#include "workspace/materialdata.h"
+
+using namespace belmora;
+
+namespace {
+
+constexpr int kRows = 100000;
+
+class ManyRadiators : public TextRowSource {
+public:
+    int rowCount() const override { return kRows; }
+    const std::string& cell(int row, int col) const override {
+        static thread_local std::string text;
+        static const char* values[] = {"", "600", "400", "1250", "2,4", "55", "45", "20", "1.3"};
+        text = col == 0 ? "Panel 22-" + std::to_string(row) : values[col];
+        return text;
+    }
+};
+
+// A window on a program directory holding the catalogue "Stor", with the catalogue shown.
+struct Shown {
+    QTemporaryDir dir;
+    FakePlatform fakes;
+    std::unique_ptr<MainWindow> window;
+    GridView* grid = nullptr;
+
+    Shown() {
+        std::ofstream(QDir(dir.path()).filePath("Stor.trm").toStdString(), std::ios::binary)
+            << encodeTextFile(radiatorLayout(), ManyRadiators(), "Radiatorer", "55/45/20", "radiator");
+        window = std::make_unique<MainWindow>(fakes.platform(), dir.path().toStdString(), std::vector<std::string>{});
+        grid = window->findChild<GridView*>(QStringLiteral("StringGrid1"));
+        window->show();
+        TMaterialdata& m = window->logic();
+        m.handleEvent([&m] { m.RadiatorButton.check(); });
+        m.handleEvent([&m] { m.ComboBox1.pick("Stor"); });
+        QApplication::processEvents();
+    }
+};
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "belmora_bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// Picking the catalogue: reading it and showing it in the grid, painted once.
+void PickAndPaintCatalogue(benchmark::State& state) {
+    application();
+    Shown shown;
+    TMaterialdata& m = shown.window->logic();
+    for (auto _ : state) {
+        m.handleEvent([&m] { m.ComboBox1.pick("Stor"); });
+        QApplication::processEvents();
+        shown.grid->viewport()->repaint();
+    }
+    if (shown.grid->model()->rowCount() != kRows) state.SkipWithError("rows missing");
+}
+
+// The view alone: a reset of the model with every row, laid out and painted.
+void ResetAndPaintView(benchmark::State& state) {
+    application();
+    Shown shown;
+    Grid& grid = shown.window->logic().StringGrid1;
+    int n = 0;
+    for (auto _ : state) {
+        grid.beginUpdate();
+        grid.setCell(0, 3, std::to_string(++n));
+        grid.endUpdate();
+        QApplication::processEvents();
+        shown.grid->viewport()->repaint();
+    }
+}
+
+void ScrollFromStartToEnd(benchmark::State& state) {
+    application();
+    Shown shown;
+    QScrollBar* bar = shown.grid->verticalScrollBar();
+    for (auto _ : state) {
+        bar->setValue(state.iterations() % 2 ? bar->minimum() : bar->maximum());
+        shown.grid->viewport()->repaint();
+    }
+}
+
+// One keystroke in a cell of the last row.
+void TypeIntoLastRow(benchmark::State& state) {
+    application();
+    Shown shown;
+    QAbstractItemModel* model = shown.grid->model();
+    const QModelIndex last = model->index(model->rowCount() - 1, 2);
+    int n = 0;
+    for (auto _ : state) model->setData(last, QString::number(++n % 1000));
+}
+
+} // namespace
+
+BENCHMARK(PickAndPaintCatalogue)->Unit(benchmark::kMillisecond);
+BENCHMARK(ResetAndPaintView)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScrollFromStartToEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(TypeIntoLastRow)->Unit(benchmark::kMicrosecond);
