@@ -5,15 +5,19 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
 #include <memory>
 
+#include "gui/about_dialog.h"
 #include "gui/grid_view.h"
 #include "gui/main_window.h"
 #include "materials/records.h"
@@ -49,6 +53,7 @@ private slots:
     void deleteEditsTheCellTextOrDeletesTheRow();
     void savingUnderATypedNameAsksOnceAndLeavesTheBox();
     void closingIsRefusedWhenTheEditsCannotBeSaved();
+    void omShowsTheAboutTextsAndTheRadiatorButtonTheBuilder();
 
 private:
     // Writes a pipe file of `rows` rows: dimensions 15, 20, ... with inner diameter 21.6 mm.
@@ -246,6 +251,33 @@ void MainWindowTest::closingIsRefusedWhenTheEditsCannotBeSaved() {
     fakes_->messages.answer(Answer::No);
     QVERIFY(window_->close());
     QVERIFY(!window_->isVisible());
+}
+
+void MainWindowTest::omShowsTheAboutTextsAndTheRadiatorButtonTheBuilder() {
+    AboutDialog about;
+    window_->setAboutDialog(&about);
+    QStringList shown;
+    QTimer::singleShot(0, this, [&] {
+        auto* dialog = qobject_cast<AboutDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        for (const char* name : {"ProductName", "Version", "Kommentar"})
+            shown << dialog->findChild<QLabel*>(QString::fromLatin1(name))->text();
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
+    });
+    QTest::mouseClick(child<QToolButton>("SpeedButton1"), Qt::LeftButton);
+    QCOMPARE(shown, (QStringList{"BELMORA", "Version 2.09", "Materialprogram för dunkalp, quersolt, pembrik"}));
+    QVERIFY(about.isHidden());
+
+    QWidget builder;
+    window_->setBuilderWindow(&builder);
+    QTest::mouseClick(child<QRadioButton>("RadiatorButton"), Qt::LeftButton);
+    QToolButton* skapa = child<QToolButton>("InmatnHlpButton");
+    QVERIFY(skapa->isVisible());
+    QTest::mouseClick(skapa, Qt::LeftButton);
+    QVERIFY(builder.isVisible());
+    QTest::mouseClick(child<QRadioButton>("RoerButton"), Qt::LeftButton);
+    QVERIFY(!builder.isVisible());
+    QVERIFY(!skapa->isVisible());
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -1,0 +1,80 @@
+// The Qt message boxes: the icon of each kind, Swedish buttons whatever the desktop's language,
+// line breaks for carriage returns, and the answer of the button clicked.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+
+#include "gui/qt_ports.h"
+
+using namespace belmora;
+
+class QtPortsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void messageBoxesShowTheKindsIconAndSwedishButtons();
+};
+
+namespace {
+
+struct Seen {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString text;
+    QStringList buttons;
+};
+
+// Looks at the message box once it is up and clicks the button with the caption `click`.
+void answerBox(Seen& seen, const QString& click) {
+    QTimer::singleShot(0, [&seen, click] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        seen.icon = box->icon();
+        seen.text = box->text();
+        QAbstractButton* toClick = nullptr;
+        for (QAbstractButton* b : box->buttons()) {
+            seen.buttons << b->text();
+            if (b->text() == click) toClick = b;
+        }
+        if (toClick)
+            toClick->click();
+        else
+            box->done(0); // the captions are compared after the box is closed
+    });
+}
+
+} // namespace
+
+void QtPortsTest::messageBoxesShowTheKindsIconAndSwedishButtons() {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QtMessageBoxes boxes;
+    struct Case {
+        MessageKind kind;
+        MessageButtons buttons;
+        const char* click;
+        QMessageBox::Icon icon;
+        QStringList captions;
+        Answer answer;
+    };
+    const Case cases[] = {
+        {MessageKind::Confirmation, MessageButtons::YesNo, "Ja", QMessageBox::Question, {"Ja", "Nej"}, Answer::Yes},
+        {MessageKind::Warning, MessageButtons::YesNo, "Nej", QMessageBox::Warning, {"Ja", "Nej"}, Answer::No},
+        {MessageKind::Error, MessageButtons::Ok, "OK", QMessageBox::Critical, {"OK"}, Answer::Ok},
+        {MessageKind::Information, MessageButtons::Ok, "OK", QMessageBox::Information, {"OK"}, Answer::Ok},
+        {MessageKind::Plain, MessageButtons::Ok, "OK", QMessageBox::NoIcon, {"OK"}, Answer::Ok},
+    };
+    for (const Case& c : cases) {
+        Seen seen;
+        answerBox(seen, QString::fromLatin1(c.click));
+        const Answer answer = boxes.show(c.kind, c.buttons, "Skall ändringar i filen\rRör\rsparas?");
+        QCOMPARE(seen.icon, c.icon);
+        QCOMPARE(seen.text, QStringLiteral("Skall ändringar i filen\nRör\nsparas?"));
+        seen.buttons.sort();
+        QCOMPARE(seen.buttons, c.captions);
+        QCOMPARE(answer, c.answer);
+    }
+}
+
+QTEST_MAIN(QtPortsTest)
+#include "qt_ports_test.moc"
