@@ -100,8 +100,8 @@ void MainWindow::setBuilderWindow(QWidget* builder) {
 
 // ---- Controls -------------------------------------------------------------------------------
 
-QToolButton* MainWindow::speedButton(Control& control, const char* name, std::optional<QStyle::StandardPixmap> picture,
-                                     QWidget* parent, std::function<void()> click) {
+void MainWindow::speedButton(Control& control, const char* name, std::optional<QStyle::StandardPixmap> picture,
+                             QWidget* parent, std::function<void()> click) {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     // Speed buttons never take the focus from the control being edited.
@@ -117,7 +117,6 @@ QToolButton* MainWindow::speedButton(Control& control, const char* name, std::op
     };
     mirrored_.push_back(&control);
     connect(button, &QToolButton::clicked, this, [this, click = std::move(click)] { run(click); });
-    return button;
 }
 
 QGroupBox* MainWindow::groupBox(Control& control, const char* name, QWidget* parent) {
@@ -182,8 +181,8 @@ void MainWindow::createTopButtons() {
     TMaterialdata& m = *logic_;
     speedButton(m.Spara, "Spara", QStyle::SP_DialogSaveButton, this, [this, &m] {
         m.SparaClick();
-        // Save takes the focus from the controls (to the group "&Filnamn", which holds none
-        // here), unless the name was refused and the box asked for the focus back.
+        // Save moves the focus out of the file-name box, unless the name was refused and the
+        // box took the focus back.
         if (!m.ComboBox1.hasFocus()) setFocus(Qt::OtherFocusReason);
     });
     speedButton(m.Radera, "Radera", QStyle::SP_TrashIcon, this, [&m] { m.RaderaClick(); });

@@ -15,7 +15,6 @@
 
 class QComboBox;
 class QGroupBox;
-class QToolButton;
 
 namespace belmora {
 
@@ -68,8 +67,9 @@ private:
     void connectLogic();
     void centreOnScreen();
 
-    QToolButton* speedButton(Control& control, const char* name, std::optional<QStyle::StandardPixmap> picture,
-                             QWidget* parent, std::function<void()> click);
+    // A button of the toolbar kind, which never takes the focus; `picture` where it has one.
+    void speedButton(Control& control, const char* name, std::optional<QStyle::StandardPixmap> picture,
+                     QWidget* parent, std::function<void()> click);
     QGroupBox* groupBox(Control& control, const char* name, QWidget* parent);
     void editBox(EditBox& control, const char* name, QWidget* parent);
     void label(Control& control, const char* name, QWidget* parent);
