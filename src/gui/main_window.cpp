@@ -242,16 +242,11 @@ void MainWindow::createDrivePressure() {
 void MainWindow::createKindButtons() {
     TMaterialdata& m = *logic_;
     QGroupBox* group = groupBox(m.MtrlVal, "MtrlVal", this);
-    // Three columns of long captions share the group: a condensed face lets them fit.
-    QFont condensed = GridView::gridFont();
-    condensed.setFamilies({QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"),
-                           QStringLiteral("DejaVu Sans Condensed")});
     for (const KindInfo& kind : kindTable()) {
         RadioButton& b = m.button(kind.id);
         auto* radio = new KindRadioButton(group);
         radio->setObjectName(QString::fromUtf8(kind.buttonName.data(), static_cast<int>(kind.buttonName.size())));
         radio->setAutoExclusive(false);
-        radio->setFont(condensed);
         b.onViewUpdate = [radio, &b] {
             place(radio, b);
             radio->setText(qs(b.caption));

@@ -74,25 +74,19 @@ void TMaterialdata::placeControls() {
     place(SpeedButton1, "&Om", "", 74, 387, 33, 21);
     place(Path, "", "Program och materialdatabibliotek", 116, 389, 0, 0);
 
-    // The kind buttons in three columns of the group "Material".
-    const int lefts[] = {8, 116, 222};
-    const int tops[] = {16, 44, 72};
+    // The kind buttons in two columns of the group "Material": the valves, then the others.
     int slot = 0;
     for (const KindInfo& k : kindTable()) {
         RadioButton& b = button(k.id);
         b.caption = std::string(k.caption);
-        b.width = 100;
+        b.width = 150;
         b.height = 17;
         kindGroup_.add(b);
-        if (k.id == KindId::Duct || k.id == KindId::Bend) {
-            b.visible = false;
-            b.left = lefts[2];
-            b.top = tops[0];
-            continue;
-        }
-        b.left = lefts[slot / 3];
-        b.top = tops[slot % 3];
-        ++slot;
+        const bool dormant = k.id == KindId::Duct || k.id == KindId::Bend;
+        b.visible = !dormant;
+        const int place = dormant ? 9 : slot++;
+        b.left = place < 5 ? 8 : 168;
+        b.top = 16 + 17 * (place % 5);
     }
 }
 
@@ -257,6 +251,8 @@ void TMaterialdata::openCommandLineFile() {
     button(kind).check();
     ComboBox1.setText(base);
     branch(kind).read();
+    // The name came from the command line, not from the box: refresh what follows from it.
+    ComboBox1Change();
 }
 
 void TMaterialdata::KnappEnabled() {

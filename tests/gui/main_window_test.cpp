@@ -73,6 +73,12 @@ private:
     GridView* grid_ = nullptr;
 };
 
+// A radio button takes clicks on its mark and its caption, at its left end.
+void clickKind(QWidget* window, const char* name) {
+    auto* radio = window->findChild<QRadioButton*>(QString::fromLatin1(name));
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+}
+
 void MainWindowTest::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
@@ -100,7 +106,7 @@ void MainWindowTest::writePipeFile(const QString& name, int rows) {
 }
 
 void MainWindowTest::selectPipeKindAndPick(const QString& name) {
-    QTest::mouseClick(child<QRadioButton>("RoerButton"), Qt::LeftButton);
+    clickKind(window_.get(), "RoerButton");
     QComboBox* box = child<QComboBox>("ComboBox1");
     const int item = box->findText(name);
     QVERIFY(item >= 0);
@@ -141,7 +147,7 @@ void MainWindowTest::startsWithTheControlsInTheirPlacesAndActivates() {
 
 void MainWindowTest::pickingAPipeFileShowsItsRowsInTheDisplayFormats() {
     writePipeFile("Stalror.rrm", 12);
-    QTest::mouseClick(child<QRadioButton>("RoerButton"), Qt::LeftButton);
+    clickKind(window_.get(), "RoerButton");
     QVERIFY(logic().RoerButton.checked());
     QVERIFY(child<QRadioButton>("RoerButton")->isChecked());
     QCOMPARE(child<QComboBox>("ComboBox1")->itemText(0), QStringLiteral("Stalror"));
@@ -240,7 +246,7 @@ void MainWindowTest::savingUnderATypedNameAsksOnceAndLeavesTheBox() {
 }
 
 void MainWindowTest::closingIsRefusedWhenTheEditsCannotBeSaved() {
-    QTest::mouseClick(child<QRadioButton>("RoerButton"), Qt::LeftButton);
+    clickKind(window_.get(), "RoerButton");
     QTest::keyClicks(child<QLineEdit>("Inform1"), "Ny");
     QVERIFY(logic().state.unsavedChanges);
     // Yes to saving, but no file is named: the edits are kept and the window stays open.
@@ -270,12 +276,12 @@ void MainWindowTest::omShowsTheAboutTextsAndTheRadiatorButtonTheBuilder() {
 
     QWidget builder;
     window_->setBuilderWindow(&builder);
-    QTest::mouseClick(child<QRadioButton>("RadiatorButton"), Qt::LeftButton);
+    clickKind(window_.get(), "RadiatorButton");
     QToolButton* skapa = child<QToolButton>("InmatnHlpButton");
     QVERIFY(skapa->isVisible());
     QTest::mouseClick(skapa, Qt::LeftButton);
     QVERIFY(builder.isVisible());
-    QTest::mouseClick(child<QRadioButton>("RoerButton"), Qt::LeftButton);
+    clickKind(window_.get(), "RoerButton");
     QVERIFY(!builder.isVisible());
     QVERIFY(!skapa->isVisible());
 }
