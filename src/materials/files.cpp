@@ -118,7 +118,8 @@ std::string readWholeFile(const std::string& path) {
     if (::fstat(fd.get(), &st) != 0) fail(path, errno);
     if (S_ISDIR(st.st_mode)) fail(path, EISDIR);
     std::string bytes;
-    bytes.resize(static_cast<size_t>(st.st_size));
+    // One byte more than the size, so that the read that meets the end needs no new buffer.
+    bytes.resize(static_cast<size_t>(st.st_size) + 1);
     size_t done = 0;
     while (true) {
         if (done == bytes.size()) bytes.resize(bytes.size() + 65536);

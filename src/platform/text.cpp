@@ -116,7 +116,18 @@ std::string trimLeft(const std::string& s) {
     return s.substr(i);
 }
 
+namespace {
+
+bool isAscii(const std::string& s) {
+    for (unsigned char c : s)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+} // namespace
+
 std::string toAnsi(const std::string& utf8) {
+    if (isAscii(utf8)) return utf8;
     std::string out;
     out.reserve(utf8.size());
     for (char32_t cp : decodeUtf8(utf8)) {
@@ -138,6 +149,7 @@ std::optional<std::string> firstCharacterNotInAnsi(const std::string& utf8) {
 }
 
 std::string fromAnsi(const std::string& ansi) {
+    if (isAscii(ansi)) return ansi;
     std::string out;
     out.reserve(ansi.size() + ansi.size() / 4);
     for (unsigned char b : ansi) {

@@ -171,7 +171,8 @@ const std::string& Grid::cell(int col, int row) const {
 void Grid::ensureStorage(int col, int row) {
     if (row >= static_cast<int>(cells_.size())) cells_.resize(row + 1);
     auto& r = cells_[row];
-    if (col >= static_cast<int>(r.size())) r.resize(col + 1);
+    // A row grows to the whole column count at once, not cell by cell.
+    if (col >= static_cast<int>(r.size())) r.resize(std::max(col + 1, colCount_));
 }
 
 void Grid::setCell(int col, int row, const std::string& text) {
