@@ -7,18 +7,24 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick poppler-utils
-  fonts-liberation fonts-dejavu-core e2fsprogs
+  fonts-liberation fonts-dejavu-core e2fsprogs locales
 )
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installerar: ${missing[*]}"
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installerar: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+fi
+
+# A Swedish locale (decimal comma) lets the tests check that numbers never follow it.
+if ! locale -a 2>/dev/null | grep -qi '^sv_SE\.utf-\?8$'; then
+  "${sudo_cmd[@]}" localedef -i sv_SE -f UTF-8 sv_SE.UTF-8 || echo "sv_SE.UTF-8 kunde inte skapas"
+fi
