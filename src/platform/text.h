@@ -14,6 +14,7 @@ int utf8Length(const std::string& s);
 std::string utf8Lower(const std::string& s);
 bool equalsIgnoreCase(const std::string& a, const std::string& b);
 std::string trimLeft(const std::string& s);
+void appendUtf8(std::string& out, char32_t codePoint);
 
 // UTF-8 to Windows-1252; a character the code page cannot hold becomes '?'.
 std::string toAnsi(const std::string& utf8);
