@@ -307,7 +307,7 @@ void TMaterialdata::selectKind(KindId kind) {
     const KindInfo& info = kindInfo(kind);
     // The question about unsaved changes comes first, while the grid still has the shape of
     // the rows it asks about. Edits that could not be saved keep the previous kind.
-    if (utf8Lower(state.kindName) != utf8Lower(std::string(info.kindName)) && !SkallDataSparasBeforeSwitch()) {
+    if (utf8Lower(state.kindName) != utf8Lower(std::string(info.kindName)) && !SkallDataSparas()) {
         if (shownKind_)
             button(*shownKind_).restoreCheck();
         else
@@ -502,11 +502,7 @@ std::optional<KindId> TMaterialdata::kindOfCurrentFile() const {
     return std::nullopt;
 }
 
-void TMaterialdata::SkallDataSparas() {
-    SkallDataSparasBeforeSwitch();
-}
-
-bool TMaterialdata::SkallDataSparasBeforeSwitch() {
+bool TMaterialdata::SkallDataSparas() {
     if (!state.unsavedChanges) return true;
     beep();
     if (ask(MessageKind::Confirmation, MessageButtons::YesNo, saveQuestion(state.currentName)) != Answer::Yes) {

@@ -96,7 +96,9 @@ public:
     void UppdatComboBox();
     void CaptionSparaKnapp();
     void IsFileNamePossible();
-    void SkallDataSparas();
+    // The unsaved-changes question before the kind changes; false when the edits could not
+    // be saved, so that the previous kind stays with its rows.
+    bool SkallDataSparas();
     void ComboBoxKomplettering();
     void KolumnBredd();
     void LaegTillRad(int rad) override;
@@ -155,7 +157,6 @@ private:
     // Saves the edits before they would be thrown away; false (after saying why) when they
     // could not be saved, so that the caller keeps them.
     bool saveEditsOrExplain(KindId kind, bool sortFirst);
-    bool SkallDataSparasBeforeSwitch();
     // The kind of the file last read or written, from its extension.
     std::optional<KindId> kindOfCurrentFile() const;
 
