@@ -70,6 +70,22 @@ TEST(SaveFlow, ValveNameTakenByAnotherValveKindIsRefused) {
     EXPECT_TRUE(ws->state.nameAccepted);
 }
 
+TEST(SaveFlow, EachValveKindNamesItselfWhenItsNameIsTaken) {
+    const std::vector<std::pair<std::string, std::string>> owners{
+        {"Stryp", "strypventil"}, {"Styr", "styrventil"}, {"Diff", "differenstrycksventil"},
+        {"FastKv", "mätenhet"}, {"Avst", "avstängningsventil"}};
+    for (const auto& [kindName, what] : owners) {
+        TempDir dir;
+        dir.write("V.rvm", numberFile(valveLayout(), {NumberRow{}}, kindName));
+        Workspace ws(dir);
+        ws.click(kindName == "Avst" ? KindId::Stryp : KindId::Avst);
+        ws->ComboBox1.type("V");
+        ws.save();
+        EXPECT_EQ("Ventilnamn finns som\r" + what + "!\rVälj annat filnamn!", ws.messages().back());
+        EXPECT_EQ(MessageKind::Error, ws.fake.messages.shown.back().kind);
+    }
+}
+
 TEST(SaveFlow, NamesThatAreNotPlainFileNamesAreRefused) {
     Loaded l;
     Workspace& ws = *l;
