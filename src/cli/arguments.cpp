@@ -33,10 +33,10 @@ Arguments::Arguments(const std::vector<std::string>& args, const std::vector<Opt
         }
         const size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
-        const OptionSpec* spec = findOption(options, name);
-        if (!spec) usageError("Okänt alternativ: " + name);
+        const OptionSpec* option = findOption(options, name);
+        if (!option) usageError("Okänt alternativ: " + name);
         if (values_.count(name) || flags_.count(name)) usageError("Alternativet " + name + " är angivet två gånger.");
-        if (!spec->takesValue) {
+        if (!option->takesValue) {
             if (equals != std::string::npos) usageError("Alternativet " + name + " tar inget värde.");
             flags_.insert(name);
         } else if (equals != std::string::npos) {
