@@ -34,6 +34,13 @@ void Control::moveTo(int l, int t) {
     notifyView();
 }
 
+void Control::setBounds(int l, int t, int w, int h) {
+    left = l;
+    top = t;
+    width = w;
+    height = h;
+}
+
 void Control::notifyView() const {
     if (onViewUpdate) onViewUpdate();
 }

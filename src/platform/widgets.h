@@ -28,6 +28,7 @@ struct Control {
     void setEnabled(bool e);
     void setCaption(const std::string& c);
     void moveTo(int l, int t);
+    void setBounds(int l, int t, int w, int h);
     void notifyView() const;
 };
 

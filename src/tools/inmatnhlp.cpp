@@ -84,23 +84,17 @@ void TInmatnHlp::FormCreate() {
 }
 
 void TInmatnHlp::placeControls() {
-    auto place = [](Control& c, int left, int top, int width, int height) {
-        c.left = left;
-        c.top = top;
-        c.width = width;
-        c.height = height;
-    };
     // GroupBox1 lies in the window; the others lie in GroupBox1.
-    place(GroupBox1, 0, 4, 657, 207);
-    place(Label3, 8, 16, 496, 13);
-    place(StringGrid1, 6, 30, 626, 79);
-    place(Label4, 6, 114, 70, 13);
-    place(Granska, 6, 128, 48, 13);
-    place(SkapaButton, 6, 170, 75, 25);
-    place(NfaktorButton, 108, 170, 75, 25);
-    place(VisaHojdCheckBox, 204, 116, 73, 17);
-    place(StringGrid2, 202, 138, 211, 61);
-    place(RadiatorBredd, 430, 116, 196, 83);
+    GroupBox1.setBounds(0, 4, 657, 207);
+    Label3.setBounds(8, 16, 496, 13);
+    StringGrid1.setBounds(6, 30, 626, 79);
+    Label4.setBounds(6, 114, 70, 13);
+    Granska.setBounds(6, 128, 48, 13);
+    SkapaButton.setBounds(6, 170, 75, 25);
+    NfaktorButton.setBounds(108, 170, 75, 25);
+    VisaHojdCheckBox.setBounds(204, 116, 73, 17);
+    StringGrid2.setBounds(202, 138, 211, 61);
+    RadiatorBredd.setBounds(430, 116, 196, 83);
 }
 
 void TInmatnHlp::setUpDesignationGrid() {

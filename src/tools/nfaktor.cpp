@@ -41,17 +41,11 @@ void TNfaktor::FormCreate() {
 }
 
 void TNfaktor::placeControls() {
-    auto place = [](Control& c, int left, int top, int width, int height) {
-        c.left = left;
-        c.top = top;
-        c.width = width;
-        c.height = height;
-    };
-    place(RadioGroup1, 2, 2, 81, 51);
-    place(SpeedButton1, 2, 56, 81, 25);
-    place(Edit5, 2, 86, 81, 21);
-    place(GroupBox1, 92, 2, 137, 113);
-    place(GroupBox2, 232, 2, 137, 113);
+    RadioGroup1.setBounds(2, 2, 81, 51);
+    SpeedButton1.setBounds(2, 56, 81, 25);
+    Edit5.setBounds(2, 86, 81, 21);
+    GroupBox1.setBounds(92, 2, 137, 113);
+    GroupBox2.setBounds(232, 2, 137, 113);
     const int rows[] = {16, 40, 62, 84};
     ColouredEdit* existing[] = {&Edit2, &Edit3, &Edit4, &Edit1};
     ColouredEdit* fresh[] = {&Edit6, &Edit7, &Edit8, &Edit9};
@@ -59,10 +53,10 @@ void TNfaktor::placeControls() {
     Control* freshLabels[] = {&Label5, &Label6, &Label7, &Label8};
     const int existingLabelLeft[] = {65, 67, 67, 66};
     for (int i = 0; i < 4; ++i) {
-        place(*existing[i], 8, rows[i], 55, 21);
-        place(*fresh[i], 8, rows[i], 55, 21);
-        place(*existingLabels[i], existingLabelLeft[i], rows[i] + 4, 64, 13);
-        place(*freshLabels[i], 66, rows[i] + 4, 64, 13);
+        existing[i]->setBounds(8, rows[i], 55, 21);
+        fresh[i]->setBounds(8, rows[i], 55, 21);
+        existingLabels[i]->setBounds(existingLabelLeft[i], rows[i] + 4, 64, 13);
+        freshLabels[i]->setBounds(66, rows[i] + 4, 64, 13);
     }
 }
 

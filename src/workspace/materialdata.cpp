@@ -15,10 +15,7 @@ namespace {
 void place(Control& c, const char* caption, const char* hint, int left, int top, int width, int height) {
     c.caption = caption;
     c.hint = hint;
-    c.left = left;
-    c.top = top;
-    c.width = width;
-    c.height = height;
+    c.setBounds(left, top, width, height);
 }
 
 constexpr const char* kNoFileChosen = "Ingen materialfil är vald!";
