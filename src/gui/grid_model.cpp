@@ -53,7 +53,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         return QString::fromStdString(grid().cell(col, row));
     case Qt::BackgroundRole:
         switch (logic_.StringGrid1DrawCell(col, row)) {
-        case CellPaint::HeadingGreenCentred: return QGuiApplication::palette().color(QPalette::Window);
+        // The window colour of a cell is its ordinary (white) background, not the dialog grey.
+        case CellPaint::HeadingGreenCentred: return QGuiApplication::palette().color(QPalette::Base);
         case CellPaint::EmptyRed: return QColor(Qt::red);
         case CellPaint::Standard: return {};
         }

@@ -509,7 +509,9 @@ bool TMaterialdata::SkallDataSparas() {
     // The file of the rows shown; rows that were never read or saved belong to the kind shown.
     auto kind = kindOfCurrentFile();
     if (!kind) kind = shownKind_;
-    return kind && saveEditsOrExplain(*kind, kind != KindId::TapWater);
+    // Before any kind was chosen there is no writer: nothing can be saved, and nothing is kept.
+    if (!kind) return true;
+    return saveEditsOrExplain(*kind, kind != KindId::TapWater);
 }
 
 bool TMaterialdata::saveEditsOrExplain(KindId kind, bool sortFirst) {
@@ -577,9 +579,8 @@ void TMaterialdata::KolumnBredd() {
 
 void TMaterialdata::LaegTillClick() {
     auto kind = selectedKind();
-    if (!kind) return;
     // Only the pipe and valve rows live in the store of twenty rows.
-    if (state.rowCount >= kMaxStoreRows && !branch(*kind).usesGridStore()) {
+    if (state.rowCount >= kMaxStoreRows && !(kind && branch(*kind).usesGridStore())) {
         beep();
         ask(MessageKind::Information, MessageButtons::Ok, "Max antal är 20");
         return;
@@ -594,16 +595,13 @@ void TMaterialdata::LaegTillClick() {
 
 void TMaterialdata::LaegTillRad(int rad) {
     auto kind = selectedKind();
-    if (!kind) return;
     StringGrid1.setRowCount(StringGrid1.rowCount() + 1);
     ++state.rowCount;
-    branch(*kind).insertRow(rad);
+    if (kind) branch(*kind).insertRow(rad);
     state.unsavedChanges = true;
 }
 
 void TMaterialdata::TaBortClick() {
-    auto kind = selectedKind();
-    if (!kind) return;
     if (StringGrid1.rowCount() == firstDataRow() + 1) {
         beep();
         ask(MessageKind::Confirmation, MessageButtons::Ok, "Det går ej att ta bort sista sträckan");
@@ -614,7 +612,7 @@ void TMaterialdata::TaBortClick() {
         Answer::Yes)
         return;
     state.unsavedChanges = true;
-    branch(*kind).removeRow(StringGrid1.row());
+    if (auto kind = selectedKind()) branch(*kind).removeRow(StringGrid1.row());
 }
 
 void TMaterialdata::GridDeleteKey() {

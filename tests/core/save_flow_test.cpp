@@ -138,6 +138,18 @@ TEST(SaveFlow, SwitchingKindWithRowsThatFailTheCheckKeepsTheKind) {
     EXPECT_TRUE(ws->RadiatorButton.checked());
 }
 
+TEST(SaveFlow, BeforeAnyKindIsChosenNothingCanBeSavedAndTheKindIsChosenAnyway) {
+    TempDir dir;
+    Workspace ws(dir);
+    ws->handleEvent([&] { ws->GridDeleteKey(); });
+    EXPECT_EQ("Det går ej att ta bort sista sträckan", ws.messages().back());
+    ws->Inform1.setText("Stålradiatorer");
+    ws.fake.messages.answer(Answer::Yes);
+    ws.click(KindId::Radiator);
+    EXPECT_EQ("Skall ändringar i filen\r\rsparas?", ws.messages().back());
+    EXPECT_TRUE(ws->RadiatorButton.checked());
+}
+
 TEST(SaveFlow, DeleteAsksThenRemovesTheFile) {
     Loaded l;
     Workspace& ws = *l;
