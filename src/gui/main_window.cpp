@@ -1,10 +1,14 @@
 #include "gui/main_window.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QAbstractItemView>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -49,6 +53,13 @@ protected:
 
 // The focus leaves a control when the user moves it within the window, not when a list pops
 // up or another window (a message box) comes to the front.
+bool choosesFromList(const QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) return true;
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
 bool leavesControl(const QEvent* event) {
     const auto reason = static_cast<const QFocusEvent*>(event)->reason();
     return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
@@ -213,7 +224,8 @@ void MainWindow::createFileNameBox() {
             box->clear();
             box->addItems(items);
         }
-        box->lineEdit()->setMaxLength(c.maxLength());
+        // The limit holds for typing; a longer name set by the program is shown whole.
+        box->lineEdit()->setMaxLength(std::max<int>(c.maxLength(), static_cast<int>(qs(c.text()).size())));
         if (box->currentText() != qs(c.text())) box->setEditText(qs(c.text()));
     };
     mirrored_.push_back(&c);
@@ -223,8 +235,15 @@ void MainWindow::createFileNameBox() {
     };
     connect(box->lineEdit(), &QLineEdit::textEdited, this,
             [this, &c](const QString& text) { run([&] { c.type(text.toStdString()); }); });
-    connect(box, &QComboBox::textActivated, this,
-            [this, &c](const QString& item) { run([&] { c.pick(item.toStdString()); }); });
+    // The box also reports a typed text that matches an item as chosen when editing ends; only
+    // a choice made in the list is a pick.
+    box->view()->installEventFilter(this);
+    box->view()->viewport()->installEventFilter(this);
+    connect(box, &QComboBox::textActivated, this, [this, &c](const QString& item) {
+        if (!choosingFromList_) return;
+        choosingFromList_ = false;
+        run([&] { c.pick(item.toStdString()); });
+    });
     leaveOnFocusOut(box, [&c] { c.leave(); });
     markCaption(group);
 }
@@ -373,6 +392,12 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == fileNameBox_ && event->type() == QEvent::FocusIn) logic_->ComboBox1.focusIn();
+    if (fileNameBox_ && (watched == fileNameBox_->view() || watched == fileNameBox_->view()->viewport()) &&
+        choosesFromList(event)) {
+        choosingFromList_ = true;
+        // The choice is reported while this event is handled; a release that chose nothing is forgotten.
+        QMetaObject::invokeMethod(this, [this] { choosingFromList_ = false; }, Qt::QueuedConnection);
+    }
     if (event->type() == QEvent::FocusOut && leavesControl(event)) {
         for (auto& [widget, leave] : leaveHandlers_)
             if (widget == watched) run(leave);

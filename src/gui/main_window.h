@@ -86,6 +86,8 @@ private:
     GridModel* gridModel_ = nullptr;
     GridView* grid_ = nullptr;
     QComboBox* fileNameBox_ = nullptr;
+    // A choice in the box's list, as against the typed text matching an item when editing ends.
+    bool choosingFromList_ = false;
     std::vector<Control*> mirrored_;
     std::vector<Anchored> anchored_;
     std::vector<std::pair<QObject*, std::function<void()>>> leaveHandlers_;

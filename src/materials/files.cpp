@@ -66,7 +66,8 @@ bool isPlainFileName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
     for (unsigned char c : name)
         if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') return false;
-    return true;
+    // The design programs know their files by Windows-1252 names.
+    return !firstCharacterNotInAnsi(name).has_value();
 }
 
 ProgramDirectory::ProgramDirectory(std::string directory) : dir_(std::move(directory)) {

@@ -7,7 +7,8 @@
 
 namespace belmora {
 
-// True for a plain file name: no path separators, not "." or "..", no control characters.
+// True for a plain file name: no path separators, not "." or "..", no control characters, and
+// only characters that Windows-1252 holds.
 bool isPlainFileName(const std::string& name);
 
 class ProgramDirectory {

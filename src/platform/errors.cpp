@@ -11,6 +11,6 @@ ConversionError::ConversionError(const std::string& text, bool integer)
 
 FileNameError::FileNameError(const std::string& name)
     : BelmoraError("'" + name + "' är inget giltigt filnamn.\rAnge bara ett namn, utan katalog, "
-                   "snedstreck eller styrtecken.") {}
+                   "snedstreck, styrtecken eller tecken som saknas i Windows teckenuppsättning.") {}
 
 } // namespace belmora

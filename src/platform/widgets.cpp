@@ -86,7 +86,7 @@ void EditBox::leave() {
 }
 
 void ComboBox::setText(const std::string& t) {
-    text_ = utf8Left(t, maxLength_);
+    text_ = t; // the length limit holds for typing only
     notifyView();
 }
 

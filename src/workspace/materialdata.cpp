@@ -488,17 +488,6 @@ bool TMaterialdata::saveByKind(KindId kind, bool sortFirst) {
     return true;
 }
 
-std::optional<KindId> TMaterialdata::kindOfCurrentFile() const {
-    std::string ext = utf8Lower(extensionOf(state.currentPath));
-    if (ext == ".rvm") {
-        if (auto valve = valveKindByName(state.kindName)) return valve;
-        return std::nullopt;
-    }
-    for (const KindInfo& k : kindTable())
-        if (!k.isValve() && k.layout.extension == ext) return k.id;
-    return std::nullopt;
-}
-
 bool TMaterialdata::SkallDataSparas() {
     if (!state.unsavedChanges) return true;
     beep();
@@ -506,12 +495,11 @@ bool TMaterialdata::SkallDataSparas() {
         state.unsavedChanges = false;
         return true;
     }
-    // The file of the rows shown; rows that were never read or saved belong to the kind shown.
-    auto kind = kindOfCurrentFile();
-    if (!kind) kind = shownKind_;
+    // The edits were made in the kind shown (its selection cleared the flag), so its writer
+    // saves them, whatever kind the file last read or written was of.
     // Before any kind was chosen there is no writer: nothing can be saved, and nothing is kept.
-    if (!kind) return true;
-    return saveEditsOrExplain(*kind, kind != KindId::TapWater);
+    if (!shownKind_) return true;
+    return saveEditsOrExplain(*shownKind_, shownKind_ != KindId::TapWater);
 }
 
 bool TMaterialdata::saveEditsOrExplain(KindId kind, bool sortFirst) {

@@ -157,8 +157,6 @@ private:
     // Saves the edits before they would be thrown away; false (after saying why) when they
     // could not be saved, so that the caller keeps them.
     bool saveEditsOrExplain(KindId kind, bool sortFirst);
-    // The kind of the file last read or written, from its extension.
-    std::optional<KindId> kindOfCurrentFile() const;
 
     Platform platform_;
     ProgramDirectory dir_;

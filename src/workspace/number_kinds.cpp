@@ -29,6 +29,10 @@ void NumberKind::prepareGrid() {
     g.setFixedRows(3);
     g.setRowCount(4);
     g.clearCells(0, 8, 0, 4);
+    // The store holds what the grid shows, one empty row: rows left from another kind or file
+    // would otherwise be checked and saved without the user ever seeing them.
+    w.state.rowCount = 1;
+    w.state.rows[1] = NumberRow{};
 }
 
 void NumberKind::writeHeaders() {

@@ -225,3 +225,67 @@ TEST(SaveFlow, FullDiskLeavesTheOldFile) {
     }
     ::umount(mountPoint.path().c_str());
 }
+
+TEST(SaveFlow, NamesLongerThanTheBoxTakesAreNeverCut) {
+    TempDir dir;
+    dir.write("Koppar_15mm.rrm", numberFile(pipeLayout(), {pipeRow(15, 0.013f)}, "Rör"));
+    dir.write("Koppar_15m.rrm", numberFile(pipeLayout(), {pipeRow(15, 0.013f), pipeRow(18, 0.016f)}, "Rör"));
+    const std::string shorter = dir.read("Koppar_15m.rrm");
+    Workspace ws(dir);
+    ws.click(KindId::Pipe);
+    ws.pick("Koppar_15mm");
+    ws.type(0, 3, "12");
+    ws.fake.messages.answer(Answer::Yes);
+    ws.pick("Koppar_15m");
+    EXPECT_EQ(12, readInt16(dir.read("Koppar_15mm.rrm"), 2));
+    EXPECT_EQ(shorter, dir.read("Koppar_15m.rrm"));
+}
+
+TEST(SaveFlow, RowsOfAnotherKindAreNeitherCheckedNorSaved) {
+    TempDir dir;
+    std::vector<std::vector<std::string>> radiators(25, std::vector<std::string>{"R", "600"});
+    dir.write("R.trm", textFile(radiatorLayout(), radiators, "radiator"));
+    dir.write("P.rrm", numberFile(pipeLayout(), {pipeRow(10, 0.01f), pipeRow(15, 0.015f)}, "Rör"));
+    Workspace ws(dir);
+    ws.click(KindId::Pipe);
+    ws.pick("P");
+    ws.click(KindId::Radiator);
+    ws.pick("R");
+    ws.click(KindId::Pipe);
+    ws->ComboBox1.type("Ny");
+    ws.type(0, 3, "20");
+    ws.type(1, 3, "21,6");
+    ws.type(2, 3, "100");
+    ws.type(3, 3, "0,05");
+    ws.save();
+    EXPECT_TRUE(ws.messages().empty());
+    EXPECT_EQ(241u, dir.read("Ny.rrm").size());
+}
+
+TEST(SaveFlow, EditsAreSavedByTheKindTheyWereMadeIn) {
+    TempDir dir;
+    dir.write("P.rrm", numberFile(pipeLayout(), {pipeRow(10, 0.01f)}, "Rör"));
+    Workspace ws(dir);
+    ws.click(KindId::Pipe);
+    ws.pick("P");
+    ws.click(KindId::Stryp);
+    ws->ComboBox1.type("V1");
+    const char* row[] = {"15", "16", "0,1", "1,2"};
+    for (int c = 0; c < 4; ++c) ws.type(c, 3, row[c]);
+    ws.fake.messages.answer(Answer::Yes);
+    ws.click(KindId::Radiator);
+    EXPECT_FALSE(dir.exists("V1.rrm"));
+    ASSERT_TRUE(dir.exists("V1.rvm"));
+    EXPECT_EQ("Stryp", readShortString(dir.read("V1.rvm"), 230, 10));
+    EXPECT_TRUE(ws->RadiatorButton.checked());
+}
+
+TEST(SaveFlow, NamesWindowsCannotHoldAreRefused) {
+    TempDir dir;
+    Workspace ws(dir);
+    ws.click(KindId::Pipe);
+    ws->ComboBox1.type("Ćwiek");
+    ws.save();
+    EXPECT_NE(std::string::npos, ws.messages().back().find("inget giltigt filnamn"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}

@@ -52,6 +52,7 @@ private slots:
     void resizingMovesTheAnchoredControlsAndRecomputesColumnWidths();
     void deleteEditsTheCellTextOrDeletesTheRow();
     void savingUnderATypedNameAsksOnceAndLeavesTheBox();
+    void typingAListedNameKeepsTheRowsShown();
     void closingIsRefusedWhenTheEditsCannotBeSaved();
     void omShowsTheAboutTextsAndTheRadiatorButtonTheBuilder();
 
@@ -222,6 +223,23 @@ void MainWindowTest::deleteEditsTheCellTextOrDeletesTheRow() {
     QCOMPARE(grid_->model()->rowCount(), 2);
     QCOMPARE(grid_->model()->index(1, 0).data().toString(), QStringLiteral("25"));
     QVERIFY(!grid_->indexWidget(grid_->currentIndex()));
+}
+
+void MainWindowTest::typingAListedNameKeepsTheRowsShown() {
+    writePipeFile("Stalror.rrm", 2);
+    writePipeFile("Annat.rrm", 5);
+    selectPipeKindAndPick("Stalror");
+    logic().handleEvent([&] { logic().StringGrid1.editCell(0, 3, "40"); });
+    QComboBox* box = child<QComboBox>("ComboBox1");
+    box->setFocus();
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box, "Annat");
+    QTest::keyClick(box, Qt::Key_Tab);
+    // Leaving the box only names the file: the rows shown stay, ready to be saved under it.
+    QVERIFY(fakes_->messages.shown.empty());
+    QCOMPARE(grid_->model()->rowCount(), 2);
+    QCOMPARE(logic().state.rows[1].dim, int16_t{40});
+    QVERIFY(logic().state.savedFile);
 }
 
 void MainWindowTest::savingUnderATypedNameAsksOnceAndLeavesTheBox() {
