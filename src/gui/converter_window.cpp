@@ -66,23 +66,20 @@ ConverterWindow::ConverterWindow(TNfaktor& logic, QWidget* parent)
 
     addField(logic_.Edit5, this, "Edit5");
 
-    auto* existing = new QGroupBox(qs(logic_.GroupBox1.caption), this);
-    existing->setGeometry(geometryOf(logic_.GroupBox1));
-    addField(logic_.Edit2, existing, "Edit2");
-    addField(logic_.Edit3, existing, "Edit3");
-    addField(logic_.Edit4, existing, "Edit4");
-    addField(logic_.Edit1, existing, "Edit1");
-    for (const Control* label : {&logic_.Label1, &logic_.Label2, &logic_.Label3, &logic_.Label4})
-        addLabel(*label, existing);
-
-    auto* fresh = new QGroupBox(qs(logic_.GroupBox2.caption), this);
-    fresh->setGeometry(geometryOf(logic_.GroupBox2));
-    addField(logic_.Edit6, fresh, "Edit6");
-    addField(logic_.Edit7, fresh, "Edit7");
-    addField(logic_.Edit8, fresh, "Edit8");
-    addField(logic_.Edit9, fresh, "Edit9");
-    for (const Control* label : {&logic_.Label5, &logic_.Label6, &logic_.Label7, &logic_.Label8})
-        addLabel(*label, fresh);
+    // The existing and the new temperature system: four fields and their labels in a group.
+    auto addSystem = [this](const Control& box, std::initializer_list<std::pair<ColouredEdit*, const char*>> fields,
+                            std::initializer_list<const Control*> labels) {
+        auto* group = new QGroupBox(qs(box.caption), this);
+        group->setGeometry(geometryOf(box));
+        for (const auto& [field, name] : fields) addField(*field, group, name);
+        for (const Control* label : labels) addLabel(*label, group);
+    };
+    addSystem(logic_.GroupBox1,
+              {{&logic_.Edit2, "Edit2"}, {&logic_.Edit3, "Edit3"}, {&logic_.Edit4, "Edit4"}, {&logic_.Edit1, "Edit1"}},
+              {&logic_.Label1, &logic_.Label2, &logic_.Label3, &logic_.Label4});
+    addSystem(logic_.GroupBox2,
+              {{&logic_.Edit6, "Edit6"}, {&logic_.Edit7, "Edit7"}, {&logic_.Edit8, "Edit8"}, {&logic_.Edit9, "Edit9"}},
+              {&logic_.Label5, &logic_.Label6, &logic_.Label7, &logic_.Label8});
 
     // Enter anywhere in the window computes, before the focused control sees the key.
     installEventFilter(this);
