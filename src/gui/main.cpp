@@ -2,7 +2,12 @@
 // output and exponent converter. Only the main window is shown; closing it ends the program.
 #include <QApplication>
 #include <QDir>
+#include <QStandardPaths>
 
+#include <cstdio>
+
+#include "app/program_directory.h"
+#include "app/start_options.h"
 #include "gui/about_dialog.h"
 #include "gui/builder_window.h"
 #include "gui/converter_window.h"
@@ -10,16 +15,11 @@
 #include "gui/main_window.h"
 #include "gui/qt_ports.h"
 #include "gui/qt_printer.h"
+#include "gui/translations.h"
+#include "platform/errors.h"
 #include "workspace/materialdata.h"
 
 namespace {
-
-// The directory of the executable, where the design programs and their material files lie.
-// BELMORA_PROGRAM_DIR names another one.
-std::string programDirectory() {
-    const QString chosen = qEnvironmentVariable("BELMORA_PROGRAM_DIR");
-    return QDir(chosen.isEmpty() ? QCoreApplication::applicationDirPath() : chosen).absolutePath().toStdString();
-}
 
 std::vector<std::string> argumentsAfterProgramName() {
     std::vector<std::string> args;
@@ -28,11 +28,39 @@ std::vector<std::string> argumentsAfterProgramName() {
     return args;
 }
 
+std::string absolute(const QString& dir) {
+    return QDir::cleanPath(QDir(dir).absolutePath()).toStdString();
+}
+
+// BELMORA_PROGRAM_DIR, else the user's own directory for an installed editor, else the
+// directory of the executable, where the design programs and their material files lie.
+std::string programDirectory() {
+    const QString chosen = qEnvironmentVariable("BELMORA_PROGRAM_DIR");
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    const QString userData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    belmora::ProgramDirectoryPlaces places{chosen.isEmpty() ? std::string() : absolute(chosen), absolute(exeDir),
+                                  absolute(exeDir + QStringLiteral("/" BELMORA_INSTALLED_SAMPLES)),
+                                  absolute(userData + QStringLiteral("/belmora/program"))};
+    try {
+        return belmora::chooseProgramDirectory(places);
+    } catch (const belmora::BelmoraError& error) {
+        // The window shows the directory; its file operations report what is wrong with it.
+        std::fprintf(stderr, "belmora: %s\n", error.what());
+        return places.userProgramDir;
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     using namespace belmora;
+    // Help and version need no display.
+    if (const auto information = startInformation({argv + (argc > 0 ? 1 : 0), argv + argc})) {
+        std::fputs(information->c_str(), stdout);
+        return 0;
+    }
     QApplication app(argc, argv);
+    installSwedishQtTexts(app);
 
     QtMessageBoxes messages;
     QtSound sound;

@@ -1,5 +1,9 @@
 #include "workspace_fixture.h"
 
+#include "app/program_directory.h"
+#include "app/start_options.h"
+#include "platform/errors.h"
+
 using namespace belmora;
 using namespace belmora::testing;
 
@@ -123,4 +127,57 @@ TEST(Startup, ManualIsOpenedOrMissed) {
     ws.fake.shell.failLaunch = true;
     ws->SpeedButton2Click();
     EXPECT_EQ("Finns Acrobat Reader i datorn?", ws.messages().back());
+}
+
+// Where an editor started with each set of places keeps its catalogues.
+TEST(Startup, ProgramDirectoryIsTheChosenOneThenTheUsersForAnInstalledEditorThenItsOwn) {
+    TempDir root;
+    std::filesystem::create_directories(root.file("share/belmora/exempel"));
+    const std::string installed = root.file("share/belmora/exempel");
+    const std::string user = root.file("home/belmora/program");
+    struct Case {
+        std::string chosen, samples, expected;
+    };
+    for (const Case& c : {Case{"/srv/vvs", installed, "/srv/vvs"}, Case{"", installed, user},
+                          Case{"", root.file("no/samples/here"), root.file("bin")}}) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(c.expected, chooseProgramDirectory({c.chosen, root.file("bin"), c.samples, user}));
+        EXPECT_EQ(c.expected == user, std::filesystem::exists(user));
+        std::filesystem::remove_all(user);
+    }
+}
+
+TEST(Startup, UsersProgramDirectoryIsSeededOnceAndLinksTheManual) {
+    TempDir samples;
+    samples.write("Stalror.rrm", "sample pipes");
+    samples.write("Panel.trm", "sample radiators");
+    std::filesystem::create_directory(samples.file("Manualer"));
+    samples.write("Manualer/Belmora2.pdf", "%PDF");
+    TempDir home;
+    const std::string dir = home.file("program");
+
+    seedProgramDirectory(dir, samples.path());
+    EXPECT_EQ("sample pipes", home.read("program/Stalror.rrm"));
+    EXPECT_TRUE(std::filesystem::is_symlink(home.file("program/Manualer")));
+    EXPECT_EQ("%PDF", home.read("program/Manualer/Belmora2.pdf"));
+
+    // The user's edits and deletions stay; only a missing manual link comes back.
+    home.write("program/Stalror.rrm", "edited pipes");
+    std::filesystem::remove(home.file("program/Panel.trm"));
+    std::filesystem::remove(home.file("program/Manualer"));
+    seedProgramDirectory(dir, samples.path());
+    EXPECT_EQ("edited pipes", home.read("program/Stalror.rrm"));
+    EXPECT_FALSE(home.exists("program/Panel.trm"));
+    EXPECT_EQ("%PDF", home.read("program/Manualer/Belmora2.pdf"));
+
+    EXPECT_THROW(seedProgramDirectory(home.file("program/Stalror.rrm/x"), samples.path()), IoError);
+}
+
+TEST(Startup, HelpAndVersionArePrintedInsteadOfStartingTheEditor) {
+    using Args = std::vector<std::string>;
+    EXPECT_EQ("BELMORA 2.09\n", startInformation(Args{"--version"}));
+    for (const Args& help : {Args{"--help"}, Args{"-h"}, Args{"Stalror.rrm", "--help"}})
+        EXPECT_NE(std::string::npos, startInformation(help).value_or("").find("Användning:\n  belmora [FIL]"));
+    for (const Args& start : {Args{}, Args{"Stalror.rrm"}, Args{"-version"}})
+        EXPECT_EQ(std::nullopt, startInformation(start));
 }

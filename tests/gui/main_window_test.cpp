@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -20,6 +21,7 @@
 #include "gui/about_dialog.h"
 #include "gui/grid_view.h"
 #include "gui/main_window.h"
+#include "gui/translations.h"
 #include "materials/records.h"
 #include "platform/fakes.h"
 #include "workspace/materialdata.h"
@@ -55,6 +57,7 @@ private slots:
     void typingAListedNameKeepsTheRowsShown();
     void closingIsRefusedWhenTheEditsCannotBeSaved();
     void omShowsTheAboutTextsAndTheRadiatorButtonTheBuilder();
+    void contextMenusOfEditBoxesAndGridCellsAreSwedish();
 
 private:
     // Writes a pipe file of `rows` rows: dimensions 15, 20, ... with inner diameter 21.6 mm.
@@ -302,6 +305,29 @@ void MainWindowTest::omShowsTheAboutTextsAndTheRadiatorButtonTheBuilder() {
     clickKind(window_.get(), "RoerButton");
     QVERIFY(!builder.isVisible());
     QVERIFY(!skapa->isVisible());
+}
+
+namespace {
+
+QStringList menuTexts(QLineEdit* edit) {
+    std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator()) texts << action->text().section(QLatin1Char('\t'), 0, 0);
+    return texts;
+}
+
+} // namespace
+
+void MainWindowTest::contextMenusOfEditBoxesAndGridCellsAreSwedish() {
+    QVERIFY(installSwedishQtTexts(*qApp));
+    writePipeFile("Stalror.rrm", 2);
+    selectPipeKindAndPick("Stalror");
+    for (QLineEdit* edit : {child<QLineEdit>("Inform1"), openEditor(1, 0)}) {
+        const QStringList texts = menuTexts(edit);
+        QVERIFY2(texts.contains(QStringLiteral("Klistra &in")), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY(!texts.contains(QStringLiteral("&Paste")));
+    }
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -1,0 +1,38 @@
+#include "app/start_options.h"
+
+namespace belmora {
+
+namespace {
+
+const char* const kHelp = R"(belmora - BELMORA 2.09, redigeringsprogram för materialfiler
+
+Användning:
+  belmora [FIL]
+  belmora --help | --version
+
+FIL är en materialfil (.rrm, .rvm, .wrm, .trm eller .lab) som öppnas vid start. Den läses
+ur programbiblioteket under sitt namn utan bibliotek; en ventilfil (.rvm) läses dessutom
+där den anges för att se vilken ventiltyp den har.
+
+Programbiblioteket, där materialfilerna läses och skrivs:
+  - biblioteket som miljövariabeln BELMORA_PROGRAM_DIR anger, annars
+  - för ett installerat program användarens eget bibliotek
+    ($XDG_DATA_HOME/belmora/program, vanligen ~/.local/share/belmora/program), som
+    fylls med exempelkatalogerna vid första start, annars
+  - biblioteket som programmet ligger i.
+
+Manualen: Manualer/Belmora2.pdf i programbiblioteket, knappen "Manual" i fönstret.
+Kommandoradsverktyget för samma filer: belmora-cli --help.
+)";
+
+} // namespace
+
+std::optional<std::string> startInformation(const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") return std::string(kHelp);
+        if (arg == "--version") return std::string("BELMORA 2.09\n");
+    }
+    return std::nullopt;
+}
+
+} // namespace belmora
