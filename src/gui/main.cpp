@@ -38,9 +38,10 @@ std::string programDirectory() {
     const QString chosen = qEnvironmentVariable("BELMORA_PROGRAM_DIR");
     const QString exeDir = QCoreApplication::applicationDirPath();
     const QString userData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    belmora::ProgramDirectoryPlaces places{chosen.isEmpty() ? std::string() : absolute(chosen), absolute(exeDir),
-                                  absolute(exeDir + QStringLiteral("/" BELMORA_INSTALLED_SAMPLES)),
-                                  absolute(userData + QStringLiteral("/belmora/program"))};
+    belmora::ProgramDirectoryPlaces places{chosen.isEmpty() ? std::string() : absolute(chosen),
+                                           absolute(exeDir),
+                                           absolute(exeDir + QStringLiteral("/" BELMORA_INSTALLED_SAMPLES)),
+                                           absolute(userData + QStringLiteral("/belmora/program"))};
     try {
         return belmora::chooseProgramDirectory(places);
     } catch (const belmora::BelmoraError& error) {
