@@ -4,8 +4,6 @@
 
 #include "cli/failure.h"
 #include "materials/files.h"
-#include "materials/pipe.h"
-#include "materials/valve.h"
 
 namespace belmora::cli {
 
@@ -21,23 +19,12 @@ private:
     const TextRows& rows_;
 };
 
-// The kind of a layout that the valve kinds do not share (pipes, radiators, ...).
-const KindInfo& kindOfLayout(const RecordLayout& layout) {
-    const auto& kinds = kindTable();
-    return *std::find_if(kinds.begin(), kinds.end(), [&](const KindInfo& k) { return &k.layout == &layout; });
-}
-
-// The kind name the editor's writer puts into every record: a valve kind's or the pipe,
-// radiator and absorbent kinds' own; ducts and bends keep the name their file was read with.
+// The kind name the editor's writer puts into every record: the kind's own, or for ducts and
+// bends the name their file was read with.
 std::string kindNameToWrite(const Catalogue& c) {
-    switch (c.layout->family) {
-    case FileFamily::Valve: return std::string(kindInfo(valveKindOf(c)).kindName);
-    case FileFamily::Duct:
-    case FileFamily::Bend:
-        if (!c.kindName.empty()) return c.kindName;
-        [[fallthrough]];
-    default: return std::string(kindOfLayout(*c.layout).kindName);
-    }
+    const KindDescription& kind = describe(kindOf(c));
+    if (kind.kindNameRule == KindNameRule::LastRecordRead && !c.kindName.empty()) return c.kindName;
+    return std::string(kind.kindName);
 }
 
 std::string encode(const Catalogue& c) {
@@ -51,17 +38,15 @@ std::string encode(const Catalogue& c) {
         content.rowCount = static_cast<int>(c.numberRows.size());
         return encodeNumberFile(*c.layout, content);
     }
-    const std::string kindName = c.layout->kindNameOffset >= 0 ? kindNameToWrite(c) : std::string();
+    const std::string kindName = c.layout->kindNameOffset ? kindNameToWrite(c) : std::string();
     return encodeTextFile(*c.layout, TextRowsSource(c.textRows), c.header.info1, c.header.info2, kindName);
 }
 
+// Kinds without a sort keep the order of their rows.
 void sortCatalogue(Catalogue& c, DecimalMode mode) {
-    switch (c.layout->family) {
-    case FileFamily::Pipe: sortPipeRows(c.numberRows.data(), c.rowCount()); break;
-    case FileFamily::Valve: sortValveRows(valveKindOf(c), c.numberRows.data(), c.rowCount()); break;
-    case FileFamily::TapWater: sortTapWaterRows(c.textRows, separatorOf(mode)); break;
-    default: break; // the other kinds keep the order of their rows
-    }
+    const KindDescription& kind = describe(kindOf(c));
+    if (kind.sortNumbers) kind.sortNumbers(kind.id, c.numberRows.data(), c.rowCount());
+    if (kind.sortTexts) kind.sortTexts(c.textRows, separatorOf(mode));
 }
 
 } // namespace
@@ -77,8 +62,8 @@ const RecordLayout& layoutOfPath(const std::string& path) {
     return *layout;
 }
 
-KindId valveKindOf(const Catalogue& catalogue) {
-    auto kind = valveKindByName(catalogue.kindName);
+KindId kindOf(const Catalogue& catalogue) {
+    auto kind = kindOfFile(*catalogue.layout, catalogue.kindName);
     if (!kind)
         refuse("Materialtypen \"" + catalogue.kindName +
                "\" är ingen ventiltyp (Stryp, Styr, FastKv, Diff eller Avst).");
@@ -98,7 +83,9 @@ Catalogue readCatalogue(const std::string& path) {
     } else {
         TextFile file = decodeTextFile(*c.layout, bytes, path);
         c.header = std::move(file.header);
-        c.kindName = std::move(file.firstKindName);
+        // The name the editor's reader keeps: the last record's where the writer keeps it.
+        const bool lastName = describe(*kindOfFile(*c.layout, "")).kindNameRule == KindNameRule::LastRecordRead;
+        c.kindName = std::move(lastName ? file.lastKindName : file.firstKindName);
         c.textRows = std::move(file.rows);
     }
     if (c.header.version != c.layout->version)
@@ -109,14 +96,12 @@ Catalogue readCatalogue(const std::string& path) {
     return c;
 }
 
+// Kinds without a check (radiators, absorbents, ducts, bends) are never refused.
 void checkCatalogue(Catalogue& c, DecimalMode mode) {
+    const KindDescription& kind = describe(kindOf(c));
     std::optional<std::string> refusal;
-    switch (c.layout->family) {
-    case FileFamily::Pipe: refusal = checkPipeRows(c.numberRows.data(), c.rowCount()); break;
-    case FileFamily::Valve: refusal = checkValveRows(valveKindOf(c), c.numberRows.data(), c.rowCount()); break;
-    case FileFamily::TapWater: refusal = checkTapWaterRows(c.textRows, mode); break;
-    default: break; // radiators, absorbents, ducts and bends are never refused
-    }
+    if (kind.checkNumbers) refusal = kind.checkNumbers(kind.id, c.numberRows.data(), c.rowCount());
+    if (kind.checkTexts) refusal = kind.checkTexts(c.textRows, mode);
     if (refusal) refuse(*refusal);
 }
 

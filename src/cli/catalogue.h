@@ -14,7 +14,7 @@ namespace belmora::cli {
 struct Catalogue {
     const RecordLayout* layout = nullptr;
     FileHeader header;
-    std::string kindName; // of the first record; tap-water files carry none
+    std::string kindName; // as the editor's reader keeps it; tap-water files carry none
     float drivKvs = 0;    // valves
     std::vector<NumberRow> numberRows; // pipes and valves
     TextRows textRows;                 // the other kinds
@@ -24,8 +24,8 @@ struct Catalogue {
 
 // The layout of a file's extension, without regard to case; a usage Failure for any other.
 const RecordLayout& layoutOfPath(const std::string& path);
-// The valve kind named in a valve catalogue; a refusal when the name is no valve kind's.
-KindId valveKindOf(const Catalogue& catalogue);
+// The catalogue's kind: for valves the kind it names, a refusal when that is no valve kind.
+KindId kindOf(const Catalogue& catalogue);
 
 // Reads the file as the editor's reader of its kind does: the version of the first record
 // must be the format's, whole records only, at most twenty rows for pipes and valves.

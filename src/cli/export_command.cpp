@@ -25,10 +25,10 @@ std::vector<Cell> rowCells(const Catalogue& c, int row) {
         const FieldSpec& field = c.layout->columns[col];
         if (!c.layout->numeric()) {
             cells.push_back({c.textRows[row][col], true});
-        } else if (field.storeColumn == kDimColumn) {
+        } else if (field.type == FieldType::Int16) {
             cells.push_back({std::to_string(c.numberRows[row].dim), false});
         } else {
-            const float v = c.numberRows[row].v[field.storeColumn];
+            const float v = c.numberRows[row].v[field.single];
             cells.push_back({singleText(v), !std::isfinite(v)});
         }
     }
@@ -43,10 +43,10 @@ std::string jsonList(const std::vector<std::string>& jsonItems) {
 
 std::string toJson(const Catalogue& c) {
     std::string out = "{\n  \"kind\": " + jsonString(c.layout->familyName) + ",\n";
-    if (c.layout->kindNameOffset >= 0) out += "  \"kindName\": " + jsonString(c.kindName) + ",\n";
+    if (c.layout->kindNameOffset) out += "  \"kindName\": " + jsonString(c.kindName) + ",\n";
     out += "  \"version\": " + std::to_string(c.header.version) + ",\n";
     out += "  \"info\": " + jsonList({jsonString(c.header.info1), jsonString(c.header.info2)}) + ",\n";
-    if (c.layout->drivKvsOffset >= 0) {
+    if (c.layout->drivKvsOffset) {
         const std::string v = singleText(c.drivKvs);
         out += "  \"drivKvs\": " + (std::isfinite(c.drivKvs) ? v : jsonString(v)) + ",\n";
     }

@@ -48,8 +48,8 @@ Skriver materialfilens innehåll på standard ut, exakt som det är lagrat. File
 som redigeringsprogrammet läser den: formatversionen kontrolleras och bara hela poster
 räknas.
 
-JSON (standard) har fälten kind, kindName (materialnamnet i första posten; saknas för
-tappvattenrör), version, info (de två informationsraderna), drivKvs (bara ventiler),
+JSON (standard) har fälten kind, kindName (materialnamnet som redigeringsprogrammet läser
+det: i första posten, för kanaler och böjar i sista; saknas för tappvattenrör), version, info (de två informationsraderna), drivKvs (bara ventiler),
 columns och rows. Dim är ett heltal, övriga tal det kortaste decimaltal som läses
 tillbaka till samma värde i enkel precision, texter är strängar i UTF-8.
 

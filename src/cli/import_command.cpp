@@ -144,7 +144,7 @@ private:
 
     void readKindName(const JsonValue& root, Catalogue& c) const {
         const JsonValue* v = root.member("kindName");
-        if (c.layout->kindNameOffset < 0) {
+        if (!c.layout->kindNameOffset) {
             if (v) fail(*v, "kindName", "filer av slaget tapwater har inget materialnamn");
             return;
         }
@@ -159,7 +159,7 @@ private:
 
     void readDrivKvs(const JsonValue& root, Catalogue& c) const {
         const JsonValue* v = root.member("drivKvs");
-        if (c.layout->drivKvsOffset < 0) {
+        if (!c.layout->drivKvsOffset) {
             if (v) fail(*v, "drivKvs", "bara ventilfiler har drivKvs");
             return;
         }
@@ -204,7 +204,7 @@ private:
                 const std::string where = rowWhere + "[" + std::to_string(i) + "] (" + std::string(f.name) + ")";
                 switch (f.type) {
                 case FieldType::Int16: numbers.dim = int16(row.items[i], where); break;
-                case FieldType::Single: numbers.v[f.storeColumn] = single(row.items[i], where); break;
+                case FieldType::Single: numbers.v[f.single] = single(row.items[i], where); break;
                 case FieldType::ShortString: texts[order[i]] = text(row.items[i], where); break;
                 }
             }

@@ -73,21 +73,16 @@ TextMeasure pdfTextMeasure(const PrinterGeometry& g) {
     };
 }
 
+// The kinds that share a layout (the valves) share its listing.
 bool hasListing(const Catalogue& c) {
-    const FileFamily f = c.layout->family;
-    return f == FileFamily::Pipe || f == FileFamily::Valve || f == FileFamily::Radiator || f == FileFamily::Absorbent;
+    for (const KindDescription& k : kindTable())
+        if (&k.layout == c.layout) return k.listing != Listing::None && k.listing != Listing::Blank;
+    return false;
 }
 
 void printListing(Printer& printer, const Catalogue& c, const std::string& path, DecimalMode mode) {
     ListingMessages messages;
-    const std::string base = baseNameOf(path);
-    switch (c.layout->family) {
-    case FileFamily::Pipe: SkrivUtRoerMtrl(printer, messages, path, base); break;
-    case FileFamily::Valve: SkrivUtVentilMtrl(printer, messages, path, base, valveKindOf(c)); break;
-    case FileFamily::Radiator: SkrivUtRadiatorMtrl(printer, messages, path, base); break;
-    case FileFamily::Absorbent: SkrivUtAbsorbentMtrl(printer, messages, path, base, mode); break;
-    default: break;
-    }
+    printListing(describe(kindOf(c)), printer, messages, path, baseNameOf(path), mode);
     if (messages.shown) throw Failure(ExitCode::FileError, *messages.shown);
 }
 

@@ -261,7 +261,7 @@ void MainWindow::createDrivePressure() {
 void MainWindow::createKindButtons() {
     TMaterialdata& m = *logic_;
     QGroupBox* group = groupBox(m.MtrlVal, "MtrlVal", this);
-    for (const KindInfo& kind : kindTable()) {
+    for (const KindDescription& kind : kindTable()) {
         RadioButton& b = m.button(kind.id);
         auto* radio = new KindRadioButton(group);
         radio->setObjectName(QString::fromUtf8(kind.buttonName.data(), static_cast<int>(kind.buttonName.size())));

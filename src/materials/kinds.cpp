@@ -1,39 +1,270 @@
 #include "materials/kinds.h"
 
+#include "materials/kind_grids.h"
+#include "materials/pipe.h"
+#include "materials/tapwater.h"
+#include "materials/valve.h"
 #include "platform/text.h"
 
 namespace belmora {
 
-bool KindInfo::isValve() const {
-    return layout.family == FileFamily::Valve;
+namespace {
+
+using Headers = std::vector<std::vector<const char*>>; // [column][row]
+
+GridColumn dimColumn(const RecordLayout& layout) {
+    return {{"Dim", "", ""}, &layout.field("Dim"), 1, 0, 0, Entry::Int};
 }
 
-const std::vector<KindInfo>& kindTable() {
-    static const std::vector<KindInfo> table{
-        {KindId::Stryp, "StrypVentilButton", "S&trypventil", "Stryp", 10, 4, 3, valveLayout()},
-        {KindId::Styr, "StyrVentilButton", "St&yrVentil", "Styr", 10, 3, 3, valveLayout()},
-        {KindId::FastKv, "FastKvButton", "M&ätenhet", "FastKv", 10, 5, 3, valveLayout()},
-        {KindId::Diff, "DiffTrycksButton", "D&iff.Trycksventil", "Diff", 10, 9, 3, valveLayout()},
-        {KindId::Avst, "AvstButton", "A&vstängningsventil", "Avst", 10, 3, 3, valveLayout()},
-        {KindId::Pipe, "RoerButton", "R&ör värme och kyla", "Rör", 10, 5, 3, pipeLayout()},
-        {KindId::TapWater, "TappRorButton", "Rör tappvatten", "Rör", 10, 14, 4, tapWaterLayout()},
-        {KindId::Radiator, "RadiatorButton", "&Radiator", "radiator", 12, 9, 3, radiatorLayout()},
-        {KindId::Absorbent, "AbsorbentButton", "Ljudabsorbenter", "absorbent", 12, 7, 3, absorbentLayout()},
-        {KindId::Duct, "KanalButton", "Kanaler", "kanal", 12, 19, 3, ductLayout()},
-        {KindId::Bend, "BojKanalButton", "Böjar", "kanalboj", 12, 26, 3, bendLayout()},
-    };
+GridColumn number(const RecordLayout& layout, std::string_view field, std::vector<const char*> headers, double scale,
+                  int width, int decimals, Entry entry) {
+    return {std::move(headers), &layout.field(field), scale, width, decimals, entry};
+}
+
+// A thousandths column: metres stored, millimetres shown and typed.
+GridColumn mm(const RecordLayout& layout, std::string_view field, std::vector<const char*> headers, int width,
+              int decimals) {
+    return number(layout, field, std::move(headers), 1000, width, decimals, Entry::Thousandths);
+}
+
+std::vector<GridColumn> textColumns(const Headers& headers, Entry firstEntry = Entry::Text,
+                                    Entry otherEntry = Entry::Text) {
+    std::vector<GridColumn> columns;
+    for (const auto& h : headers) columns.push_back({h, nullptr, 1, 0, 0, columns.empty() ? firstEntry : otherEntry});
+    return columns;
+}
+
+std::vector<GridColumn> pipeColumns() {
+    const RecordLayout& l = pipeLayout();
+    return {dimColumn(l), mm(l, "InvDiam", {"Inv. Diam.", "  mm   ", ""}, 5, 1),
+            number(l, "MaxR", {"Max R", "Pa / m", ""}, 1, 5, 0, Entry::Real),
+            mm(l, "Ytrahet", {"Ytråhet ", "  mm  ", ""}, 5, 5),
+            number(l, "KsiBojar", {"KSI böjar", "stötmotst", ""}, 1, 4, 2, Entry::Real)};
+}
+
+GridColumn real(std::string_view field, std::vector<const char*> headers, int width) {
+    return number(valveLayout(), field, std::move(headers), 1, width, 2, Entry::Real);
+}
+
+std::vector<GridColumn> strypColumns() {
+    const RecordLayout& l = valveLayout();
+    return {dimColumn(l), mm(l, "InvDiam", {"Inv. Diam.", "  mm   ", ""}, 5, 1), real("MinKv", {"Min Kv", "", ""}, 5),
+            real("MaxKv", {"Max Kv ", "    ", ""}, 5)};
+}
+
+std::vector<GridColumn> styrColumns() {
+    const RecordLayout& l = valveLayout();
+    return {dimColumn(l), mm(l, "InvDiam", {"Inv. Diam", "  mm   ", ""}, 5, 1), real("Kvs", {"Kvs", "", ""}, 5)};
+}
+
+std::vector<GridColumn> fastKvColumns() {
+    const RecordLayout& l = valveLayout();
+    return {dimColumn(l), mm(l, "InvDiam", {"Inv.Diam.", "  mm  ", ""}, 5, 1), real("Kvs", {"Kvs", "Fast", ""}, 5),
+            real("MinKv", {"Min Kv", "Injust", ""}, 5), real("MaxKv", {"Max Kv", "Injust", ""}, 5)};
+}
+
+std::vector<GridColumn> diffColumns() {
+    const RecordLayout& l = valveLayout();
+    return {dimColumn(l),
+            mm(l, "InvDiam", {"Inv.", "Diam", "  mm   "}, 5, 1),
+            number(l, "MinTryck", {"Min.", "Tryck", "Pa"}, 1, 0, 0, Entry::IntAsReal),
+            number(l, "MaxTryck", {"Max.", "Tryck", "Pa"}, 1, 0, 0, Entry::IntAsReal),
+            real("Kvs", {"Fast", "Kvs", ""}, 0),
+            real("MinKv", {"Min.", "Kv  ", "Injust"}, 0),
+            real("MaxKv", {"Max.", "Kv  ", "Injust"}, 0),
+            mm(l, "MinFlode", {"Min.", "Flöde", " l/h "}, 0, 0),
+            mm(l, "MaxFlode", {"Max.", "Flöde", " l/h "}, 0, 0)};
+}
+
+std::vector<GridColumn> avstColumns() {
+    const RecordLayout& l = valveLayout();
+    return {dimColumn(l), mm(l, "InvDiam", {"Inv. Diam", "  mm   ", ""}, 0, 1), real("Ksi", {"Stötmotst", "KSI", ""}, 0)};
+}
+
+std::vector<GridColumn> tapWaterColumns() {
+    return textColumns({{"Dim"}, {"Inv. Diam.", "  mm   "}, {"Ytråhet ", "  mm  "}, {"KSI böjar", "stötmotst"},
+                        {"KV", "Utbytbar", "Fördelning", "Max m/s"}, {"KV", "Ej utbytbar", "Fördelning", "Max m/s"},
+                        {"KV", "Utbytbar", "Koppling", "Max m/s"}, {"KV", "Ej utbytbar", "Koppling", "Max m/s"},
+                        {"VV", "Utbytbar", "Fördelning", "Max m/s"}, {"VV", "Ej utbytbar", "Fördelning", "Max m/s"},
+                        {"VV", "Utbytbar", "Koppling", "Max m/s"}, {"VV", "Ej utbytbar", "Koppling", "Max m/s"},
+                        {"VVC", "Utbytbar", "Max m/s"}, {"VVC", "Ej utbytbar", "Max m/s"}});
+}
+
+std::vector<GridColumn> radiatorColumns() {
+    return textColumns({{"Beteckning", "Typ-dim.", ""}, {"Höjd", "", "mm"}, {"Bredd", "", "mm"},
+                        {"Max.", "Effekt", "W"}, {"Vatten-", "volym", "liter"}, {"Tillopp", "temp  ", "C"},
+                        {"Retur", "temp", "C"}, {"Rums-", "Temp", "C "}, {"n-", "faktor", ""}});
+}
+
+std::vector<GridColumn> absorbentColumns() {
+    // The band values read from a file get the decimal separator of the locale.
+    return textColumns({{"Absorptionsfaktorer för material", "m2 alt. st", "Rubrik utan frekvensdata"},
+                        {"125", "Hz"}, {"250", "Hz"}, {"500", "Hz"}, {"1000", "Hz"}, {"2000", "Hz"}, {"4000", "Hz"}},
+                       Entry::Text, Entry::DecimalText);
+}
+
+std::vector<GridColumn> ductColumns() {
+    Headers h{{"Dimension", "mm"}, {"Isol.", "mm"}, {"C1"}};
+    for (const char* band : {"63", "125", "250", "500", "1 ", "2 ", "4 ", "8 "}) {
+        const char* unit = std::string(band).size() == 2 && band[1] == ' ' ? "kHz" : "Hz";
+        h.push_back({band, unit, "a1"});
+        h.push_back({band, unit, "a2"});
+    }
+    return textColumns(h);
+}
+
+std::vector<GridColumn> bendColumns() {
+    Headers h{{"Fritt mått", "sida ", "mm"}, {"Isol.", "min.", "mm"}};
+    const char* bands[] = {"63", "125", "250", "500 ", "1 ", "2 ", "4 ", "8 "};
+    const char* uninsulated[] = {"Oisol.", "Oisol", "Oisol", "Oisol", "OIsol", "Oisol", "OIsol", "OIsol"};
+    for (int i = 0; i < 8; ++i) {
+        const char* unit = i < 4 ? "Hz" : "kHz";
+        h.push_back({bands[i], unit, uninsulated[i]});
+        h.push_back({bands[i], unit, "In"});
+        h.push_back({bands[i], unit, "Ut"});
+    }
+    return textColumns(h);
+}
+
+std::optional<std::string> checkPipe(KindId, const NumberRow* rows, int n) {
+    return checkPipeRows(rows, n);
+}
+
+void sortPipe(KindId, NumberRow* rows, int n) {
+    sortPipeRows(rows, n);
+}
+
+KindDescription valve(KindId id, std::string_view button, std::string_view caption, std::string_view kindName,
+                      std::vector<GridColumn> columns) {
+    return {.id = id, .buttonName = button, .caption = caption, .kindName = kindName, .nameLength = 10,
+            .layout = valveLayout(), .program = DesignProgram::Pipes, .columns = std::move(columns),
+            .rowLimit = kMaxStoreRows, .carried = valveColumns(id), .zeroedOnInsert = valveColumns(id),
+            .checkNumbers = checkValveRows, .sortNumbers = sortValveRows, .fileList = FileList::SameValveKind,
+            .nameCheck = NameCheck::OtherValveKindRefused, .listing = Listing::Valve,
+            .startsWithOneRow = true, .notesPathBeforeVersionCheck = false, .columnWidths = evenColumnWidths};
+}
+
+// Radiators, absorbents, ducts and bends: rows of texts kept as typed.
+KindDescription textKind(KindId id, std::string_view button, std::string_view caption, std::string_view kindName,
+                         const RecordLayout& layout, DesignProgram program, std::vector<GridColumn> columns) {
+    return {.id = id, .buttonName = button, .caption = caption, .kindName = kindName, .nameLength = 12,
+            .layout = layout, .program = program, .columns = std::move(columns),
+            .rowCountAfterRead = RowCountAfterRead::RowsPlusOne};
+}
+
+// Ducts and bends: their records keep the kind name they were read with.
+KindDescription acousticsPart(KindId id, std::string_view button, std::string_view caption, std::string_view kindName,
+                              const RecordLayout& layout, std::vector<GridColumn> columns, ColumnWidths widths) {
+    KindDescription k = textKind(id, button, caption, kindName, layout, DesignProgram::Acoustics, std::move(columns));
+    k.dormant = true;
+    k.fileList = FileList::NamesOnly;
+    k.nameCheck = NameCheck::OtherValveKindRefused;
+    k.kindNameRule = KindNameRule::LastRecordRead;
+    k.listing = Listing::Blank;
+    k.opensFromCommandLine = false;
+    k.emptyRowAfterRows = true;
+    k.rowCountAfterRead = RowCountAfterRead::One;
+    k.restoresRowAfterSave = true;
+    k.columnWidths = widths;
+    return k;
+}
+
+std::vector<KindDescription> makeTable() {
+    std::vector<KindDescription> t;
+    t.push_back(valve(KindId::Stryp, "StrypVentilButton", "S&trypventil", "Stryp", strypColumns()));
+    t.push_back(valve(KindId::Styr, "StyrVentilButton", "St&yrVentil", "Styr", styrColumns()));
+    t.push_back(valve(KindId::FastKv, "FastKvButton", "M&ätenhet", "FastKv", fastKvColumns()));
+    t.push_back(valve(KindId::Diff, "DiffTrycksButton", "D&iff.Trycksventil", "Diff", diffColumns()));
+    t.push_back(valve(KindId::Avst, "AvstButton", "A&vstängningsventil", "Avst", avstColumns()));
+
+    const std::vector<int> pipeCarried(std::begin(kPipeColumns), std::end(kPipeColumns));
+    t.push_back({.id = KindId::Pipe, .buttonName = "RoerButton", .caption = "R&ör värme och kyla", .kindName = "Rör",
+                 .nameLength = 10, .layout = pipeLayout(), .program = DesignProgram::Pipes,
+                 .columns = pipeColumns(), .rowLimit = kMaxStoreRows, .carried = pipeCarried,
+                 // A new row keeps the roughness, pressure drop and loss coefficient of the row below.
+                 .zeroedOnInsert = {kInvDiam}, .checkNumbers = checkPipe, .sortNumbers = sortPipe,
+                 .listing = Listing::Pipe, .keepsDrivePressureText = true, .startsWithOneRow = true,
+                 .notesPathBeforeVersionCheck = false, .columnWidths = evenColumnWidths});
+
+    t.push_back({.id = KindId::TapWater, .buttonName = "TappRorButton", .caption = "Rör tappvatten", .kindName = "Rör",
+                 .nameLength = 10, .layout = tapWaterLayout(), .program = DesignProgram::TapWater, .fixedRows = 4,
+                 .columns = tapWaterColumns(), .checkTexts = checkTapWaterRows, .sortTexts = sortTapWaterRows,
+                 .fileList = FileList::NamesOnly, .nameCheck = NameCheck::OtherValveKindRefused,
+                 .listing = Listing::None, .keepsDrivePressureText = true, .startsWithOneRow = true,
+                 .notesPathBeforeVersionCheck = false, .insertCopiesFromColumn = 3, .sortsOnQuestionSave = false,
+                 .columnWidths = tapWaterColumnWidths, .paint = tapWaterPaint});
+
+    KindDescription radiator = textKind(KindId::Radiator, "RadiatorButton", "&Radiator", "radiator", radiatorLayout(),
+                                        DesignProgram::Heat, radiatorColumns());
+    radiator.listing = Listing::Radiator;
+    radiator.cellEntry = false;
+    radiator.hasBuilder = true;
+    radiator.copiedFromRowAbove = {1, 5, 6, 7, 8};
+    radiator.restoresRowAfterSave = true;
+    radiator.columnWidths = radiatorColumnWidths;
+    t.push_back(std::move(radiator));
+
+    KindDescription absorbent = textKind(KindId::Absorbent, "AbsorbentButton", "Ljudabsorbenter", "absorbent",
+                                         absorbentLayout(), DesignProgram::Acoustics, absorbentColumns());
+    absorbent.listing = Listing::Absorbent;
+    absorbent.cellEntry = false;
+    absorbent.restoresRowAfterSave = true;
+    absorbent.columnWidths = absorbentColumnWidths;
+    absorbent.paint = absorbentPaint;
+    t.push_back(std::move(absorbent));
+
+    // Ducts and bends: no design program reads them yet, so their buttons stay hidden.
+    t.push_back(acousticsPart(KindId::Duct, "KanalButton", "Kanaler", "kanal", ductLayout(), ductColumns(),
+                              ductColumnWidths));
+    t.push_back(acousticsPart(KindId::Bend, "BojKanalButton", "Böjar", "kanalboj", bendLayout(), bendColumns(),
+                              bendColumnWidths));
+    return t;
+}
+
+} // namespace
+
+const std::vector<KindDescription>& kindTable() {
+    static const std::vector<KindDescription> table = makeTable();
     return table;
 }
 
-const KindInfo& kindInfo(KindId id) {
+const KindDescription& describe(KindId id) {
     return kindTable()[static_cast<size_t>(id)];
 }
 
 std::optional<KindId> valveKindByName(const std::string& name) {
     std::string lower = utf8Lower(name);
-    for (const KindInfo& k : kindTable())
+    for (const KindDescription& k : kindTable())
         if (k.isValve() && utf8Lower(std::string(k.kindName)) == lower) return k.id;
     return std::nullopt;
+}
+
+std::optional<KindId> kindOfFile(const RecordLayout& layout, const std::string& kindName) {
+    if (layout.family == FileFamily::Valve) return valveKindByName(kindName);
+    for (const KindDescription& k : kindTable())
+        if (&k.layout == &layout) return k.id;
+    return std::nullopt;
+}
+
+std::string cellText(const GridColumn& column, const NumberRow& row) {
+    if (column.field->type == FieldType::Int16) return std::to_string(row.dim);
+    return fixedCut(row.number(*column.field) * column.scale, column.width, column.decimals, 10);
+}
+
+void enterCellText(const GridColumn& column, NumberRow& row, const std::string& converted, char separator) {
+    if (column.field->type == FieldType::Int16) {
+        row.dim = converted.empty() ? 0 : parseInt16(converted);
+        return;
+    }
+    float value = 0;
+    if (!converted.empty()) {
+        switch (column.entry) {
+        case Entry::IntAsReal: value = static_cast<float>(parseInteger(converted)); break;
+        case Entry::Thousandths: value = static_cast<float>(parseReal(converted, separator) / 1000.0); break;
+        default: value = static_cast<float>(parseReal(converted, separator)); break;
+        }
+    }
+    row.v[column.field->single] = value;
 }
 
 } // namespace belmora

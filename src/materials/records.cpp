@@ -1,5 +1,7 @@
 #include "materials/records.h"
 
+#include <stdexcept>
+
 #include "materials/codec.h"
 #include "platform/errors.h"
 #include "platform/text.h"
@@ -8,18 +10,16 @@ namespace belmora {
 
 namespace {
 
-constexpr int kText = -2;
-
 FieldSpec text(std::string_view name, int offset, int capacity) {
-    return {name, offset, FieldType::ShortString, capacity, kText};
+    return {.name = name, .offset = offset, .type = FieldType::ShortString, .capacity = capacity};
 }
 
-FieldSpec single(std::string_view name, int offset, int storeColumn) {
-    return {name, offset, FieldType::Single, 0, storeColumn};
+FieldSpec single(std::string_view name, int offset, StoreColumn column) {
+    return {.name = name, .offset = offset, .type = FieldType::Single, .single = column};
 }
 
 FieldSpec dim() {
-    return {"Dim", 2, FieldType::Int16, 0, kDimColumn};
+    return {.name = "Dim", .offset = 2, .type = FieldType::Int16};
 }
 
 // Band fields of capacity 5 laid side by side from `offset`.
@@ -28,19 +28,22 @@ void addBands(std::vector<FieldSpec>& columns, const std::vector<std::string_vie
 }
 
 RecordLayout makePipe() {
-    return {FileFamily::Pipe, "pipe", ".rrm", 241, 2,
-            {dim(), single("InvDiam", 4, kInvDiam), single("MaxR", 56, kMaxR),
-             single("Ytrahet", 60, kYtrahet), single("KsiBojar", 64, kKsiBojar)},
-            68, 149, 230, -1, false, true};
+    return {.family = FileFamily::Pipe, .familyName = "pipe", .extension = ".rrm", .recordSize = 241, .version = 2,
+            .columns = {dim(), single("InvDiam", 4, kInvDiam), single("MaxR", 56, kMaxR),
+                        single("Ytrahet", 60, kYtrahet), single("KsiBojar", 64, kKsiBojar)},
+            .info1Offset = 68, .info2Offset = 149, .kindNameOffset = 230, .drivKvsOffset = std::nullopt,
+            .shortFileIsVersionZero = false, .blankInVersionMessage = true};
 }
 
 RecordLayout makeValve() {
-    return {FileFamily::Valve, "valve", ".rvm", 241, 2,
-            {dim(), single("InvDiam", 4, kInvDiam), single("Kvs", 8, kKvs), single("MinKv", 12, kMinKv),
-             single("MaxKv", 16, kMaxKv), single("MinFlode", 24, kMinFlode),
-             single("MaxFlode", 28, kMaxFlode), single("MinTryck", 32, kMinTryck),
-             single("MaxTryck", 36, kMaxTryck), single("Ksi", 40, kKsi)},
-            68, 149, 230, 20, false, true};
+    return {.family = FileFamily::Valve, .familyName = "valve", .extension = ".rvm", .recordSize = 241,
+            .version = 2,
+            .columns = {dim(), single("InvDiam", 4, kInvDiam), single("Kvs", 8, kKvs), single("MinKv", 12, kMinKv),
+                        single("MaxKv", 16, kMaxKv), single("MinFlode", 24, kMinFlode),
+                        single("MaxFlode", 28, kMaxFlode), single("MinTryck", 32, kMinTryck),
+                        single("MaxTryck", 36, kMaxTryck), single("Ksi", 40, kKsi)},
+            .info1Offset = 68, .info2Offset = 149, .kindNameOffset = 230, .drivKvsOffset = 20,
+            .shortFileIsVersionZero = false, .blankInVersionMessage = true};
 }
 
 RecordLayout makeTapWater() {
@@ -49,20 +52,26 @@ RecordLayout makeTapWater() {
     addBands(c, {"KvUtbFord", "KvEjUtbFord", "KvUtbKoppl", "KvEjUtbKoppl", "VvUtbFord", "VvEjUtbFord",
                  "VvUtbKoppl", "VvEjUtbKoppl", "VvcUtb", "VvcEjUtb"},
              38);
-    return {FileFamily::TapWater, "tapwater", ".wrm", 326, 1, c, 164, 245, -1, -1, false, false};
+    return {.family = FileFamily::TapWater, .familyName = "tapwater", .extension = ".wrm", .recordSize = 326,
+            .version = 1, .columns = c, .info1Offset = 164, .info2Offset = 245, .kindNameOffset = std::nullopt,
+            .drivKvsOffset = std::nullopt, .shortFileIsVersionZero = false, .blankInVersionMessage = false};
 }
 
 RecordLayout makeRadiator() {
     std::vector<FieldSpec> c{text("Beteckning", 2, 30)};
     addBands(c, {"Hojd", "Bredd", "MaxEffekt", "Vattenvolym", "TilloppTemp", "ReturTemp", "RumsTemp", "NFaktor"},
              33);
-    return {FileFamily::Radiator, "radiator", ".trm", 266, 1, c, 93, 174, 255, -1, true, true};
+    return {.family = FileFamily::Radiator, .familyName = "radiator", .extension = ".trm", .recordSize = 266,
+            .version = 1, .columns = c, .info1Offset = 93, .info2Offset = 174, .kindNameOffset = 255,
+            .drivKvsOffset = std::nullopt, .shortFileIsVersionZero = true, .blankInVersionMessage = true};
 }
 
 RecordLayout makeAbsorbent() {
     std::vector<FieldSpec> c{text("Material", 2, 80)};
     addBands(c, {"Abs125", "Abs250", "Abs500", "Abs1000", "Abs2000", "Abs4000"}, 83);
-    return {FileFamily::Absorbent, "absorbent", ".lab", 310, 1, c, 137, 218, 299, -1, true, true};
+    return {.family = FileFamily::Absorbent, .familyName = "absorbent", .extension = ".lab", .recordSize = 310,
+            .version = 1, .columns = c, .info1Offset = 137, .info2Offset = 218, .kindNameOffset = 299,
+            .drivKvsOffset = std::nullopt, .shortFileIsVersionZero = true, .blankInVersionMessage = true};
 }
 
 RecordLayout makeDuct() {
@@ -70,7 +79,9 @@ RecordLayout makeDuct() {
     addBands(c, {"Isol", "C1", "a1_63", "a2_63", "a1_125", "a2_125", "a1_250", "a2_250", "a1_500", "a2_500",
                  "a1_1k", "a2_1k", "a1_2k", "a2_2k", "a1_4k", "a2_4k", "a1_8k", "a2_8k"},
              15);
-    return {FileFamily::Duct, "duct", ".lm3", 314, 1, c, 141, 222, 303, -1, true, false};
+    return {.family = FileFamily::Duct, .familyName = "duct", .extension = ".lm3", .recordSize = 314,
+            .version = 1, .columns = c, .info1Offset = 141, .info2Offset = 222, .kindNameOffset = 303,
+            .drivKvsOffset = std::nullopt, .shortFileIsVersionZero = true, .blankInVersionMessage = false};
 }
 
 RecordLayout makeBend() {
@@ -80,7 +91,9 @@ RecordLayout makeBend() {
                  "In_1k",    "Ut_1k",     "Oisol_2k", "In_2k",   "Ut_2k",     "Oisol_4k", "In_4k",
                  "Ut_4k",    "Oisol_8k",  "In_8k",  "Ut_8k"},
              15);
-    return {FileFamily::Bend, "bend", ".lm4", 356, 1, c, 183, 264, 345, -1, true, false};
+    return {.family = FileFamily::Bend, .familyName = "bend", .extension = ".lm4", .recordSize = 356,
+            .version = 1, .columns = c, .info1Offset = 183, .info2Offset = 264, .kindNameOffset = 345,
+            .drivKvsOffset = std::nullopt, .shortFileIsVersionZero = true, .blankInVersionMessage = false};
 }
 
 int wholeRecords(const RecordLayout& layout, std::string_view bytes) {
@@ -129,6 +142,12 @@ const std::vector<const RecordLayout*>& allLayouts() {
     return all;
 }
 
+const FieldSpec& RecordLayout::field(std::string_view name) const {
+    for (const FieldSpec& f : columns)
+        if (f.name == name) return f;
+    throw std::logic_error("no field " + std::string(name) + " in the " + std::string(familyName) + " records");
+}
+
 const RecordLayout* layoutForExtension(std::string_view extension) {
     std::string lower = utf8Lower(std::string(extension));
     for (const RecordLayout* l : allLayouts())
@@ -149,8 +168,8 @@ FileHeader decodeHeader(const RecordLayout& layout, std::string_view bytes, cons
     }
     std::string_view first = recordAt(layout, bytes, 0);
     h.version = readInt16(first, 0);
-    h.info1 = readShortString(first, layout.info1Offset, 80);
-    h.info2 = readShortString(first, layout.info2Offset, 80);
+    h.info1 = readShortString(first, layout.info1Offset, kInfoCapacity);
+    h.info2 = readShortString(first, layout.info2Offset, kInfoCapacity);
     return h;
 }
 
@@ -158,18 +177,18 @@ NumberFile decodeNumberFile(const RecordLayout& layout, std::string_view bytes, 
     NumberFile f;
     f.header = decodeHeader(layout, bytes, path);
     std::string_view first = recordAt(layout, bytes, 0);
-    if (layout.drivKvsOffset >= 0) f.drivKvs = readSingle(first, layout.drivKvsOffset);
-    f.kindName = readShortString(first, layout.kindNameOffset, 10);
+    if (layout.drivKvsOffset) f.drivKvs = readSingle(first, *layout.drivKvsOffset);
+    if (layout.kindNameOffset) f.kindName = readShortString(first, *layout.kindNameOffset, kKindNameCapacity);
     int n = wholeRecords(layout, bytes);
     f.rows.reserve(n);
     for (int i = 0; i < n; ++i) {
         std::string_view rec = recordAt(layout, bytes, i);
         NumberRow row;
         for (const FieldSpec& field : layout.columns) {
-            if (field.storeColumn == kDimColumn)
+            if (field.type == FieldType::Int16)
                 row.dim = readInt16(rec, field.offset);
             else
-                row.v[field.storeColumn] = readSingle(rec, field.offset);
+                row.v[field.single] = readSingle(rec, field.offset);
         }
         f.rows.push_back(row);
     }
@@ -187,8 +206,8 @@ TextFile decodeTextFile(const RecordLayout& layout, std::string_view bytes, cons
         row.reserve(layout.columns.size());
         for (const FieldSpec& field : layout.columns) row.push_back(readShortString(rec, field.offset, field.capacity));
         f.rows.push_back(std::move(row));
-        if (layout.kindNameOffset >= 0) {
-            std::string kind = readShortString(rec, layout.kindNameOffset, 10);
+        if (layout.kindNameOffset) {
+            std::string kind = readShortString(rec, *layout.kindNameOffset, kKindNameCapacity);
             if (i == 0) f.firstKindName = kind;
             f.lastKindName = std::move(kind);
         }
@@ -202,9 +221,9 @@ std::string blankRecord(const RecordLayout& layout, const std::string& info1, co
                         const std::string& kindName) {
     std::string rec(layout.recordSize, '\0');
     writeInt16(rec, 0, layout.version);
-    writeShortString(rec, layout.info1Offset, 80, info1);
-    writeShortString(rec, layout.info2Offset, 80, info2);
-    if (layout.kindNameOffset >= 0) writeShortString(rec, layout.kindNameOffset, 10, kindName);
+    writeShortString(rec, layout.info1Offset, kInfoCapacity, info1);
+    writeShortString(rec, layout.info2Offset, kInfoCapacity, info2);
+    if (layout.kindNameOffset) writeShortString(rec, *layout.kindNameOffset, kKindNameCapacity, kindName);
     return rec;
 }
 
@@ -212,16 +231,16 @@ std::string blankRecord(const RecordLayout& layout, const std::string& info1, co
 
 std::string encodeNumberFile(const RecordLayout& layout, const NumberFileContent& content) {
     std::string rec = blankRecord(layout, content.info1, content.info2, content.kindName);
-    if (layout.drivKvsOffset >= 0) writeSingle(rec, layout.drivKvsOffset, content.drivKvs);
+    if (layout.drivKvsOffset) writeSingle(rec, *layout.drivKvsOffset, content.drivKvs);
     std::string out;
     out.reserve(static_cast<size_t>(content.rowCount) * layout.recordSize);
     for (int i = 0; i < content.rowCount; ++i) {
         const NumberRow& row = content.rows[i];
         for (const FieldSpec& field : layout.columns) {
-            if (field.storeColumn == kDimColumn)
+            if (field.type == FieldType::Int16)
                 writeInt16(rec, field.offset, row.dim);
             else
-                writeSingle(rec, field.offset, row.v[field.storeColumn]);
+                writeSingle(rec, field.offset, row.v[field.single]);
         }
         out += rec;
     }
@@ -246,7 +265,7 @@ std::string encodeTextFile(const RecordLayout& layout, const TextRowSource& rows
 }
 
 std::string valveKindNameOf(std::string_view firstRecord) {
-    return readShortString(firstRecord, 230, 10);
+    return readShortString(firstRecord, *valveLayout().kindNameOffset, kKindNameCapacity);
 }
 
 } // namespace belmora

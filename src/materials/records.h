@@ -3,6 +3,7 @@
 // The editor's readers and writers, the listings and belmora-cli all work from these tables.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,19 +12,19 @@ namespace belmora {
 
 enum class FieldType { Int16, Single, ShortString };
 
-// The twelve Single columns of the row store shared by the pipe and valve kinds.
+// The twelve Single columns of the row store shared by the pipe and valve kinds; the row's
+// one Int16 field is its Dim.
 enum StoreColumn : int {
     kInvDiam, kKvs, kMinKv, kMaxKv, kMinFlode, kMaxFlode, kMinTryck, kMaxTryck, kKsi,
     kMaxR, kYtrahet, kKsiBojar, kStoreSingles
 };
-constexpr int kDimColumn = -1; // the int16 column of the row store
 
 struct FieldSpec {
     std::string_view name; // column name in exports
     int offset;
     FieldType type;
-    int capacity;       // short strings only
-    int storeColumn;    // number kinds: row-store column (kDimColumn for Dim); text kinds: -2
+    int capacity = 0;                   // short strings only
+    StoreColumn single = kStoreSingles; // Single fields only: their column of the row store
 };
 
 enum class FileFamily { Pipe, Valve, TapWater, Radiator, Absorbent, Duct, Bend };
@@ -37,15 +38,20 @@ struct RecordLayout {
     std::vector<FieldSpec> columns; // the row's fields in column order
     int info1Offset;
     int info2Offset;
-    int kindNameOffset;  // -1: the format carries no kind name
-    int drivKvsOffset;   // -1: no file-wide drive pressure
+    std::optional<int> kindNameOffset; // none: the format carries no kind name
+    std::optional<int> drivKvsOffset;  // none: no file-wide drive pressure
     // A file shorter than one record has version 0 (instead of being a read error).
     bool shortFileIsVersionZero;
     // The version message has a blank before "konvertering behövs".
     bool blankInVersionMessage;
     // Number kinds keep rows in the row store, text kinds in the grid.
     bool numeric() const { return family == FileFamily::Pipe || family == FileFamily::Valve; }
+    // The field of that export name; the tables name every field they use.
+    const FieldSpec& field(std::string_view name) const;
 };
+
+constexpr int kInfoCapacity = 80;
+constexpr int kKindNameCapacity = 10;
 
 const RecordLayout& pipeLayout();
 const RecordLayout& valveLayout();
@@ -63,6 +69,10 @@ constexpr int kMaxStoreRows = 20;
 struct NumberRow {
     int16_t dim = 0;
     std::array<float, kStoreSingles> v{};
+    // The value of a number field: Dim for the Int16 field, a Single column otherwise.
+    double number(const FieldSpec& field) const {
+        return field.type == FieldType::Int16 ? dim : static_cast<double>(v[field.single]);
+    }
 };
 
 struct FileHeader {
@@ -78,11 +88,13 @@ struct NumberFile {
     std::vector<NumberRow> rows;
 };
 
+using TextRows = std::vector<std::vector<std::string>>;
+
 struct TextFile {
     FileHeader header;
     std::string firstKindName;
     std::string lastKindName;
-    std::vector<std::vector<std::string>> rows;
+    TextRows rows;
 };
 
 // "Fil från programversion N\r konvertering behövs" with or without the blank.
@@ -116,7 +128,7 @@ std::string encodeTextFile(const RecordLayout& layout, const TextRowSource& rows
                            const std::string& info1, const std::string& info2,
                            const std::string& kindName);
 
-// The kind name of a valve file's first record (offset 230), as stored.
+// The kind name of a valve file's first record, as stored.
 std::string valveKindNameOf(std::string_view firstRecord);
 
 } // namespace belmora

@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "materials/numbers.h"
+#include "materials/records.h"
 
 namespace belmora {
-
-using TextRows = std::vector<std::vector<std::string>>;
 
 // Converts the decimal separator of every cell (the converted text stays in the cell) and
 // returns the message when any of the fourteen cells of a row is empty.

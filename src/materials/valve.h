@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "materials/kinds.h"
+#include "materials/kind_id.h"
 #include "materials/records.h"
 
 namespace belmora {

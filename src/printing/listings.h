@@ -21,4 +21,8 @@ void SkrivUtRadiatorMtrl(Printer& printer, MessageBoxes& messages, const std::st
 void SkrivUtAbsorbentMtrl(Printer& printer, MessageBoxes& messages, const std::string& path,
                           const std::string& baseName, DecimalMode mode);
 
+// The listing the kind's description names; a blank listing prints nothing.
+void printListing(const KindDescription& kind, Printer& printer, MessageBoxes& messages, const std::string& path,
+                  const std::string& baseName, DecimalMode mode);
+
 } // namespace belmora

@@ -1,5 +1,6 @@
 // The pipe and valve listings: one page, a line per record of the file.
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,7 @@ namespace {
 struct NumberColumn {
     int mm;
     std::array<std::string_view, 3> heading;
-    int storeColumn;
+    std::optional<StoreColumn> single; // none: the whole number Dim
     double factor = 1;
     int width = 0;
     int decimals = 0;
@@ -30,7 +31,7 @@ struct NumberListing {
 };
 
 NumberColumn dimColumn() {
-    return {kNameColumnMm, {"Dim"}, kDimColumn};
+    return {kNameColumnMm, {"Dim"}, std::nullopt};
 }
 
 // The inner diameter in millimetres, padded to five characters unless `width` says otherwise.
@@ -84,8 +85,8 @@ const NumberListing& valveListingOf(KindId kind) {
 
 // Numbers are printed with a point whatever the locale, and never longer than 20 characters.
 std::string valueText(const NumberColumn& c, const NumberRow& row) {
-    if (c.storeColumn == kDimColumn) return std::to_string(row.dim);
-    return fixedCut(static_cast<double>(row.v[c.storeColumn]) * c.factor, c.width, c.decimals, 20);
+    if (!c.single) return std::to_string(row.dim);
+    return fixedCut(static_cast<double>(row.v[*c.single]) * c.factor, c.width, c.decimals, 20);
 }
 
 void printNumberListing(Printer& printer, MessageBoxes& messages, const std::string& path,

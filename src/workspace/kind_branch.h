@@ -1,6 +1,7 @@
 #pragma once
-// One material kind's branch of the main window's operations: its headers, reader, check,
-// sort, display, writer, cell entry, row insertion and removal, column widths and painting.
+// How the main window's operations reach a kind's rows: one branch for the kinds whose rows
+// live in the row store (pipes and valves), one for those whose rows are the grid's texts.
+// What differs between the kinds of a branch is read from the kind's description.
 #include <string>
 
 #include "materials/kinds.h"
@@ -10,33 +11,66 @@ namespace belmora {
 
 class KindBranch {
 public:
-    KindBranch(TMaterialdata& window, KindId kind) : w(window), kind(kind) {}
+    KindBranch(TMaterialdata& window, const KindDescription& kind) : w(window), kind(kind) {}
     virtual ~KindBranch() = default;
 
-    const KindInfo& info() const { return kindInfo(kind); }
-
-    // The grid shape and header cells of the kind (steps of the kind selection).
+    // The grid shape of the kind (a step of the kind selection).
     virtual void prepareGrid() = 0;
-    virtual void writeHeaders() = 0;
+    void writeHeaders();
     // The reader of the file named in the file-name box.
     virtual void read() = 0;
     // The kind's check; true when the rows may be written. Sets the check-failed flag.
-    virtual bool check() { return true; }
-    virtual void sort() {}
+    virtual bool check() = 0;
+    virtual void sort() = 0;
     virtual void show() {}
     virtual void write() = 0;
     // A keystroke in a data cell; `converted` went through the decimal conversion.
     virtual void enterCell(int /*col*/, int /*row*/, const std::string& /*converted*/) {}
     virtual void insertRow(int rad) = 0;
     virtual void removeRow(int s) = 0;
-    virtual void columnWidths() = 0;
-    virtual CellPaint paint(int /*col*/, int /*row*/) const { return CellPaint::Standard; }
-    // Rows live in the grid cells (true) or in the row store.
-    virtual bool usesGridStore() const { return true; }
+    void columnWidths();
+    CellPaint paint(int col, int row) const;
 
 protected:
+    // The file of the box's name, to be read; the reader notes it as current where the kind
+    // says so.
+    std::string pathToRead();
+    // False, after the version message, when the file's version is not the kind's.
+    bool versionAccepted(int version);
+    // Shows the refusal of a check and sets the check-failed flag.
+    bool passOrRefuse(const std::optional<std::string>& refusal, bool beeps);
+
     TMaterialdata& w;
-    KindId kind;
+    const KindDescription& kind;
+};
+
+class NumberKind : public KindBranch {
+public:
+    using KindBranch::KindBranch;
+    void prepareGrid() override;
+    void read() override;
+    bool check() override;
+    void sort() override;
+    void show() override;
+    void write() override;
+    void enterCell(int col, int row, const std::string& converted) override;
+    void insertRow(int rad) override;
+    void removeRow(int s) override;
+};
+
+class TextKind : public KindBranch {
+public:
+    using KindBranch::KindBranch;
+    void prepareGrid() override;
+    void read() override;
+    bool check() override;
+    void sort() override;
+    void write() override;
+    void insertRow(int rad) override;
+    void removeRow(int s) override;
+
+private:
+    int columnCount() const { return static_cast<int>(kind.columns.size()); }
 };
 
 } // namespace belmora

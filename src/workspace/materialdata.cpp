@@ -1,12 +1,13 @@
 #include "workspace/materialdata.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "materials/valve.h"
 #include "platform/errors.h"
 #include "printing/listings.h"
 #include "platform/text.h"
 #include "workspace/kind_branch.h"
-#include "workspace/number_kinds.h"
-#include "workspace/text_kinds.h"
 
 namespace belmora {
 
@@ -24,17 +25,41 @@ std::string saveQuestion(const std::string& name) {
     return "Skall ändringar i filen\r" + name + "\rsparas?";
 }
 
+// The radio button of each kind, by the name the kind table gives it.
+const std::vector<std::pair<std::string_view, RadioButton TMaterialdata::*>>& kindButtonMembers() {
+    static const std::vector<std::pair<std::string_view, RadioButton TMaterialdata::*>> members{
+        {"StrypVentilButton", &TMaterialdata::StrypVentilButton}, {"StyrVentilButton", &TMaterialdata::StyrVentilButton},
+        {"FastKvButton", &TMaterialdata::FastKvButton},           {"DiffTrycksButton", &TMaterialdata::DiffTrycksButton},
+        {"AvstButton", &TMaterialdata::AvstButton},               {"RoerButton", &TMaterialdata::RoerButton},
+        {"TappRorButton", &TMaterialdata::TappRorButton},         {"RadiatorButton", &TMaterialdata::RadiatorButton},
+        {"AbsorbentButton", &TMaterialdata::AbsorbentButton},     {"KanalButton", &TMaterialdata::KanalButton},
+        {"BojKanalButton", &TMaterialdata::BojKanalButton}};
+    return members;
+}
+
+// The design program a host with only one of them runs.
+DesignProgram programOf(const HostMode& m) {
+    return m.pipeOnly() ? DesignProgram::Pipes
+           : m.heatOnly() ? DesignProgram::Heat
+           : m.acousticsOnly() ? DesignProgram::Acoustics
+                               : DesignProgram::TapWater;
+}
+
+// How much of each file the file list and the name check read: a valve record, whatever the kind.
+size_t firstRecordBytes() {
+    return static_cast<size_t>(valveLayout().recordSize);
+}
+
 } // namespace
 
 TMaterialdata::TMaterialdata(Platform platform, const std::string& programDir, std::vector<std::string> args)
     : platform_(platform), dir_(programDir), args_(std::move(args)) {
-    for (const KindInfo& k : kindTable()) {
-        if (k.isValve())
-            branches_[static_cast<size_t>(k.id)] = std::make_unique<ValveKind>(*this, k.id);
-        else if (k.id == KindId::Pipe)
-            branches_[static_cast<size_t>(k.id)] = std::make_unique<PipeKind>(*this);
+    for (const KindDescription& k : kindTable()) {
+        auto& branch = branches_[static_cast<size_t>(k.id)];
+        if (k.numeric())
+            branch = std::make_unique<NumberKind>(*this, k);
         else
-            branches_[static_cast<size_t>(k.id)] = std::make_unique<TextKind>(*this, k.id);
+            branch = std::make_unique<TextKind>(*this, k);
     }
     placeControls();
     wireControls();
@@ -73,22 +98,21 @@ void TMaterialdata::placeControls() {
 
     // The kind buttons in two columns of the group "Material": the valves, then the others.
     int slot = 0;
-    for (const KindInfo& k : kindTable()) {
+    for (const KindDescription& k : kindTable()) {
         RadioButton& b = button(k.id);
         b.caption = std::string(k.caption);
         b.width = 150;
         b.height = 17;
         kindGroup_.add(b);
-        const bool dormant = k.id == KindId::Duct || k.id == KindId::Bend;
-        b.visible = !dormant;
-        const int place = dormant ? 9 : slot++;
+        b.visible = !k.dormant;
+        const int place = k.dormant ? 9 : slot++;
         b.left = place < 5 ? 8 : 168;
         b.top = 16 + 17 * (place % 5);
     }
 }
 
 void TMaterialdata::wireControls() {
-    for (const KindInfo& k : kindTable()) {
+    for (const KindDescription& k : kindTable()) {
         KindId id = k.id;
         button(id).onClick = [this, id] { selectKind(id); };
     }
@@ -114,7 +138,7 @@ void TMaterialdata::FormCreate() {
     std::string shown = dir_.path();
     if (shown.size() > 1) shown.pop_back();
     Path.caption = shown;
-    state.rowCount = 1;
+    doc.setRowCount(1);
     state.hostMode = detectHostMode(dir_);
     applyHostMode();
 }
@@ -122,43 +146,32 @@ void TMaterialdata::FormCreate() {
 void TMaterialdata::applyHostMode() {
     const HostMode& m = state.hostMode;
     if (!m.singleProgram()) return;
-    KindId only = m.pipeOnly() ? KindId::Stryp
-                  : m.heatOnly() ? KindId::Radiator
-                  : m.acousticsOnly() ? KindId::Absorbent
-                                      : KindId::TapWater;
-    for (const KindInfo& k : kindTable()) {
-        bool pipeFamily = k.isValve() || k.id == KindId::Pipe;
-        button(k.id).visible = m.pipeOnly() ? pipeFamily : k.id == only;
-    }
+    // The host's first kind is checked; a pipe program shows all its kinds, the others that one.
+    const DesignProgram program = programOf(m);
+    const auto& kinds = kindTable();
+    const KindId only =
+        std::find_if(kinds.begin(), kinds.end(), [&](const KindDescription& k) { return k.program == program; })->id;
+    for (const KindDescription& k : kinds)
+        button(k.id).visible = m.pipeOnly() ? k.program == program : k.id == only;
     if (!m.pipeOnly()) button(only).moveTo(8, 16);
     button(only).check();
 }
 
 RadioButton& TMaterialdata::button(KindId kind) {
-    switch (kind) {
-    case KindId::Stryp: return StrypVentilButton;
-    case KindId::Styr: return StyrVentilButton;
-    case KindId::FastKv: return FastKvButton;
-    case KindId::Diff: return DiffTrycksButton;
-    case KindId::Avst: return AvstButton;
-    case KindId::Pipe: return RoerButton;
-    case KindId::TapWater: return TappRorButton;
-    case KindId::Radiator: return RadiatorButton;
-    case KindId::Absorbent: return AbsorbentButton;
-    case KindId::Duct: return KanalButton;
-    case KindId::Bend: return BojKanalButton;
-    }
-    return RoerButton;
+    const std::string_view name = describe(kind).buttonName;
+    for (const auto& [buttonName, member] : kindButtonMembers())
+        if (buttonName == name) return this->*member;
+    throw std::logic_error("no button " + std::string(name));
 }
 
 std::vector<RadioButton*> TMaterialdata::kindButtons() {
     std::vector<RadioButton*> all;
-    for (const KindInfo& k : kindTable()) all.push_back(&button(k.id));
+    for (const KindDescription& k : kindTable()) all.push_back(&button(k.id));
     return all;
 }
 
 std::optional<KindId> TMaterialdata::selectedKind() const {
-    for (const KindInfo& k : kindTable())
+    for (const KindDescription& k : kindTable())
         if (const_cast<TMaterialdata*>(this)->button(k.id).checked()) return k.id;
     return std::nullopt;
 }
@@ -168,7 +181,8 @@ KindBranch& TMaterialdata::branch(KindId kind) {
 }
 
 bool TMaterialdata::radiatorKindSelected() const {
-    return selectedKind() == KindId::Radiator;
+    auto kind = selectedKind();
+    return kind && describe(*kind).hasBuilder;
 }
 
 char TMaterialdata::localeSeparator() const {
@@ -223,27 +237,22 @@ void TMaterialdata::refreshCaption() {
 void TMaterialdata::openCommandLineFile() {
     if (args_.empty()) return;
     const std::string& arg = args_.front();
-    std::string ext = utf8Lower(extensionOf(arg));
+    const RecordLayout* layout = layoutForExtension(extensionOf(arg));
+    const auto& kinds = kindTable();
+    auto opened = std::find_if(kinds.begin(), kinds.end(), [&](const KindDescription& k) {
+        return &k.layout == layout && k.opensFromCommandLine;
+    });
+    if (opened == kinds.end()) return;
     std::string base = baseNameOf(arg);
-    KindId kind;
-    if (ext == ".trm") {
-        kind = KindId::Radiator;
-    } else if (ext == ".lab") {
-        kind = KindId::Absorbent;
-    } else if (ext == ".rrm") {
-        kind = KindId::Pipe;
-    } else if (ext == ".wrm") {
-        kind = KindId::TapWater;
-    } else if (ext == ".rvm") {
-        state.currentPath = arg;
-        std::string name = valveKindNameOf(readFirstBytes(arg, 241));
+    KindId kind = opened->id;
+    if (opened->isValve()) {
+        doc.currentPath = arg;
+        std::string name = valveKindNameOf(readFirstBytes(arg, layout->recordSize));
         auto valve = valveKindByName(name);
         if (!valve)
             throw BelmoraError("Filen " + arg + "\rhör inte till någon ventilsort (\"" + name +
                                "\").\rFilen öppnas inte.");
         kind = *valve;
-    } else {
-        return;
     }
     button(kind).check();
     ComboBox1.setText(base);
@@ -255,14 +264,15 @@ void TMaterialdata::openCommandLineFile() {
 void TMaterialdata::KnappEnabled() {
     bool named = !trimLeft(ComboBox1.text()).empty();
     for (Control* c : {&Spara, &Utskrift, &Radera, &TaBort, &LaegTill}) c->setEnabled(named);
-    Radera.setEnabled(state.savedFile);
-    InmatnHlpButton.setVisible(RadiatorButton.checked());
+    Radera.setEnabled(doc.savedFile);
+    auto kind = selectedKind();
+    InmatnHlpButton.setVisible(kind && describe(*kind).hasBuilder);
     if (onRepaint) onRepaint();
 }
 
 void TMaterialdata::CaptionSparaKnapp() {
-    Spara.setCaption(state.savedFile ? "&Spara" : "&Spara som");
-    Radera.setEnabled(state.savedFile);
+    Spara.setCaption(doc.savedFile ? "&Spara" : "&Spara som");
+    Radera.setEnabled(doc.savedFile);
 }
 
 void TMaterialdata::FormConstrainedResize() {
@@ -301,10 +311,10 @@ void TMaterialdata::InmatnHlpButtonClick() {
 // ---- Kind selection and file list -----------------------------------------------------------
 
 void TMaterialdata::selectKind(KindId kind) {
-    const KindInfo& info = kindInfo(kind);
+    const KindDescription& info = describe(kind);
     // The question about unsaved changes comes first, while the grid still has the shape of
     // the rows it asks about. Edits that could not be saved keep the previous kind.
-    if (utf8Lower(state.kindName) != utf8Lower(std::string(info.kindName)) && !SkallDataSparas()) {
+    if (utf8Lower(doc.kindName) != utf8Lower(std::string(info.kindName)) && !SkallDataSparas()) {
         if (shownKind_)
             button(*shownKind_).restoreCheck();
         else
@@ -312,60 +322,59 @@ void TMaterialdata::selectKind(KindId kind) {
         return;
     }
     shownKind_ = kind;
-    if (kind != KindId::Radiator && onHideBuilder) onHideBuilder();
+    if (!info.hasBuilder && onHideBuilder) onHideBuilder();
     ComboBox1.setMaxLength(info.nameLength);
-    state.kindName = std::string(info.kindName);
+    doc.kindName = std::string(info.kindName);
     Inform1.setText("");
     Inform2.setText("");
-    KvTrycket.setVisible(info.isValve());
-    if (kind != KindId::Pipe && kind != KindId::TapWater) Edit2.setText("0");
+    KvTrycket.setVisible(info.layout.drivKvsOffset.has_value());
+    if (!info.keepsDrivePressureText) Edit2.setText("0");
     branch(kind).prepareGrid();
     state.fileMask = "*" + std::string(info.layout.extension);
     UppdatComboBox();
     KnappEnabled();
     branch(kind).writeHeaders();
     KolumnBredd();
-    state.unsavedChanges = false;
+    doc.forgetChanges();
 }
 
 void TMaterialdata::UppdatComboBox() {
     ComboBox1.clear();
     auto kind = selectedKind();
     if (!kind) return;
-    const KindInfo& info = kindInfo(*kind);
+    const KindDescription& info = describe(*kind);
     const std::string ext(info.layout.extension);
-    const bool opensFiles =
-        kind != KindId::TapWater && kind != KindId::Duct && kind != KindId::Bend;
     for (const std::string& name : dir_.namesWithExtension(ext)) {
         std::string base = name.substr(0, name.size() - ext.size());
-        if (opensFiles) {
+        if (info.fileList != FileList::NamesOnly) {
             std::string first;
             try {
-                first = readFirstBytes(dir_.path() + name, 241);
+                first = readFirstBytes(dir_.path() + name, firstRecordBytes());
             } catch (const IoError&) {
                 return; // an unreadable file ends the listing
             }
-            if (info.isValve() && utf8Lower(valveKindNameOf(first)) != utf8Lower(std::string(info.kindName)))
+            if (info.fileList == FileList::SameValveKind &&
+                utf8Lower(valveKindNameOf(first)) != utf8Lower(std::string(info.kindName)))
                 continue;
         }
         ComboBox1.addItem(base);
     }
-    state.unsavedChanges = false;
+    doc.forgetChanges();
 }
 
 void TMaterialdata::ComboBox1Click() {
     auto kind = selectedKind();
-    if (state.unsavedChanges) {
+    if (doc.unsavedChanges()) {
         beep();
-        if (ask(MessageKind::Confirmation, MessageButtons::YesNo, saveQuestion(state.currentName)) == Answer::Yes) {
-            ComboBox1.setText(state.currentName);
+        if (ask(MessageKind::Confirmation, MessageButtons::YesNo, saveQuestion(doc.currentName)) == Answer::Yes) {
+            ComboBox1.setText(doc.currentName);
             if (kind && saveByKind(*kind, false)) ComboBoxKomplettering();
             return;
         }
-        state.unsavedChanges = false;
+        doc.forgetChanges();
     }
     StringGrid1.clearCells(0, StringGrid1.colCount() - 1, firstDataRow(), StringGrid1.rowCount() - 1);
-    state.currentName = ComboBox1.text();
+    doc.currentName = ComboBox1.text();
     readSelectedKind();
 }
 
@@ -375,25 +384,27 @@ void TMaterialdata::readSelectedKind() {
 
 void TMaterialdata::ComboBox1Change() {
     const std::string& text = ComboBox1.text();
-    state.savedFile = false;
+    doc.savedFile = false;
     if (!text.empty())
         for (const std::string& item : ComboBox1.items())
-            if (equalsIgnoreCase(item, text)) state.savedFile = true;
+            if (equalsIgnoreCase(item, text)) doc.savedFile = true;
     CaptionSparaKnapp();
     KnappEnabled();
 }
 
 void TMaterialdata::ComboBox1Exit() {
     IsFileNamePossible();
-    if (state.savedFile || ComboBox1.text().empty()) return;
+    if (doc.savedFile || ComboBox1.text().empty()) return;
     beep();
     if (ask(MessageKind::Warning, MessageButtons::YesNo, "Nytt filnamn. Skall materialtabell raderas?") != Answer::Yes)
         return;
     StringGrid1.clearCells(0, StringGrid1.colCount() - 1, firstDataRow(), StringGrid1.rowCount() - 1);
     StringGrid1.setRowCount(firstDataRow() + 1);
-    state.rowCount = 1;
     auto kind = selectedKind();
-    if (kind && !branch(*kind).usesGridStore()) state.rows[1] = NumberRow{};
+    if (kind && describe(*kind).numeric())
+        doc.resetNumberRows();
+    else
+        doc.setRowCount(1);
 }
 
 // ---- Save, delete, questions ----------------------------------------------------------------
@@ -403,12 +414,15 @@ void TMaterialdata::IsFileNamePossible() {
     if (name.empty()) return;
     state.nameAccepted = true;
     auto kind = selectedKind();
-    if (kind == KindId::Pipe || kind == KindId::Radiator || kind == KindId::Absorbent) {
-        if (dir_.exists(name, std::string(kindInfo(*kind).layout.extension))) state.savedFile = true;
+    if (kind && describe(*kind).nameCheck == NameCheck::ExistingFileIsSaved) {
+        if (dir_.exists(name, std::string(describe(*kind).layout.extension))) doc.savedFile = true;
         return;
     }
-    if (!dir_.exists(name, ".rvm")) return;
-    std::string owner = valveKindNameOf(readFirstBytes(dir_.fileFor(name, ".rvm"), 241));
+    // The other kinds' names, and any name before a kind is chosen, must not be a valve file
+    // of another valve kind.
+    const std::string valveExtension(valveLayout().extension);
+    if (!dir_.exists(name, valveExtension)) return;
+    std::string owner = valveKindNameOf(readFirstBytes(dir_.fileFor(name, valveExtension), firstRecordBytes()));
     auto ownerKind = valveKindByName(owner);
     if (ownerKind && ownerKind != kind) {
         beep();
@@ -428,27 +442,27 @@ void TMaterialdata::SparaClick() {
     IsFileNamePossible();
     if (!state.nameAccepted) return;
     const std::string text = ComboBox1.text();
-    if (state.savedFile && text != state.currentName) {
+    if (doc.savedFile && text != doc.currentName) {
         beep();
         if (ask(MessageKind::Warning, MessageButtons::YesNo,
-                "Skall filen\r" + state.currentName + "\rersättas med\r" + text) == Answer::No)
+                "Skall filen\r" + doc.currentName + "\rersättas med\r" + text) == Answer::No)
             return;
     }
     auto kind = selectedKind();
     if (!kind) return;
-    state.currentName = text;
+    doc.currentName = text;
     const std::string savedName = utf8Left(fromAnsi(toAnsi(text)), 12);
     KindBranch& b = branch(*kind);
     if (!b.check()) return;
     b.sort();
     b.show();
-    const bool restoresRow = b.usesGridStore() && kind != KindId::TapWater;
+    const bool restoresRow = describe(*kind).restoresRowAfterSave;
     const int notedRow = StringGrid1.row();
     b.write();
     ComboBoxKomplettering();
     ComboBox1.setText(savedName);
     b.read();
-    if (b.usesGridStore()) KnappEnabled();
+    if (!describe(*kind).numeric()) KnappEnabled();
     if (restoresRow) StringGrid1.setSelection(StringGrid1.col(), std::min(notedRow, StringGrid1.rowCount() - 1));
 }
 
@@ -466,13 +480,14 @@ void TMaterialdata::RaderaClick() {
     // Without a selected kind there is no extension, and no file may be named by the box alone.
     auto kind = selectedKind();
     if (!kind) return;
-    state.currentPath = dir_.fileFor(text, std::string(kindInfo(*kind).layout.extension));
-    if (dir_.exists(text, std::string(kindInfo(*kind).layout.extension))) {
-        deleteFile(state.currentPath);
+    const std::string extension(describe(*kind).layout.extension);
+    doc.currentPath = dir_.fileFor(text, extension);
+    if (dir_.exists(text, extension)) {
+        deleteFile(doc.currentPath);
         ComboBoxKomplettering();
     } else {
         beep();
-        ask(MessageKind::Error, MessageButtons::Ok, "Filen \r" + state.currentPath + "\r Finns ej!");
+        ask(MessageKind::Error, MessageButtons::Ok, "Filen \r" + doc.currentPath + "\r Finns ej!");
     }
 }
 
@@ -489,17 +504,17 @@ bool TMaterialdata::saveByKind(KindId kind, bool sortFirst) {
 }
 
 bool TMaterialdata::SkallDataSparas() {
-    if (!state.unsavedChanges) return true;
+    if (!doc.unsavedChanges()) return true;
     beep();
-    if (ask(MessageKind::Confirmation, MessageButtons::YesNo, saveQuestion(state.currentName)) != Answer::Yes) {
-        state.unsavedChanges = false;
+    if (ask(MessageKind::Confirmation, MessageButtons::YesNo, saveQuestion(doc.currentName)) != Answer::Yes) {
+        doc.forgetChanges();
         return true;
     }
     // The edits were made in the kind shown (its selection cleared the flag), so its writer
     // saves them, whatever kind the file last read or written was of.
     // Before any kind was chosen there is no writer: nothing can be saved, and nothing is kept.
     if (!shownKind_) return true;
-    return saveEditsOrExplain(*shownKind_, shownKind_ != KindId::TapWater);
+    return saveEditsOrExplain(*shownKind_, describe(*shownKind_).sortsOnQuestionSave);
 }
 
 bool TMaterialdata::saveEditsOrExplain(KindId kind, bool sortFirst) {
@@ -517,21 +532,21 @@ bool TMaterialdata::saveEditsOrExplain(KindId kind, bool sortFirst) {
 }
 
 bool TMaterialdata::FormClose() {
-    if (!state.unsavedChanges) return true;
+    if (!doc.unsavedChanges()) return true;
     beep();
-    if (ask(MessageKind::Confirmation, MessageButtons::YesNo, saveQuestion(state.currentName)) != Answer::Yes)
+    if (ask(MessageKind::Confirmation, MessageButtons::YesNo, saveQuestion(doc.currentName)) != Answer::Yes)
         return true;
     auto kind = selectedKind();
     return !kind || saveEditsOrExplain(*kind, false);
 }
 
 void TMaterialdata::Edit2Change() {
-    state.unsavedChanges = true;
+    doc.markChanged();
     Spara.setEnabled(true);
 }
 
 void TMaterialdata::Inform1Change() {
-    state.unsavedChanges = true;
+    doc.markChanged();
     Spara.setEnabled(true);
 }
 
@@ -543,15 +558,17 @@ void TMaterialdata::Edit2Exit() {
 
 void TMaterialdata::StringGrid1SetEditText(int col, int row, const std::string& value) {
     auto kind = selectedKind();
-    if (!kind || kind == KindId::Radiator || kind == KindId::Absorbent) return;
+    if (!kind || !describe(*kind).cellEntry) return;
     if (row < firstDataRow()) return;
     branch(*kind).enterCell(col, row, DecimalFormat(value));
 }
 
 void TMaterialdata::StringGrid1SelectCell(int /*col*/, int row) {
-    if (selectedKind() != KindId::Radiator || row < 4) return;
-    for (int c : {1, 5, 6, 7, 8})
-        if (StringGrid1.cell(c, row).empty()) StringGrid1.setCell(c, row, StringGrid1.cell(c, row - 1));
+    auto kind = selectedKind();
+    // The row below the first data row and further down.
+    if (!kind || row <= describe(*kind).fixedRows) return;
+    for (int c : describe(*kind).copiedFromRowAbove)
+        if (StringGrid1.cell(c, row).empty()) doc.writeCell(c, row, StringGrid1.cell(c, row - 1));
 }
 
 CellPaint TMaterialdata::StringGrid1DrawCell(int col, int row) const {
@@ -567,10 +584,11 @@ void TMaterialdata::KolumnBredd() {
 
 void TMaterialdata::LaegTillClick() {
     auto kind = selectedKind();
-    // Only the pipe and valve rows live in the store of twenty rows.
-    if (state.rowCount >= kMaxStoreRows && !(kind && branch(*kind).usesGridStore())) {
+    // Before a kind is chosen, the row store's limit holds.
+    const std::optional<int> limit = kind ? describe(*kind).rowLimit : kMaxStoreRows;
+    if (limit && doc.rowCount() >= *limit) {
         beep();
-        ask(MessageKind::Information, MessageButtons::Ok, "Max antal är 20");
+        ask(MessageKind::Information, MessageButtons::Ok, "Max antal är " + std::to_string(*limit));
         return;
     }
     int rad = StringGrid1.row();
@@ -584,9 +602,9 @@ void TMaterialdata::LaegTillClick() {
 void TMaterialdata::LaegTillRad(int rad) {
     auto kind = selectedKind();
     StringGrid1.setRowCount(StringGrid1.rowCount() + 1);
-    ++state.rowCount;
+    doc.setRowCount(doc.rowCount() + 1);
     if (kind) branch(*kind).insertRow(rad);
-    state.unsavedChanges = true;
+    doc.markChanged();
 }
 
 void TMaterialdata::TaBortClick() {
@@ -599,13 +617,13 @@ void TMaterialdata::TaBortClick() {
     if (ask(MessageKind::Confirmation, MessageButtons::YesNo, "Skall markerad dimension / rad tas bort ? ") !=
         Answer::Yes)
         return;
-    state.unsavedChanges = true;
+    doc.markChanged();
     if (auto kind = selectedKind()) branch(*kind).removeRow(StringGrid1.row());
 }
 
 void TMaterialdata::GridDeleteKey() {
     TaBortClick();
-    state.unsavedChanges = true;
+    doc.markChanged();
 }
 
 void TMaterialdata::UtskriftClick() {
@@ -615,29 +633,20 @@ void TMaterialdata::UtskriftClick() {
         return;
     }
     auto kind = selectedKind();
-    if (!kind || kind == KindId::TapWater) return;
+    if (!kind || describe(*kind).listing == Listing::None) return;
+    const KindDescription& info = describe(*kind);
     KindBranch& b = branch(*kind);
-    if (b.usesGridStore()) {
+    if (!info.numeric()) {
         // Unsaved radiator, absorbent, duct or bend rows are not printed.
-        if (state.unsavedChanges) return;
-    } else if (state.unsavedChanges) {
+        if (doc.unsavedChanges()) return;
+    } else if (doc.unsavedChanges()) {
         // Unsaved pipe or valve rows are only tidied: the listing shows the file as saved.
         if (!b.check()) return;
         b.sort();
         b.show();
     }
-    const std::string path = boxFilePath(std::string(kindInfo(*kind).layout.extension));
-    const std::string& base = ComboBox1.text();
-    Printer& printer = platform_.printer;
-    MessageBoxes& messages = platform_.messages;
-    switch (*kind) {
-    case KindId::Pipe: SkrivUtRoerMtrl(printer, messages, path, base); break;
-    case KindId::Radiator: SkrivUtRadiatorMtrl(printer, messages, path, base); break;
-    case KindId::Absorbent: SkrivUtAbsorbentMtrl(printer, messages, path, base, state.decimalMode); break;
-    case KindId::Duct:
-    case KindId::Bend: break; // their listings print nothing
-    default: SkrivUtVentilMtrl(printer, messages, path, base, *kind); break;
-    }
+    const std::string path = boxFilePath(std::string(info.layout.extension));
+    printListing(info, platform_.printer, platform_.messages, path, ComboBox1.text(), state.decimalMode);
 }
 
 } // namespace belmora

@@ -1,6 +1,6 @@
 #pragma once
-// The main window's logic `TMaterialdata`: the controls' states, the editing state and every
-// handler of the main window. The Qt window only shows this state and forwards events.
+// The main window's logic `TMaterialdata`: the controls' states and every handler of the main
+// window. What is edited is its document; the Qt window only shows this state and forwards events.
 #include <array>
 #include <functional>
 #include <memory>
@@ -16,13 +16,11 @@
 #include "platform/ports.h"
 #include "platform/widgets.h"
 #include "tools/radiator_grid_host.h"
+#include "workspace/document.h"
 
 namespace belmora {
 
 class KindBranch;
-
-// How a data cell is painted besides the grid's standard painting.
-enum class CellPaint { Standard, HeadingGreenCentred, EmptyRed };
 
 // The labels of the About dialog, set each time it is opened.
 struct AboutTexts {
@@ -106,20 +104,14 @@ public:
     // Reads the file named in the file-name box with the selected kind's reader.
     void readSelectedKind();
 
-    // ---- Editing state ----------------------------------------------------------------------
+    // ---- What is edited, and the window's own state ------------------------------------------
+    Document doc{StringGrid1};
     struct State {
         std::string programDir;
         DecimalMode decimalMode = DecimalMode::Point;
         HostMode hostMode;
-        std::string kindName;
         std::string fileMask;
-        std::string currentPath;
-        std::string currentName;
-        std::array<NumberRow, kMaxStoreRows + 1> rows{}; // rows 1 .. 20; row 0 unused
-        int rowCount = 1;
-        bool unsavedChanges = false;
         bool checkFailed = false;
-        bool savedFile = false;
         bool nameAccepted = false;
     } state;
 
@@ -162,7 +154,7 @@ private:
     ProgramDirectory dir_;
     std::vector<std::string> args_;
     RadioGroup kindGroup_;
-    std::array<std::unique_ptr<KindBranch>, 11> branches_;
+    std::array<std::unique_ptr<KindBranch>, kKindCount> branches_;
     bool commandLineOpened_ = false;
     std::optional<KindId> shownKind_; // the kind whose selection ran last
 };

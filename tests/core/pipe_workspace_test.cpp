@@ -31,7 +31,7 @@ TEST(PipeFiles, ReadingShowsTheDisplayFormats) {
     EXPECT_EQ("0.05000", ws.cell(3, 3));
     EXPECT_EQ("0.50", ws.cell(4, 3));
     EXPECT_EQ("Info 1", ws->Inform1.text());
-    EXPECT_FALSE(ws->state.unsavedChanges);
+    EXPECT_FALSE(ws->doc.unsavedChanges());
     EXPECT_EQ("&Spara", ws->Spara.caption);
     EXPECT_TRUE(ws->Radera.enabled);
 }
@@ -47,7 +47,7 @@ TEST(PipeFiles, OtherVersionIsRefusedWithTheExactMessage) {
     ws.pick("B");
     EXPECT_EQ("Fil från programversion 1\r konvertering behövs", ws.messages().back());
     EXPECT_EQ(MessageKind::Plain, ws.fake.messages.shown.back().kind);
-    EXPECT_EQ(2, ws->state.rowCount);
+    EXPECT_EQ(2, ws->doc.rowCount());
 }
 
 TEST(PipeFiles, MoreThanTwentyRecordsAreRefusedWhole) {
@@ -58,7 +58,7 @@ TEST(PipeFiles, MoreThanTwentyRecordsAreRefusedWhole) {
     ws.pick("A");
     ws.pick("Big");
     EXPECT_NE(std::string::npos, ws.messages().back().find("Högst 20 rader"));
-    EXPECT_EQ(2, ws->state.rowCount);
+    EXPECT_EQ(2, ws->doc.rowCount());
 }
 
 TEST(PipeFiles, SaveChecksSortsAndWritesEveryRecord) {
@@ -123,15 +123,15 @@ TEST(PipeFiles, CellEntryAcceptsEitherSeparatorAndReportsBadNumbers) {
         ws.pick("A");
         for (const char* typed : {"21.6", "21,6"}) {
             ws.type(1, 3, typed);
-            EXPECT_EQ(0.0216f, ws->state.rows[1].v[kInvDiam]) << typed << " with " << sep;
+            EXPECT_EQ(0.0216f, ws->doc.rows()[1].v[kInvDiam]) << typed << " with " << sep;
         }
         ws.type(0, 3, "1.5");
-        EXPECT_EQ(10, ws->state.rows[1].dim);
+        EXPECT_EQ(10, ws->doc.rows()[1].dim);
         EXPECT_EQ("1.5", ws.cell(0, 3));
         EXPECT_EQ(MessageKind::Error, ws.fake.messages.shown.back().kind);
         ws.type(2, 3, "");
-        EXPECT_EQ(0.0f, ws->state.rows[1].v[kMaxR]);
-        EXPECT_TRUE(ws->state.unsavedChanges);
+        EXPECT_EQ(0.0f, ws->doc.rows()[1].v[kMaxR]);
+        EXPECT_TRUE(ws->doc.unsavedChanges());
     }
 }
 
@@ -148,7 +148,7 @@ TEST(PipeFiles, AddedRowTakesOverTheValuesOfTheRowBelow) {
     EXPECT_EQ((std::vector<std::string>{" 12.5", "  0.0", " 21.6"}), ws.column(1));
     EXPECT_EQ("0.05000", ws.cell(3, 4));
     EXPECT_EQ("  100", ws.cell(2, 4));
-    EXPECT_TRUE(ws->state.unsavedChanges);
+    EXPECT_TRUE(ws->doc.unsavedChanges());
 }
 
 TEST(PipeFiles, RowLimitAndLastRow) {
@@ -175,6 +175,6 @@ TEST(PipeFiles, DeletingARowMovesTheRowsBelowUp) {
     ws->handleEvent([&] { ws->GridDeleteKey(); });
     EXPECT_EQ("Skall markerad dimension / rad tas bort ? ", ws.messages().back());
     EXPECT_EQ((std::vector<std::string>{"15"}), ws.column(0));
-    EXPECT_EQ(1, ws->state.rowCount);
-    EXPECT_TRUE(ws->state.unsavedChanges);
+    EXPECT_EQ(1, ws->doc.rowCount());
+    EXPECT_TRUE(ws->doc.unsavedChanges());
 }

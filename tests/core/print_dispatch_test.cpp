@@ -51,7 +51,7 @@ TEST(PrintDispatch, NoPrinterShowsAMessageAndChangesNothing) {
     ws->handleEvent([&] { ws->UtskriftClick(); });
     EXPECT_EQ(MessageKind::Error, ws.fake.messages.shown.back().kind);
     EXPECT_TRUE(ws.fake.printer.ops.empty());
-    EXPECT_FALSE(ws->state.unsavedChanges);
+    EXPECT_FALSE(ws->doc.unsavedChanges());
 }
 
 TEST(PrintDispatch, KindsThatPrintNothing) {

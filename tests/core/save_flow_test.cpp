@@ -33,7 +33,7 @@ TEST(SaveFlow, SavingUnderItsOwnNameAsksNothing) {
     ws.save();
     EXPECT_TRUE(ws.messages().empty());
     EXPECT_EQ(12, readInt16(l.dir.read("A.rrm"), 2));
-    EXPECT_FALSE(ws->state.unsavedChanges);
+    EXPECT_FALSE(ws->doc.unsavedChanges());
 }
 
 TEST(SaveFlow, ReplacingAnotherListedFileAsksFirst) {
@@ -116,8 +116,8 @@ TEST(SaveFlow, ClosingWithRowsThatFailTheCheckKeepsTheWindowAndTheRows) {
     ws.fake.messages.answer(Answer::Yes);
     EXPECT_FALSE(ws->FormClose());
     EXPECT_EQ("Alla fälten i kolumn 1 - 4 måste ha värden större än 0", ws.messages().back());
-    EXPECT_TRUE(ws->state.unsavedChanges);
-    EXPECT_EQ(0.0f, ws->state.rows[1].v[kMaxR]);
+    EXPECT_TRUE(ws->doc.unsavedChanges());
+    EXPECT_EQ(0.0f, ws->doc.rows()[1].v[kMaxR]);
     ws.fake.messages.answer(Answer::No);
     EXPECT_TRUE(ws->FormClose());
 }
@@ -131,7 +131,7 @@ TEST(SaveFlow, SwitchingKindWithRowsThatFailTheCheckKeepsTheKind) {
     EXPECT_TRUE(ws->RoerButton.checked());
     EXPECT_FALSE(ws->RadiatorButton.checked());
     EXPECT_EQ("10", ws.cell(0, 3));
-    EXPECT_TRUE(ws->state.unsavedChanges);
+    EXPECT_TRUE(ws->doc.unsavedChanges());
     // Answering No discards the edits and switches.
     ws.fake.messages.answer(Answer::No);
     ws.click(KindId::Radiator);
@@ -167,13 +167,13 @@ TEST(SaveFlow, InformationLinesAndDrivePressureMarkTheFileChanged) {
     Loaded l;
     Workspace& ws = *l;
     ws->Inform2.setText("Nytt");
-    EXPECT_TRUE(ws->state.unsavedChanges);
+    EXPECT_TRUE(ws->doc.unsavedChanges());
     ws.click(KindId::Stryp);
     ws.fake.messages.answer(Answer::No);
     ws->Edit2.setText("");
     ws->Edit2.leave();
     EXPECT_EQ("0", ws->Edit2.text());
-    EXPECT_TRUE(ws->state.unsavedChanges);
+    EXPECT_TRUE(ws->doc.unsavedChanges());
 }
 
 namespace {
@@ -194,13 +194,13 @@ TEST(SaveFlow, FailedWriteLeavesTheOldFileAndTheRows) {
     ws.save();
     EXPECT_NE(std::string::npos, ws.messages().back().find("Åtkomst nekad"));
     EXPECT_EQ(before, l.dir.read("A.rrm"));
-    EXPECT_EQ(12, ws->state.rows[1].dim);
+    EXPECT_EQ(12, ws->doc.rows()[1].dim);
     std::filesystem::permissions(l.dir.file("A.rrm"), std::filesystem::perms::owner_all);
     if (!run("chattr +i " + l.dir.file("A.rrm"))) GTEST_SKIP() << "chattr is not available here";
     ws.save();
     run("chattr -i " + l.dir.file("A.rrm"));
     EXPECT_EQ(before, l.dir.read("A.rrm"));
-    EXPECT_TRUE(ws->state.unsavedChanges);
+    EXPECT_TRUE(ws->doc.unsavedChanges());
 }
 
 TEST(SaveFlow, FullDiskLeavesTheOldFile) {

@@ -40,7 +40,7 @@ TEST(Startup, HostModeDecidesKindsButtonsAndTitle) {
         SCOPED_TRACE(c.title);
         EXPECT_EQ(c.title, ws->Caption);
         EXPECT_EQ(c.selected, ws->selectedKind());
-        for (const KindInfo& k : kindTable()) {
+        for (const KindDescription& k : kindTable()) {
             bool shown = std::find(c.shown.begin(), c.shown.end(), k.id) != c.shown.end();
             EXPECT_EQ(shown, ws->button(k.id).visible) << k.caption;
         }
@@ -68,11 +68,11 @@ TEST(Startup, CommandLineValveFileSelectsItsKindFromTheRecord) {
     Workspace ws(dir, ',', {elsewhere.file("V1.RVM")});
     EXPECT_TRUE(ws->DiffTrycksButton.checked());
     EXPECT_EQ("V1", ws->ComboBox1.text());
-    EXPECT_EQ(2, ws->state.rowCount); // the program directory's file was read
+    EXPECT_EQ(2, ws->doc.rowCount()); // the program directory's file was read
     // Only the first activation opens it: coming back from another window keeps the edits.
     ws.type(0, 3, "20");
     ws->FormActivate();
-    EXPECT_EQ(20, ws->state.rows[1].dim);
+    EXPECT_EQ(20, ws->doc.rows()[1].dim);
 }
 
 TEST(Startup, CommandLineFilesOfOtherExtensionsOpenNothing) {
@@ -107,7 +107,7 @@ TEST(Startup, CommandLineValveFileOfUnknownKindIsRefused) {
 TEST(Startup, ButtonStatesFollowTheNameAndTheSavedFileFlag) {
     TempDir dir;
     Workspace ws(dir);
-    ws->state.savedFile = true;
+    ws->doc.savedFile = true;
     ws->KnappEnabled();
     EXPECT_TRUE(ws->Radera.enabled);
     for (Control* c : {&ws->Spara, &ws->Utskrift, &ws->TaBort, &ws->LaegTill}) EXPECT_FALSE(c->enabled);

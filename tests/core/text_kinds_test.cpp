@@ -25,7 +25,7 @@ TEST(Radiators, WholeRecordsOnlyAndShortFilesAreVersionZero) {
     ws->handleEvent([&] { ws->readSelectedKind(); });
     EXPECT_EQ((std::vector<std::string>{"A", "B"}), ws.column(0));
     EXPECT_EQ("1,5", ws.cell(4, 3));
-    EXPECT_EQ(3, ws->state.rowCount);
+    EXPECT_EQ(3, ws->doc.rowCount());
     ws->ComboBox1.type("Empty");
     ws->handleEvent([&] { ws->readSelectedKind(); });
     EXPECT_EQ("Fil från programversion 0\r konvertering behövs", ws.messages().back());
@@ -131,8 +131,8 @@ TEST(TapWater, ReadSortCheckAndWrite) {
     ws.save();
     EXPECT_EQ((std::vector<std::string>{"9", "12", "15", "20"}), ws.column(0));
     EXPECT_EQ("13.0", ws.cell(1, 5)); // converted to the point mode by the check
-    EXPECT_FALSE(ws->state.unsavedChanges);
-    EXPECT_TRUE(ws->state.savedFile);
+    EXPECT_FALSE(ws->doc.unsavedChanges());
+    EXPECT_TRUE(ws->doc.savedFile);
     std::string bytes = dir.read("T.wrm");
     std::string wrongVersion = bytes;
     writeInt16(wrongVersion, 0, 2);
@@ -151,7 +151,7 @@ TEST(Ducts, ReadAddsAnEmptyRowAndAdoptsTheKindName) {
     ws.pick("K");
     EXPECT_EQ(7, ws->StringGrid1.rowCount());
     EXPECT_EQ("", ws.cell(0, 6));
-    EXPECT_EQ("kanal2", ws->state.kindName);
+    EXPECT_EQ("kanal2", ws->doc.kindName);
     ws.save();
     std::string bytes = dir.read("K.lm3");
     EXPECT_EQ(942u, bytes.size());

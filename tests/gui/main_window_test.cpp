@@ -177,8 +177,8 @@ void MainWindowTest::typingIntoACellStoresTheValue() {
     QLineEdit* editor = openEditor(1, 0);
     editor->selectAll();
     QTest::keyClicks(editor, "33,5");
-    QCOMPARE(logic().state.rows[1].v[kInvDiam], 0.0335f);
-    QVERIFY(logic().state.unsavedChanges);
+    QCOMPARE(logic().doc.rows()[1].v[kInvDiam], 0.0335f);
+    QVERIFY(logic().doc.unsavedChanges());
     // Each keystroke went to the logic; the editor shows the typed text while it is open.
     QCOMPARE(editor->text(), QStringLiteral("33,5"));
     QVERIFY(fakes_->messages.shown.empty());
@@ -186,7 +186,7 @@ void MainWindowTest::typingIntoACellStoresTheValue() {
     QTest::keyClicks(editor, "x");
     QCOMPARE(fakes_->messages.shown.size(), size_t{1});
     QCOMPARE(fakes_->messages.shown[0].kind, MessageKind::Error);
-    QCOMPARE(logic().state.rows[1].v[kInvDiam], 0.0335f);
+    QCOMPARE(logic().doc.rows()[1].v[kInvDiam], 0.0335f);
     QCOMPARE(grid_->indexWidget(grid_->model()->index(0, 1)), editor);
 }
 
@@ -213,8 +213,8 @@ void MainWindowTest::deleteEditsTheCellTextOrDeletesTheRow() {
     editor->setCursorPosition(0);
     QTest::keyClick(editor, Qt::Key_Delete);
     QCOMPARE(editor->text(), QStringLiteral("5"));
-    QCOMPARE(logic().state.rows[1].dim, 5);
-    QCOMPARE(logic().state.rowCount, 3);
+    QCOMPARE(logic().doc.rows()[1].dim, 5);
+    QCOMPARE(logic().doc.rowCount(), 3);
     QVERIFY(fakes_->messages.shown.empty());
 
     QTest::keyClick(editor, Qt::Key_Escape);
@@ -222,7 +222,7 @@ void MainWindowTest::deleteEditsTheCellTextOrDeletesTheRow() {
     grid_->setCurrentIndex(grid_->model()->index(1, 2));
     QTest::keyClick(grid_, Qt::Key_Delete); // answered Yes by the scripted boxes
     QCOMPARE(fakes_->messages.texts(), std::vector<std::string>{"Skall markerad dimension / rad tas bort ? "});
-    QCOMPARE(logic().state.rowCount, 2);
+    QCOMPARE(logic().doc.rowCount(), 2);
     QCOMPARE(grid_->model()->rowCount(), 2);
     QCOMPARE(grid_->model()->index(1, 0).data().toString(), QStringLiteral("25"));
     QVERIFY(!grid_->indexWidget(grid_->currentIndex()));
@@ -241,8 +241,8 @@ void MainWindowTest::typingAListedNameKeepsTheRowsShown() {
     // Leaving the box only names the file: the rows shown stay, ready to be saved under it.
     QVERIFY(fakes_->messages.shown.empty());
     QCOMPARE(grid_->model()->rowCount(), 2);
-    QCOMPARE(logic().state.rows[1].dim, int16_t{40});
-    QVERIFY(logic().state.savedFile);
+    QCOMPARE(logic().doc.rows()[1].dim, int16_t{40});
+    QVERIFY(logic().doc.savedFile);
 }
 
 void MainWindowTest::savingUnderATypedNameAsksOnceAndLeavesTheBox() {
@@ -269,7 +269,7 @@ void MainWindowTest::savingUnderATypedNameAsksOnceAndLeavesTheBox() {
 void MainWindowTest::closingIsRefusedWhenTheEditsCannotBeSaved() {
     clickKind(window_.get(), "RoerButton");
     QTest::keyClicks(child<QLineEdit>("Inform1"), "Ny");
-    QVERIFY(logic().state.unsavedChanges);
+    QVERIFY(logic().doc.unsavedChanges());
     // Yes to saving, but no file is named: the edits are kept and the window stays open.
     QTest::mouseClick(child<QToolButton>("Avsluta"), Qt::LeftButton);
     QVERIFY(window_->isVisible());

@@ -37,4 +37,21 @@ cp "$WORK/out" "$WORK/odd.json"
 expect_success import "$WORK/odd.json" -o "$WORK/odd-again.trm"
 cmp -s "$WORK/odd.trm" "$WORK/odd-again.trm" || fail "unassigned Windows-1252 bytes did not survive"
 
+# A duct or bend file whose records carry different kind names keeps the last record's name,
+# as the editor's reader does, through export and import.
+while read -r sample recordSize nameOffset; do
+    cp "$WORK/$sample" "$WORK/mixed-$sample"
+    last=$(($(stat -c %s "$WORK/$sample") - recordSize))
+    printf '\x06kanal2' | dd of="$WORK/mixed-$sample" bs=1 seek=$((last + nameOffset)) conv=notrunc 2>/dev/null
+    expect_success export "$WORK/mixed-$sample"
+    grep -q '^  "kindName": "kanal2",$' "$WORK/out" || fail "$sample: export did not take the last record's kind name"
+    cp "$WORK/out" "$WORK/mixed.json"
+    expect_success import "$WORK/mixed.json" -o "$WORK/again-mixed-$sample"
+    [ "$(grep -c 'kanal2' <(tr '\0' '\n' <"$WORK/again-mixed-$sample"))" -ge 2 ] ||
+        fail "$sample: import did not write the last record's kind name into every record"
+done <<'MIXED'
+Kanaler.lm3 314 303
+Bojar.lm4 356 345
+MIXED
+
 finish

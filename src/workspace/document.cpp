@@ -1,0 +1,132 @@
+#include "workspace/document.h"
+
+#include <algorithm>
+
+namespace belmora {
+
+void Document::markSaved(const std::string& path) {
+    currentPath = path;
+    unsaved_ = false;
+    savedFile = true;
+}
+
+// ---- Number kinds -------------------------------------------------------------------------
+
+void Document::resetNumberRows() {
+    rowCount_ = 1;
+    rows_[1] = NumberRow{};
+}
+
+void Document::loadNumberRows(const std::vector<NumberRow>& rows) {
+    rowCount_ = static_cast<int>(rows.size());
+    std::copy(rows.begin(), rows.end(), rows_.begin() + 1);
+}
+
+void Document::enterNumberCell(const GridColumn& column, int storeRow, const std::string& converted, char separator) {
+    if (storeRow < 1 || storeRow > kMaxStoreRows) return;
+    unsaved_ = true;
+    enterCellText(column, rows_[storeRow], converted, separator);
+}
+
+void Document::insertNumberRow(const KindDescription& kind, int newRow) {
+    const int last = std::min(rowCount_, kMaxStoreRows);
+    for (int i = last; i > newRow && i >= 2; --i) {
+        rows_[i].dim = rows_[i - 1].dim;
+        for (int c : kind.carried) rows_[i].v[c] = rows_[i - 1].v[c];
+    }
+    if (newRow >= 1 && newRow <= kMaxStoreRows) {
+        rows_[newRow].dim = 0;
+        for (int c : kind.zeroedOnInsert) rows_[newRow].v[c] = 0;
+    }
+}
+
+void Document::removeNumberRow(const KindDescription& kind, int storeRow) {
+    const int count = rowCount_;
+    for (int i = std::max(storeRow, 1); i < count; ++i) {
+        rows_[i].dim = rows_[i + 1].dim;
+        for (int c : kind.carried) rows_[i].v[c] = rows_[i + 1].v[c];
+    }
+    rows_[count].dim = 0;
+    rows_[count].v[kInvDiam] = 0;
+    rowCount_ = count - 1;
+}
+
+std::optional<std::string> Document::checkNumberRows(const KindDescription& kind) const {
+    return kind.checkNumbers(kind.id, &rows_[1], rowCount_);
+}
+
+void Document::sortNumberRows(const KindDescription& kind) {
+    kind.sortNumbers(kind.id, &rows_[1], rowCount_);
+}
+
+NumberFileContent Document::numberContent() const {
+    NumberFileContent content;
+    content.kindName = kindName;
+    content.rows = &rows_[1];
+    content.rowCount = rowCount_;
+    return content;
+}
+
+// ---- Text kinds -------------------------------------------------------------------------------
+
+TextRows Document::textRows(int firstRow, int columns) const {
+    TextRows rows;
+    for (int r = firstRow; r < cells_.rowCount(); ++r) {
+        std::vector<std::string> row;
+        for (int c = 0; c < columns; ++c) row.push_back(cells_.cell(c, r));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void Document::putTextRows(int firstRow, const TextRows& rows) {
+    cells_.beginUpdate();
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < rows[r].size(); ++c)
+            cells_.setCell(static_cast<int>(c), firstRow + static_cast<int>(r), rows[r][c]);
+    cells_.endUpdate();
+}
+
+void Document::loadTextRows(const KindDescription& kind, TextFile& file, DecimalMode mode) {
+    const int n = static_cast<int>(file.rows.size());
+    const int first = kind.fixedRows;
+    const int columns = static_cast<int>(kind.columns.size());
+    cells_.beginUpdate();
+    cells_.setRowCount(first + n + (kind.emptyRowAfterRows ? 1 : 0));
+    for (int i = 0; i < n; ++i) {
+        auto& row = file.rows[i];
+        for (int c = 0; c < columns; ++c) {
+            std::string text = std::move(row[c]);
+            if (kind.columns[c].entry == Entry::DecimalText) text = DecimalFormat(text, mode);
+            cells_.setCell(c, first + i, std::move(text));
+        }
+    }
+    if (kind.emptyRowAfterRows) cells_.clearCells(0, columns - 1, first + n, first + n);
+    cells_.endUpdate();
+    switch (kind.rowCountAfterRead) {
+    case RowCountAfterRead::RowsPlusOne: rowCount_ = n + 1; break;
+    case RowCountAfterRead::One: rowCount_ = 1; break;
+    case RowCountAfterRead::Kept: break;
+    }
+    if (kind.kindNameRule == KindNameRule::LastRecordRead && n > 0) kindName = file.lastKindName;
+}
+
+void Document::insertTextRow(const KindDescription& kind, int rad) {
+    rowCount_ = cells_.rowCount();
+    const int cols = static_cast<int>(kind.columns.size());
+    cells_.beginUpdate();
+    cells_.shiftRows(rad + 1, cells_.rowCount() - 1, +1, cols);
+    cells_.clearCells(0, cols - 1, rad + 1, rad + 1);
+    if (kind.insertCopiesFromColumn && rad > kind.fixedRows + 1)
+        for (int c = *kind.insertCopiesFromColumn; c < cols; ++c) cells_.setCell(c, rad + 1, cells_.cell(c, rad));
+    cells_.endUpdate();
+}
+
+void Document::removeTextRow(const KindDescription& kind, int gridRow) {
+    cells_.beginUpdate();
+    cells_.shiftRows(gridRow + 1, cells_.rowCount(), -1, static_cast<int>(kind.columns.size()));
+    cells_.setRowCount(cells_.rowCount() - 1);
+    cells_.endUpdate();
+}
+
+} // namespace belmora

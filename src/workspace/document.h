@@ -1,0 +1,72 @@
+#pragma once
+// What the main window edits: the rows, the kind name its records get, the file they came
+// from, and whether they differ from what was saved. Every change of the rows passes through
+// here, in one place, so that the unsaved-changes state (and a list of commands to undo, once
+// there is one) can follow them. The pipe and valve rows live in a store of twenty numeric
+// rows; the rows of the other kinds are the texts of the grid's data cells.
+#include <array>
+#include <optional>
+#include <string>
+
+#include "materials/kinds.h"
+#include "materials/records.h"
+#include "platform/widgets.h"
+
+namespace belmora {
+
+class Document {
+public:
+    explicit Document(Grid& cells) : cells_(cells) {}
+
+    using NumberStore = std::array<NumberRow, kMaxStoreRows + 1>; // rows 1 .. 20; row 0 unused
+
+    // ---- What is edited ---------------------------------------------------------------------
+    const NumberStore& rows() const { return rows_; }
+    // Rows being edited (number kinds: of the store; the others count as their reader says).
+    int rowCount() const { return rowCount_; }
+    void setRowCount(int n) { rowCount_ = n; }
+    const Grid& cells() const { return cells_; }
+
+    std::string kindName;    // what the writer puts into the records
+    std::string currentPath; // the file last read or written
+    std::string currentName; // the name it was read or saved under
+    bool savedFile = false;  // the name in the file-name box is a file of the kind
+
+    bool unsavedChanges() const { return unsaved_; }
+    void markChanged() { unsaved_ = true; }
+    void forgetChanges() { unsaved_ = false; }
+    // The rows were written to `path`.
+    void markSaved(const std::string& path);
+
+    // ---- Number kinds ---------------------------------------------------------------------
+    // One empty row, as a kind's selection shows it.
+    void resetNumberRows();
+    void loadNumberRows(const std::vector<NumberRow>& rows);
+    // A typed cell of store row `storeRow`; `converted` went through the decimal conversion.
+    void enterNumberCell(const GridColumn& column, int storeRow, const std::string& converted, char separator);
+    // An empty row at store row `newRow`; the rows from there move down (the last row falls off).
+    void insertNumberRow(const KindDescription& kind, int newRow);
+    // Store row `storeRow` goes; the rows below move up.
+    void removeNumberRow(const KindDescription& kind, int storeRow);
+    std::optional<std::string> checkNumberRows(const KindDescription& kind) const;
+    void sortNumberRows(const KindDescription& kind);
+    NumberFileContent numberContent() const;
+
+    // ---- Text kinds (rows in the grid's data cells from `firstRow`) ------------------------
+    TextRows textRows(int firstRow, int columns) const;
+    void putTextRows(int firstRow, const TextRows& rows);
+    void loadTextRows(const KindDescription& kind, TextFile& file, DecimalMode mode);
+    // An empty row after grid row `rad`.
+    void insertTextRow(const KindDescription& kind, int rad);
+    void removeTextRow(const KindDescription& kind, int gridRow);
+    // A cell written by the radiator list builder.
+    void writeCell(int col, int row, const std::string& text) { cells_.setCell(col, row, text); }
+
+private:
+    Grid& cells_;
+    NumberStore rows_{};
+    int rowCount_ = 1;
+    bool unsaved_ = false;
+};
+
+} // namespace belmora
