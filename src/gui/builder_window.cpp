@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "gui/converter_window.h"
+#include "gui/grid_model.h"
 #include "gui/tool_window_font.h"
 
 namespace belmora {
@@ -35,80 +36,12 @@ QString qs(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-// The data rows of a grid state; its fixed rows are the header texts of the columns.
-class GridModel : public QAbstractTableModel, public GridListener {
-public:
-    using RedCell = std::function<bool(int col, int row)>;
-
-    GridModel(Grid& grid, RedCell red, QObject* parent)
-        : QAbstractTableModel(parent), grid_(grid), red_(std::move(red)) {
-        grid_.setListener(this);
-    }
-    ~GridModel() override { grid_.setListener(nullptr); }
-
-    std::function<void()> onSelectionChanged;
-    std::function<void()> onWidthsChanged;
-
-    int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : grid_.rowCount() - grid_.fixedRows();
-    }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : grid_.colCount(); }
-
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid()) return {};
-        const int row = index.row() + grid_.fixedRows();
-        if (role == Qt::DisplayRole || role == Qt::EditRole) return qs(grid_.cell(index.column(), row));
-        if (role == Qt::BackgroundRole && red_(index.column(), row)) return kRequiredRed;
-        return {};
-    }
-
-    // The header texts of a column, one line per fixed row.
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-        QStringList lines;
-        for (int row = 0; row < grid_.fixedRows(); ++row) lines << qs(grid_.cell(section, row));
-        return lines.join(QLatin1Char('\n'));
-    }
-
-    Qt::ItemFlags flags(const QModelIndex& index) const override {
-        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable : Qt::NoItemFlags;
-    }
-
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-        if (!index.isValid() || role != Qt::EditRole) return false;
-        grid_.editCell(index.column(), index.row() + grid_.fixedRows(), value.toString().toStdString());
-        // The red marking of one cell may depend on the others of its row.
-        emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
-        return true;
-    }
-
-    // GridListener
-    void gridCellChanged(int col, int row) override {
-        if (row < grid_.fixedRows()) {
-            emit headerDataChanged(Qt::Horizontal, col, col);
-        } else if (row < grid_.rowCount()) {
-            const int r = row - grid_.fixedRows();
-            emit dataChanged(index(r, 0), index(r, columnCount() - 1));
-        }
-    }
-    void gridReset() override {
-        beginResetModel();
-        endResetModel();
-        // A reset gives the header its default widths and the view no current cell.
-        gridWidthsChanged();
-        gridSelectionChanged();
-    }
-    void gridSelectionChanged() override {
-        if (onSelectionChanged) onSelectionChanged();
-    }
-    void gridWidthsChanged() override {
-        if (onWidthsChanged) onWidthsChanged();
-    }
-
-private:
-    Grid& grid_;
-    RedCell red_;
-};
+// The builder's grids mark a required empty cell red.
+GridModel::Painter redWhere(std::function<bool(int col, int row)> required) {
+    return [required = std::move(required)](int col, int row) {
+        return required(col, row) ? CellPaint::EmptyRed : CellPaint::Standard;
+    };
+}
 
 // The fixed rows above the data: one cell per row and column, like the grid's other cells.
 class FixedRowsHeader : public QHeaderView {
@@ -171,12 +104,13 @@ public:
 // A grid state shown as a table: fixed rows as the header, the data rows below.
 class ToolGridView : public QTableView {
 public:
-    ToolGridView(Grid& grid, GridModel::RedCell red, QWidget* parent) : QTableView(parent), grid_(grid) {
+    ToolGridView(Grid& grid, GridModel::Painter paint, GridModel::EventRunner run, QWidget* parent)
+        : QTableView(parent), grid_(grid) {
         auto* header = new FixedRowsHeader(grid.fixedRows(), this);
         header->setSectionsClickable(false);
         header->setMinimumSectionSize(4);
         setHorizontalHeader(header);
-        model_ = new GridModel(grid, std::move(red), this);
+        model_ = new GridModel(grid, std::move(paint), std::move(run), this);
         setModel(model_);
         setItemDelegate(new KeystrokeDelegate(this));
         verticalHeader()->hide();
@@ -190,10 +124,15 @@ public:
                        QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
         setTabKeyNavigation(true);
 
-        model_->onWidthsChanged = [this] { applyWidths(); };
-        model_->onSelectionChanged = [this] { applySelection(); };
+        connect(model_, &GridModel::columnWidthsChanged, this, [this] { applyWidths(); });
+        connect(model_, &GridModel::selectionMoved, this, [this] { applySelection(); });
+        // A reset gives the header its default widths and the view no current cell.
+        connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+            applyWidths();
+            applySelection();
+        });
         connect(header, &QHeaderView::sectionResized, this, [this](int col, int, int width) {
-            if (!applying_) grid_.setColWidth(col, width - Grid::kGridLineWidth);
+            if (!applying_) model_->run([&] { grid_.setColWidth(col, width - Grid::kGridLineWidth); });
         });
         applyWidths();
         applySelection();
@@ -207,14 +146,15 @@ public:
             applying_ = true;
             horizontalHeader()->moveSection(to, from);
             applying_ = false;
-            moved(from, to);
+            model_->run([&] { moved(from, to); });
         });
     }
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
         QTableView::currentChanged(current, previous);
-        if (!applying_ && current.isValid()) grid_.selectCell(current.column(), current.row() + grid_.fixedRows());
+        if (!applying_ && current.isValid())
+            model_->run([&] { grid_.selectCell(current.column(), current.row() + grid_.fixedRows()); });
     }
 
 private:
@@ -262,8 +202,10 @@ void BuilderWindow::buildControls() {
     granska_->move(logic_.Granska.left, logic_.Granska.top);
     granska_->installEventFilter(this);
 
-    auto* designation = new ToolGridView(
-        logic_.StringGrid1, [this](int col, int row) { return logic_.StringGrid1DrawCell(col, row); }, groupBox_);
+    const GridModel::EventRunner run = [this](const std::function<void()>& event) { logic_.handleEvent(event); };
+    auto* designation = new ToolGridView(logic_.StringGrid1, redWhere([this](int col, int row) {
+                                             return logic_.StringGrid1DrawCell(col, row);
+                                         }), run, groupBox_);
     designation->setColumnsMovable([this](int from, int to) { logic_.StringGrid1ColumnMoved(from, to); });
     designation_ = designation;
     designation_->setObjectName(QStringLiteral("StringGrid1"));
@@ -271,8 +213,9 @@ void BuilderWindow::buildControls() {
     designation_->viewport()->installEventFilter(this);
     designation_->horizontalHeader()->viewport()->installEventFilter(this);
 
-    parameters_ = new ToolGridView(
-        logic_.StringGrid2, [this](int col, int row) { return logic_.StringGrid2DrawCell(col, row); }, groupBox_);
+    parameters_ = new ToolGridView(logic_.StringGrid2, redWhere([this](int col, int row) {
+                                       return logic_.StringGrid2DrawCell(col, row);
+                                   }), run, groupBox_);
     parameters_->setObjectName(QStringLiteral("StringGrid2"));
     parameters_->setGeometry(geometryOf(logic_.StringGrid2));
 
@@ -281,19 +224,22 @@ void BuilderWindow::buildControls() {
     skapa_->setFlat(true);
     skapa_->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
     skapa_->setGeometry(geometryOf(logic_.SkapaButton));
-    connect(skapa_, &QPushButton::clicked, this, [this] { logic_.SkapaButtonClick(); });
+    connect(skapa_, &QPushButton::clicked, this, [this] { logic_.handleEvent([this] { logic_.SkapaButtonClick(); }); });
 
     nfaktor_ = new QPushButton(qs(logic_.NfaktorButton.caption), groupBox_);
     nfaktor_->setObjectName(QStringLiteral("NfaktorButton"));
     nfaktor_->setFlat(true);
     nfaktor_->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     nfaktor_->setGeometry(geometryOf(logic_.NfaktorButton));
-    connect(nfaktor_, &QPushButton::clicked, this, [this] { logic_.NfaktorButtonClick(); });
+    connect(nfaktor_, &QPushButton::clicked, this,
+            [this] { logic_.handleEvent([this] { logic_.NfaktorButtonClick(); }); });
 
     visaHojd_ = new QCheckBox(qs(logic_.VisaHojdCheckBox.caption), groupBox_);
     visaHojd_->setObjectName(QStringLiteral("VisaHojdCheckBox"));
     visaHojd_->setGeometry(geometryOf(logic_.VisaHojdCheckBox));
-    connect(visaHojd_, &QCheckBox::clicked, this, [this](bool checked) { logic_.VisaHojdCheckBox.setChecked(checked); });
+    connect(visaHojd_, &QCheckBox::clicked, this, [this](bool checked) {
+        logic_.handleEvent([this, checked] { logic_.VisaHojdCheckBox.setChecked(checked); });
+    });
 
     radiatorBredd_ = new QGroupBox(qs(logic_.RadiatorBredd.caption), groupBox_);
     radiatorBredd_->setObjectName(QStringLiteral("RadiatorBredd"));
@@ -303,7 +249,8 @@ void BuilderWindow::buildControls() {
     for (int i = 0; i < 4; ++i) {
         styles_[i] = new QRadioButton(qs(logic_.RadiatorBredd.items[i].caption), radiatorBredd_);
         styles_[i]->setGeometry(8, 15 + i * itemHeight, logic_.RadiatorBredd.width - 12, itemHeight);
-        connect(styles_[i], &QRadioButton::clicked, this, [this, i] { logic_.RadiatorBredd.choose(i); });
+        connect(styles_[i], &QRadioButton::clicked, this,
+                [this, i] { logic_.handleEvent([this, i] { logic_.RadiatorBredd.choose(i); }); });
     }
 }
 
@@ -340,17 +287,17 @@ void BuilderWindow::resizeEvent(QResizeEvent* event) {
     logic_.StringGrid1.width = designGridWidth_ + grown;
     groupBox_->setGeometry(geometryOf(logic_.GroupBox1));
     designation_->setGeometry(geometryOf(logic_.StringGrid1));
-    logic_.FormConstrainedResize();
+    logic_.handleEvent([this] { logic_.FormConstrainedResize(); });
 }
 
 bool BuilderWindow::eventFilter(QObject* watched, QEvent* event) {
     const bool press = event->type() == QEvent::MouseButtonPress;
     const bool doubleClick = event->type() == QEvent::MouseButtonDblClick;
     if (watched == granska_ && press) {
-        logic_.GranskaClick();
+        logic_.handleEvent([this] { logic_.GranskaClick(); });
     } else if (watched == designation_->viewport() || watched == designation_->horizontalHeader()->viewport()) {
-        if (press) logic_.StringGrid1MouseDown();
-        if (doubleClick) logic_.StringGrid1DblClick();
+        if (press) logic_.handleEvent([this] { logic_.StringGrid1MouseDown(); });
+        if (doubleClick) logic_.handleEvent([this] { logic_.StringGrid1DblClick(); });
     }
     return QWidget::eventFilter(watched, event);
 }

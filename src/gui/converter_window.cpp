@@ -52,7 +52,8 @@ ConverterWindow::ConverterWindow(TNfaktor& logic, QWidget* parent)
         RadioButton& item = logic_.RadioGroup1.items[i];
         auto* button = new QRadioButton(qs(item.caption), modes);
         button->setGeometry(8, 15 + i * 16, logic_.RadioGroup1.width - 12, 16);
-        connect(button, &QRadioButton::clicked, this, [this, i] { logic_.RadioGroup1.choose(i); });
+        connect(button, &QRadioButton::clicked, this,
+                [this, i] { logic_.handleEvent([this, i] { logic_.RadioGroup1.choose(i); }); });
         item.onViewUpdate = [button, &item] { button->setChecked(item.checked()); };
         item.notifyView();
     }
@@ -62,7 +63,7 @@ ConverterWindow::ConverterWindow(TNfaktor& logic, QWidget* parent)
     compute->setAutoRaise(true);
     compute->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     compute->setGeometry(geometryOf(logic_.SpeedButton1));
-    connect(compute, &QToolButton::clicked, this, [this] { logic_.SpeedButton1Click(); });
+    connect(compute, &QToolButton::clicked, this, [this] { logic_.handleEvent([this] { logic_.SpeedButton1Click(); }); });
 
     addField(logic_.Edit5, this, "Edit5");
 
@@ -91,7 +92,9 @@ QLineEdit* ConverterWindow::addField(ColouredEdit& state, QWidget* parent, const
     edit->setObjectName(QString::fromLatin1(name));
     edit->setGeometry(geometryOf(state));
     edit->setToolTip(qs(state.hint));
-    connect(edit, &QLineEdit::textEdited, this, [&state](const QString& text) { state.setText(text.toStdString()); });
+    connect(edit, &QLineEdit::textEdited, this, [this, &state](const QString& text) {
+        logic_.handleEvent([&state, &text] { state.setText(text.toStdString()); });
+    });
     state.onViewUpdate = [edit, &state] {
         if (edit->text() != qs(state.text())) edit->setText(qs(state.text()));
         edit->setEnabled(state.enabled);
@@ -107,7 +110,7 @@ QLineEdit* ConverterWindow::addField(ColouredEdit& state, QWidget* parent, const
 }
 
 bool ConverterWindow::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) logic_.FormActivate();
+    if (event->type() == QEvent::WindowActivate) logic_.handleEvent([this] { logic_.FormActivate(); });
     return QWidget::event(event);
 }
 
@@ -116,7 +119,8 @@ bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
     QObject* receiver = focusWidget() ? static_cast<QObject*>(focusWidget()) : this;
     if (event->type() == QEvent::KeyPress && watched == receiver) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) logic_.FormKeyDown(TNfaktor::kEnterKey);
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            logic_.handleEvent([this] { logic_.FormKeyDown(TNfaktor::kEnterKey); });
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -5,7 +5,6 @@
 #include <QPalette>
 #include <QStringList>
 
-#include "workspace/materialdata.h"
 
 namespace belmora {
 
@@ -15,16 +14,13 @@ const QColor kHeadingGreen(0, 128, 0);
 
 } // namespace
 
-GridModel::GridModel(TMaterialdata& logic, QObject* parent) : QAbstractTableModel(parent), logic_(logic) {
-    logic_.StringGrid1.setListener(this);
+GridModel::GridModel(Grid& grid, Painter paint, EventRunner run, QObject* parent)
+    : QAbstractTableModel(parent), grid_(grid), paint_(std::move(paint)), run_(std::move(run)) {
+    grid_.setListener(this);
 }
 
 GridModel::~GridModel() {
-    logic_.StringGrid1.setListener(nullptr);
-}
-
-const Grid& GridModel::grid() const {
-    return logic_.StringGrid1;
+    grid_.setListener(nullptr);
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const {
@@ -52,7 +48,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
         return QString::fromStdString(grid().cell(col, row));
     case Qt::BackgroundRole:
-        switch (logic_.StringGrid1DrawCell(col, row)) {
+        switch (paint_(col, row)) {
         // The window colour of a cell is its ordinary (white) background, not the dialog grey.
         case CellPaint::HeadingGreenCentred: return QGuiApplication::palette().color(QPalette::Base);
         case CellPaint::EmptyRed: return QColor(Qt::red);
@@ -60,10 +56,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         }
         return {};
     case Qt::ForegroundRole:
-        if (logic_.StringGrid1DrawCell(col, row) == CellPaint::HeadingGreenCentred) return kHeadingGreen;
+        if (paint_(col, row) == CellPaint::HeadingGreenCentred) return kHeadingGreen;
         return {};
     case Qt::TextAlignmentRole:
-        if (logic_.StringGrid1DrawCell(col, row) == CellPaint::HeadingGreenCentred)
+        if (paint_(col, row) == CellPaint::HeadingGreenCentred)
             return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
         return {};
     default:
@@ -89,7 +85,7 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     const int col = index.column();
     const int row = gridRow(index);
     const std::string text = value.toString().toStdString();
-    logic_.handleEvent([&] { logic_.StringGrid1.editCell(col, row, text); });
+    run_([&] { grid_.editCell(col, row, text); });
     rowPaintChanged(index.row());
     return true;
 }

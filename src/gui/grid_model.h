@@ -1,19 +1,23 @@
 #pragma once
-// The editing grid as a Qt table model: the grid's data rows are the model's rows, its fixed
-// rows make the horizontal header. It follows the grid store of the logic and hands every
-// keystroke of the cell editor to the logic.
+// A grid of the logic as a Qt table model, for every grid of every window: the grid's data
+// rows are the model's rows, its fixed rows make the horizontal header. It follows the grid
+// store of the logic and hands every keystroke of the cell editor to the logic, through the
+// window's event boundary.
 #include <QAbstractTableModel>
+#include <functional>
 
+#include "materials/kinds.h"
 #include "platform/widgets.h"
 
 namespace belmora {
 
-class TMaterialdata;
-
 class GridModel : public QAbstractTableModel, public GridListener {
     Q_OBJECT
 public:
-    explicit GridModel(TMaterialdata& logic, QObject* parent = nullptr);
+    using Painter = std::function<CellPaint(int col, int row)>;
+    using EventRunner = std::function<void(const std::function<void()>& event)>;
+
+    GridModel(Grid& grid, Painter paint, EventRunner run, QObject* parent = nullptr);
     ~GridModel() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -24,7 +28,9 @@ public:
     // The cell editor's text after a keystroke.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
-    const Grid& grid() const;
+    const Grid& grid() const { return grid_; }
+    // Runs a user event on the grid through the window's boundary.
+    void run(const std::function<void()>& event) const { run_(event); }
     int gridRow(const QModelIndex& index) const;
     QModelIndex indexOfCell(int col, int gridRow) const;
 
@@ -42,7 +48,9 @@ private:
     // Painting of a row depends on other cells of the row (headings, missing values).
     void rowPaintChanged(int modelRow);
 
-    TMaterialdata& logic_;
+    Grid& grid_;
+    Painter paint_;
+    EventRunner run_;
 };
 
 } // namespace belmora

@@ -9,7 +9,6 @@
 #include <QStyledItemDelegate>
 
 #include "gui/grid_model.h"
-#include "workspace/materialdata.h"
 
 namespace belmora {
 
@@ -65,8 +64,8 @@ QFont GridView::gridFont() {
     return font;
 }
 
-GridView::GridView(TMaterialdata& logic, GridModel& model, QWidget* parent)
-    : QTableView(parent), logic_(logic), model_(model) {
+GridView::GridView(Grid& grid, GridModel& model, QWidget* parent)
+    : QTableView(parent), grid_(grid), model_(model) {
     setFont(gridFont());
     horizontalHeader()->setFont(gridFont());
     setItemDelegate(new CellEditDelegate(this));
@@ -120,7 +119,7 @@ void GridView::applyColumnWidths() {
 
 void GridView::columnResizedByUser(int col, int newSize) {
     if (followingLogic_) return;
-    logic_.handleEvent([&] { logic_.StringGrid1.setColWidth(col, newSize - Grid::kGridLineWidth); });
+    model_.run([&] { grid_.setColWidth(col, newSize - Grid::kGridLineWidth); });
 }
 
 void GridView::showLogicSelection() {
@@ -137,7 +136,7 @@ void GridView::currentChanged(const QModelIndex& current, const QModelIndex& pre
     if (followingLogic_ || !current.isValid()) return;
     const int col = current.column();
     const int row = model_.gridRow(current);
-    logic_.handleEvent([&] { logic_.StringGrid1.selectCell(col, row); });
+    model_.run([&] { grid_.selectCell(col, row); });
 }
 
 void GridView::keyPressEvent(QKeyEvent* event) {

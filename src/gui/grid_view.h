@@ -4,15 +4,16 @@
 // keystrokes and column sizing handed to the logic.
 #include <QTableView>
 
+#include "platform/widgets.h"
+
 namespace belmora {
 
 class GridModel;
-class TMaterialdata;
 
 class GridView : public QTableView {
     Q_OBJECT
 public:
-    GridView(TMaterialdata& logic, GridModel& model, QWidget* parent = nullptr);
+    GridView(Grid& grid, GridModel& model, QWidget* parent = nullptr);
 
     // The font of the grid, in which the logic measures its column widths.
     static QFont gridFont();
@@ -37,7 +38,7 @@ private:
     void showLogicSelection();
     void columnResizedByUser(int col, int newSize);
 
-    TMaterialdata& logic_;
+    Grid& grid_;
     GridModel& model_;
     bool followingLogic_ = false; // the view is being set from the logic, not by the user
 };

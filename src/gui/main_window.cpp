@@ -289,8 +289,10 @@ void MainWindow::createInformation() {
 
 void MainWindow::createGrid() {
     TMaterialdata& m = *logic_;
-    gridModel_ = new GridModel(m, this);
-    grid_ = new GridView(m, *gridModel_, this);
+    gridModel_ = new GridModel(
+        m.StringGrid1, [&m](int col, int row) { return m.StringGrid1DrawCell(col, row); },
+        [&m](const std::function<void()>& event) { m.handleEvent(event); }, this);
+    grid_ = new GridView(m.StringGrid1, *gridModel_, this);
     grid_->setObjectName(QStringLiteral("StringGrid1"));
     m.StringGrid1.onViewUpdate = [this, &m] { place(grid_, m.StringGrid1); };
     mirrored_.push_back(&m.StringGrid1);

@@ -1,6 +1,6 @@
 #pragma once
 // Failures that stop an event handler: the handler's remaining steps do not run and
-// the message is shown to the user by the handler's boundary (see EventGuard).
+// the message is shown to the user by the handler's boundary (see event_boundary.h).
 #include <stdexcept>
 #include <string>
 

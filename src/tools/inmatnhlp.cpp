@@ -5,6 +5,7 @@
 
 #include "materials/numbers.h"
 #include "platform/errors.h"
+#include "platform/event_boundary.h"
 
 namespace belmora {
 
@@ -336,6 +337,10 @@ void TInmatnHlp::VisaHojdCheckBoxClick() {
     for (int col = 0; col < StringGrid1.colCount(); ++col)
         if (StringGrid1.cell(col, 0) == "höjd") StringGrid1.setCell(col, 2, VisaHojdCheckBox.checked() ? "" : kHidden);
     Uppdatera();
+}
+
+void TInmatnHlp::handleEvent(const std::function<void()>& event) {
+    runEvent(platform_.messages, event);
 }
 
 } // namespace belmora

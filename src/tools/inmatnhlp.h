@@ -47,6 +47,8 @@ public:
     bool StringGrid2DrawCell(int col, int row) const;
     void SkapaButtonClick();
     void NfaktorButtonClick();
+    // Runs a user event of the window: a failure stops the handler and its message is shown.
+    void handleEvent(const std::function<void()>& event);
 
     // ---- Procedures -------------------------------------------------------------------------
     void Kolumner();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "materials/numbers.h"
+#include "platform/event_boundary.h"
 
 namespace belmora {
 
@@ -155,6 +156,10 @@ void TNfaktor::HittaNFaktor() {
 
 void TNfaktor::say(const std::string& text) {
     platform_.messages.show(MessageKind::Plain, MessageButtons::Ok, text);
+}
+
+void TNfaktor::handleEvent(const std::function<void()>& event) {
+    runEvent(platform_.messages, event);
 }
 
 } // namespace belmora

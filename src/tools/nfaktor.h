@@ -2,6 +2,7 @@
 // The logic of the converter window "VESKARO - Omvandlare för effekt/n-faktor": a radiator's
 // output at another temperature system, or its exponent n from the outputs at two systems.
 // The Qt window only shows this state and forwards the user's events.
+#include <functional>
 #include <string>
 
 #include "platform/ports.h"
@@ -53,6 +54,8 @@ public:
     void SpeedButton1Click();
     // Any key, seen before the focused field gets it.
     void FormKeyDown(int key);
+    // Runs a user event of the window: a failure stops the handler and its message is shown.
+    void handleEvent(const std::function<void()>& event);
 
     void HittaUteffekt();
     void HittaNFaktor();

@@ -5,6 +5,7 @@
 
 #include "materials/valve.h"
 #include "platform/errors.h"
+#include "platform/event_boundary.h"
 #include "printing/listings.h"
 #include "platform/text.h"
 #include "workspace/kind_branch.h"
@@ -206,11 +207,7 @@ Answer TMaterialdata::ask(MessageKind kind, MessageButtons buttons, const std::s
 }
 
 void TMaterialdata::handleEvent(const std::function<void()>& event) {
-    try {
-        event();
-    } catch (const BelmoraError& e) {
-        ask(MessageKind::Error, MessageButtons::Ok, e.what());
-    }
+    runEvent(platform_.messages, event);
 }
 
 // ---- Start, title, buttons ------------------------------------------------------------------
