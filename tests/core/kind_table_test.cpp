@@ -49,7 +49,7 @@ TEST(KindTable, EditorSavesEverySampleCatalogueByteForByte) {
         if (!layout) continue;
         const std::string original = readWholeFile(entry.path().string());
         const auto kind = kindOfFile(*layout, layout->kindNameOffset
-                                                  ? readShortString(original, *layout->kindNameOffset, 10)
+                                                  ? readShortString(original, *layout->kindNameOffset, kKindNameCapacity)
                                                   : std::string());
         ASSERT_TRUE(kind) << file;
         bool sameBytes = false;
