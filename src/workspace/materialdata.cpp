@@ -14,8 +14,8 @@ namespace belmora {
 
 namespace {
 
-void place(Control& c, const char* caption, const char* hint, int left, int top, int width, int height) {
-    c.caption = caption;
+void place(Control& c, std::string_view caption, const char* hint, int left, int top, int width, int height) {
+    c.caption = std::string(caption);
     c.hint = hint;
     c.setBounds(left, top, width, height);
 }
@@ -101,14 +101,10 @@ void TMaterialdata::placeControls() {
     int slot = 0;
     for (const KindDescription& k : kindTable()) {
         RadioButton& b = button(k.id);
-        b.caption = std::string(k.caption);
-        b.width = 150;
-        b.height = 17;
-        kindGroup_.add(b);
+        const int at = k.dormant ? 9 : slot++;
+        place(b, k.caption, "", at < 5 ? 8 : 168, 16 + 17 * (at % 5), 150, 17);
         b.visible = !k.dormant;
-        const int place = k.dormant ? 9 : slot++;
-        b.left = place < 5 ? 8 : 168;
-        b.top = 16 + 17 * (place % 5);
+        kindGroup_.add(b);
     }
 }
 
