@@ -215,52 +215,50 @@ TextFile decodeTextFile(const RecordLayout& layout, std::string_view bytes, cons
     return f;
 }
 
-namespace {
-
-std::string blankRecord(const RecordLayout& layout, const std::string& info1, const std::string& info2,
-                        const std::string& kindName) {
-    std::string rec(layout.recordSize, '\0');
-    writeInt16(rec, 0, layout.version);
-    writeShortString(rec, layout.info1Offset, kInfoCapacity, info1);
-    writeShortString(rec, layout.info2Offset, kInfoCapacity, info2);
-    if (layout.kindNameOffset) writeShortString(rec, *layout.kindNameOffset, kKindNameCapacity, kindName);
-    return rec;
+RecordEncoder::RecordEncoder(const RecordLayout& layout, const std::string& info1, const std::string& info2,
+                             const std::string& kindName, float drivKvs)
+    : layout_(layout), record_(layout.recordSize, '\0') {
+    writeInt16(record_, 0, layout.version);
+    writeShortString(record_, layout.info1Offset, kInfoCapacity, info1);
+    writeShortString(record_, layout.info2Offset, kInfoCapacity, info2);
+    if (layout.kindNameOffset) writeShortString(record_, *layout.kindNameOffset, kKindNameCapacity, kindName);
+    if (layout.drivKvsOffset) writeSingle(record_, *layout.drivKvsOffset, drivKvs);
 }
 
-} // namespace
+std::string_view RecordEncoder::number(const NumberRow& row) {
+    for (const FieldSpec& field : layout_.columns) {
+        if (field.type == FieldType::Int16)
+            writeInt16(record_, field.offset, row.dim);
+        else
+            writeSingle(record_, field.offset, row.v[field.single]);
+    }
+    return record_;
+}
+
+std::string_view RecordEncoder::text(const TextRowSource& rows, int row) {
+    for (size_t c = 0; c < layout_.columns.size(); ++c) {
+        const FieldSpec& field = layout_.columns[c];
+        writeShortString(record_, field.offset, field.capacity, rows.cell(row, static_cast<int>(c)));
+    }
+    return record_;
+}
 
 std::string encodeNumberFile(const RecordLayout& layout, const NumberFileContent& content) {
-    std::string rec = blankRecord(layout, content.info1, content.info2, content.kindName);
-    if (layout.drivKvsOffset) writeSingle(rec, *layout.drivKvsOffset, content.drivKvs);
+    RecordEncoder encoder(layout, content.info1, content.info2, content.kindName, content.drivKvs);
     std::string out;
     out.reserve(static_cast<size_t>(content.rowCount) * layout.recordSize);
-    for (int i = 0; i < content.rowCount; ++i) {
-        const NumberRow& row = content.rows[i];
-        for (const FieldSpec& field : layout.columns) {
-            if (field.type == FieldType::Int16)
-                writeInt16(rec, field.offset, row.dim);
-            else
-                writeSingle(rec, field.offset, row.v[field.single]);
-        }
-        out += rec;
-    }
+    for (int i = 0; i < content.rowCount; ++i) out += encoder.number(content.rows[i]);
     return out;
 }
 
 std::string encodeTextFile(const RecordLayout& layout, const TextRowSource& rows, const std::string& info1,
                            const std::string& info2, const std::string& kindName) {
-    std::string rec = blankRecord(layout, info1, info2, kindName);
+    RecordEncoder encoder(layout, info1, info2, kindName);
     std::string out;
     int n = rows.rowCount();
     out.reserve(static_cast<size_t>(n) * layout.recordSize);
-    for (int r = 0; r < n; ++r) {
-        if (rows.cell(r, 0).empty()) continue;
-        for (size_t c = 0; c < layout.columns.size(); ++c) {
-            const FieldSpec& field = layout.columns[c];
-            writeShortString(rec, field.offset, field.capacity, rows.cell(r, static_cast<int>(c)));
-        }
-        out += rec;
-    }
+    for (int r = 0; r < n; ++r)
+        if (!rows.cell(r, 0).empty()) out += encoder.text(rows, r);
     return out;
 }
 

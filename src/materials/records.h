@@ -107,6 +107,30 @@ FileHeader decodeHeader(const RecordLayout& layout, std::string_view bytes, cons
 NumberFile decodeNumberFile(const RecordLayout& layout, std::string_view bytes, const std::string& path);
 TextFile decodeTextFile(const RecordLayout& layout, std::string_view bytes, const std::string& path);
 
+// Rows of texts, as the grid or a catalogue holds them.
+class TextRowSource {
+public:
+    virtual ~TextRowSource() = default;
+    virtual int rowCount() const = 0;
+    virtual const std::string& cell(int row, int col) const = 0;
+};
+
+// Encodes the records of one file one at a time; each carries the file's information lines,
+// kind name and drive pressure, and zeros in every byte no field uses.
+class RecordEncoder {
+public:
+    RecordEncoder(const RecordLayout& layout, const std::string& info1, const std::string& info2,
+                  const std::string& kindName, float drivKvs = 0);
+    // The record of a pipe or valve row; valid until the next record is encoded.
+    std::string_view number(const NumberRow& row);
+    // The record of row `row` of text rows.
+    std::string_view text(const TextRowSource& rows, int row);
+
+private:
+    const RecordLayout& layout_;
+    std::string record_;
+};
+
 struct NumberFileContent {
     std::string info1, info2;
     float drivKvs = 0;
@@ -118,12 +142,6 @@ std::string encodeNumberFile(const RecordLayout& layout, const NumberFileContent
 
 // Text rows: a record for each row whose column 0 is not empty; every record carries the
 // information lines and the kind name.
-class TextRowSource {
-public:
-    virtual ~TextRowSource() = default;
-    virtual int rowCount() const = 0;
-    virtual const std::string& cell(int row, int col) const = 0;
-};
 std::string encodeTextFile(const RecordLayout& layout, const TextRowSource& rows,
                            const std::string& info1, const std::string& info2,
                            const std::string& kindName);
