@@ -237,7 +237,7 @@ void TInmatnHlp::SkapaSektionsRadiator() {
                 return parseInteger(values.hiddenWidth) * sections;
             });
             row = placeRow(grid, row);
-            writeRadiator(grid, row, sections, values, designation);
+            writeRadiator(row, sections, values, designation);
         }
     } catch (const ConversionError&) {
         // Stops silently; the rows written so far stay in the main grid.
@@ -252,20 +252,20 @@ int TInmatnHlp::placeRow(Grid& grid, int row) {
     return row + 1;
 }
 
-void TInmatnHlp::writeRadiator(Grid& grid, int row, long long sections, const Gathered& values,
-                               const std::string& designation) {
-    grid.setCell(0, row, designation);
-    grid.setCell(1, row, values.height);
+void TInmatnHlp::writeRadiator(int row, long long sections, const Gathered& values, const std::string& designation) {
+    host_.writeRadiatorCell(0, row, designation);
+    host_.writeRadiatorCell(1, row, values.height);
     const std::string& width = values.shownWidth.empty() ? values.hiddenWidth : values.shownWidth;
-    grid.setCell(2, row, std::to_string(parseInteger(width) * sections));
+    host_.writeRadiatorCell(2, row, std::to_string(parseInteger(width) * sections));
     const char separator = platform_.locale.decimalSeparator();
     const double output = checkedProduct(values.output, parseReal(values.output, separator) * sections);
-    grid.setCell(3, row, std::to_string(roundHalfEven(output)));
+    host_.writeRadiatorCell(3, row, std::to_string(roundHalfEven(output)));
     const double volume = checkedProduct(values.volume, parseReal(values.volume, separator) * sections);
     std::string volumeText = fixed(volume, 0, 1);
     volumeText[volumeText.find('.')] = separator;
-    grid.setCell(4, row, volumeText);
-    for (int col = 0; col < 4; ++col) grid.setCell(5 + col, row, StringGrid2.cell(col, StringGrid2.fixedRows()));
+    host_.writeRadiatorCell(4, row, volumeText);
+    for (int col = 0; col < 4; ++col)
+        host_.writeRadiatorCell(5 + col, row, StringGrid2.cell(col, StringGrid2.fixedRows()));
 }
 
 bool TInmatnHlp::StringGrid1DrawCell(int col, int row) const {

@@ -75,7 +75,7 @@ private:
     void refreshAndRepaint();
     // The row of the main grid that takes the next radiator.
     int placeRow(Grid& grid, int row);
-    void writeRadiator(Grid& grid, int row, long long sections, const Gathered& values,
+    void writeRadiator(int row, long long sections, const Gathered& values,
                        const std::string& designation);
 
     Platform platform_;

@@ -1,6 +1,6 @@
 #pragma once
 // What the radiator list builder uses of the main window: its radiator grid, its row
-// insertion and its decimal conversion.
+// insertion, the writing of the rows' cells and its decimal conversion.
 #include <string>
 
 #include "platform/widgets.h"
@@ -14,6 +14,8 @@ public:
     virtual Grid& radiatorGrid() = 0;
     // Inserts one empty row directly after grid row `rad` and marks the data as changed.
     virtual void LaegTillRad(int rad) = 0;
+    // Writes one cell of a radiator row the builder makes.
+    virtual void writeRadiatorCell(int col, int row, const std::string& text) { radiatorGrid().setCell(col, row, text); }
     // The decimal conversion of the main window.
     virtual std::string DecimalFormat(const std::string& text) const = 0;
     // Only a radiator grid is written into.

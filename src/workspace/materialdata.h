@@ -132,6 +132,7 @@ public:
 
     // RadiatorGridHost
     Grid& radiatorGrid() override { return StringGrid1; }
+    void writeRadiatorCell(int col, int row, const std::string& text) override { doc.writeCell(col, row, text); }
     bool radiatorKindSelected() const override;
 
     // The common steps of every kind's radio button.
