@@ -21,6 +21,7 @@
 #include "gui/grid_view.h"
 #include "gui/main_window.h"
 #include "gui/qt_ports.h"
+#include "gui/tool_window_font.h"
 #include "platform/fakes.h"
 #include "tools/inmatnhlp.h"
 #include "tools/nfaktor.h"
@@ -66,7 +67,12 @@ void describeSampleModel(TInmatnHlp& builder) {
 void addWindowPictures(QTextDocument& doc, const std::string& sampleDir) {
     FakePlatform fakes('.');
     QtScreenMetrics metrics(GridView::gridFont());
-    Platform platform{fakes.messages, fakes.sound, fakes.shell, metrics, fakes.locale, fakes.printer};
+    Platform platform{fakes.messages, fakes.sound,   fakes.shell,   metrics,
+                      fakes.locale,   fakes.printer, fakes.pdfFiles};
+    // The builder sizes its grid's columns in its own font, as in the editor.
+    QtScreenMetrics builderMetrics(toolWindowFont());
+    Platform builderPlatform{fakes.messages, fakes.sound,   fakes.shell, builderMetrics,
+                             fakes.locale,   fakes.printer, fakes.pdfFiles};
     auto add = [&doc](const char* name, QWidget& window) {
         settle(window);
         if (window.findChild<QLabel*>(QStringLiteral("Path"))) showInstalledProgramDirectory(window);
@@ -79,7 +85,7 @@ void addWindowPictures(QTextDocument& doc, const std::string& sampleDir) {
 
     MainWindow radiators(platform, sampleDir, {"Panel.trm"});
     add("radiatorer.png", radiators);
-    TInmatnHlp builderLogic(platform, radiators.logic());
+    TInmatnHlp builderLogic(builderPlatform, radiators.logic());
     describeSampleModel(builderLogic);
     TNfaktor converterLogic(platform);
     ConverterWindow converter(converterLogic);

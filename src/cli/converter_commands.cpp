@@ -68,11 +68,7 @@ int exponentCommand(const Args& args) {
     const TemperatureSystem from = temperaturesOf(a, "--from");
     const TemperatureSystem to = temperaturesOf(a, "--to");
     const ExponentSearch search = searchExponent(from, wattsOf(a, "--power"), to, wattsOf(a, "--target"));
-    switch (search.outcome) {
-    case ExponentOutcome::NewOutputNotLarger: refuse(kNewOutputMustBeLarger);
-    case ExponentOutcome::NotInRange: refuse(kNoExponentInRange);
-    case ExponentOutcome::Found: break;
-    }
+    if (search.outcome != ExponentOutcome::Found) refuse(exponentRefusal(search.outcome));
     std::printf("%s\n", exponentText(search.nfaktor, '.').c_str());
     return 0;
 }

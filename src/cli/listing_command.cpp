@@ -27,11 +27,8 @@ namespace belmora::cli {
 
 namespace {
 
-struct PrinterGeometry {
-    int horizontalPixels = 4800;
-    int widthMm = 203;
-    int verticalPixels = 6600;
-};
+// The editor's PDF listings use the same page.
+using PrinterGeometry = PdfPage;
 
 PrinterGeometry geometryOf(const Arguments& a) {
     const auto text = a.value("--printer");

@@ -14,6 +14,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <algorithm>
 #include <functional>
 
 #include "gui/converter_window.h"
@@ -116,9 +117,10 @@ public:
         verticalHeader()->hide();
         verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         verticalHeader()->setDefaultSectionSize(kRowStep);
+        // No scroll bars: one would cover the data row. A column widened past the edge is
+        // scrolled to by moving to it.
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        // Only when the columns cannot fit the grid's width.
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setSelectionMode(QAbstractItemView::ContiguousSelection);
         setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                        QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
@@ -186,8 +188,10 @@ BuilderWindow::BuilderWindow(TInmatnHlp& logic, ConverterWindow& converter, QWid
     designGridWidth_ = logic_.StringGrid1.width;
     buildControls();
     bindStates();
-    setMinimumSize(TInmatnHlp::kClientWidth, TInmatnHlp::kClientHeight);
-    resize(TInmatnHlp::kClientWidth, TInmatnHlp::kClientHeight);
+    // Wide enough for every column of the designation grid in the font the desktop gives.
+    const int width = TInmatnHlp::kClientWidth + std::max(0, logic_.designationGridWidthNeeded() - designGridWidth_);
+    setMinimumSize(width, TInmatnHlp::kClientHeight);
+    resize(width, TInmatnHlp::kClientHeight);
 }
 
 void BuilderWindow::buildControls() {

@@ -13,8 +13,10 @@
 #include "gui/converter_window.h"
 #include "gui/grid_view.h"
 #include "gui/main_window.h"
+#include "gui/pdf_printer.h"
 #include "gui/qt_ports.h"
 #include "gui/qt_printer.h"
+#include "gui/tool_window_font.h"
 #include "gui/translations.h"
 #include "platform/errors.h"
 #include "workspace/materialdata.h"
@@ -69,11 +71,15 @@ int main(int argc, char* argv[]) {
     QtScreenMetrics metrics(GridView::gridFont());
     QtLocaleInfo locale;
     QtPrinter printer;
-    Platform platform{messages, sound, shell, metrics, locale, printer};
+    QtPdfFiles pdfFiles;
+    Platform platform{messages, sound, shell, metrics, locale, printer, pdfFiles};
+    // The builder sizes its grid's columns in its own font.
+    QtScreenMetrics builderMetrics(toolWindowFont());
+    Platform builderPlatform{messages, sound, shell, builderMetrics, locale, printer, pdfFiles};
 
     MainWindow window(platform, programDirectory(), argumentsAfterProgramName());
     AboutDialog about;
-    TInmatnHlp builderLogic(platform, window.logic());
+    TInmatnHlp builderLogic(builderPlatform, window.logic());
     TNfaktor converterLogic(platform);
     // The builder shows the converter, so the converter's window must exist first.
     ConverterWindow converter(converterLogic);

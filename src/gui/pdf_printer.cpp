@@ -55,4 +55,10 @@ void PdfPrinter::abortJob() {
     QFile::remove(QString::fromStdString(outputPath_));
 }
 
+Printer& QtPdfFiles::printerFor(const std::string& path) {
+    const PdfPage page;
+    printer_ = std::make_unique<PdfPrinter>(path, page.horizontalPixels, page.widthMm, page.verticalPixels);
+    return *printer_;
+}
+
 } // namespace belmora

@@ -9,6 +9,14 @@
 
 namespace belmora {
 
+// The page of the PDF listings unless another printer is named: 4800 pixels across 203 mm,
+// 6600 pixels down.
+struct PdfPage {
+    int horizontalPixels = 4800;
+    int widthMm = 203;
+    int verticalPixels = 6600;
+};
+
 class PdfPrinter : public PagedDevicePrinter {
 public:
     PdfPrinter(std::string outputPath, int horizontalPixels, int widthMm, int verticalPixels);
@@ -23,6 +31,15 @@ private:
     std::string outputPath_;
     PrinterCaps caps_;
     std::unique_ptr<QPdfWriter> writer_;
+};
+
+// The editor's PDF listings, on the page that `belmora-cli listing --pdf` draws by default.
+class QtPdfFiles : public PdfFiles {
+public:
+    Printer& printerFor(const std::string& path) override;
+
+private:
+    std::unique_ptr<PdfPrinter> printer_;
 };
 
 } // namespace belmora

@@ -12,7 +12,7 @@ QPrinter& QtPrinter::defaultPrinter() {
     QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
         if (QPrinterInfo::availablePrinters().isEmpty())
-            throw BelmoraError("Det finns ingen skrivare installerad.\rInstallera en skrivare och försök igen.");
+            throw NoPrinterError("Det finns ingen skrivare installerad.\rInstallera en skrivare och försök igen.");
         throw BelmoraError("Ingen skrivare är vald som standardskrivare.\rVälj en standardskrivare och försök igen.");
     }
     auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);

@@ -31,6 +31,12 @@ private:
     std::string text_;
 };
 
+// The desktop has no printer at all.
+class NoPrinterError : public BelmoraError {
+public:
+    using BelmoraError::BelmoraError;
+};
+
 // A file name typed by the user that is not a plain file name.
 class FileNameError : public BelmoraError {
 public:

@@ -31,12 +31,12 @@ int FixedMetrics::gridTextWidth(const std::string& text) {
 }
 
 PrinterCaps RecordingPrinter::capabilities() {
-    if (!installed) throw BelmoraError("Det finns ingen skrivare installerad.");
+    if (!installed) throw NoPrinterError("Det finns ingen skrivare installerad.");
     return caps;
 }
 
 void RecordingPrinter::beginJob(const std::string& title) {
-    if (!installed) throw BelmoraError("Det finns ingen skrivare installerad.");
+    if (!installed) throw NoPrinterError("Det finns ingen skrivare installerad.");
     if (failBegin) throw BelmoraError("Skrivaren kunde inte starta utskriften.");
     ops.push_back("begin " + title);
     jobOpen = true;

@@ -82,6 +82,17 @@ private:
     int pointSize_ = 10;
 };
 
+// PDF files recorded by their paths; every job is drawn on one recording printer.
+class RecordingPdfFiles : public PdfFiles {
+public:
+    std::vector<std::string> paths;
+    RecordingPrinter printer;
+    Printer& printerFor(const std::string& path) override {
+        paths.push_back(path);
+        return printer;
+    }
+};
+
 // All fakes together, ready to hand to the logic as a Platform.
 struct FakePlatform {
     ScriptedMessages messages;
@@ -90,9 +101,10 @@ struct FakePlatform {
     FixedMetrics metrics;
     FixedLocale locale;
     RecordingPrinter printer;
+    RecordingPdfFiles pdfFiles;
 
     explicit FakePlatform(char decimalSeparator = ',') : locale(decimalSeparator) {}
-    Platform platform() { return Platform{messages, sound, shell, metrics, locale, printer}; }
+    Platform platform() { return Platform{messages, sound, shell, metrics, locale, printer, pdfFiles}; }
 };
 
 } // namespace belmora

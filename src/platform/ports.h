@@ -33,7 +33,8 @@ public:
 class ScreenMetrics {
 public:
     virtual ~ScreenMetrics() = default;
-    // Width in pixels of a text in the editing grid's font.
+    // Width in pixels of a text in the font of the grids whose columns the logic sizes: the
+    // main window's editing grid, or the grids of a tool window, each with its own metrics.
     virtual int gridTextWidth(const std::string& text) = 0;
     virtual int verticalScrollBarWidth() = 0;
 };
@@ -52,7 +53,8 @@ struct PrinterCaps {
 };
 
 // The default printer: one job at a time, drawn text by text at pixel positions.
-// Failures (no printer installed, a printer that refuses the job) throw BelmoraError.
+// Failures throw BelmoraError: NoPrinterError when no printer is installed, the plain kind
+// for a printer that cannot be used or refuses the job.
 class Printer {
 public:
     virtual ~Printer() = default;
@@ -68,6 +70,15 @@ public:
     virtual int textWidth(const std::string& text) = 0;
 };
 
+// Listings written to PDF files instead of paper.
+class PdfFiles {
+public:
+    virtual ~PdfFiles() = default;
+    // A printer whose next job becomes the PDF file at `path`, its page laid out as the
+    // listings' paper; valid until the next call.
+    virtual Printer& printerFor(const std::string& path) = 0;
+};
+
 // Everything the logic needs from the desktop, handed to it at construction.
 struct Platform {
     MessageBoxes& messages;
@@ -76,6 +87,7 @@ struct Platform {
     ScreenMetrics& metrics;
     LocaleInfo& locale;
     Printer& printer;
+    PdfFiles& pdfFiles;
 };
 
 } // namespace belmora

@@ -2,16 +2,17 @@
 
 namespace belmora {
 
-void printListing(const KindDescription& kind, Printer& printer, MessageBoxes& messages, const std::string& path,
+bool printListing(const KindDescription& kind, Printer& printer, MessageBoxes& messages, const std::string& path,
                   const std::string& baseName, DecimalMode mode) {
     switch (kind.listing) {
-    case Listing::Pipe: SkrivUtRoerMtrl(printer, messages, path, baseName); break;
-    case Listing::Valve: SkrivUtVentilMtrl(printer, messages, path, baseName, kind.id); break;
-    case Listing::Radiator: SkrivUtRadiatorMtrl(printer, messages, path, baseName); break;
-    case Listing::Absorbent: SkrivUtAbsorbentMtrl(printer, messages, path, baseName, mode); break;
+    case Listing::Pipe: return SkrivUtRoerMtrl(printer, messages, path, baseName);
+    case Listing::Valve: return SkrivUtVentilMtrl(printer, messages, path, baseName, kind.id);
+    case Listing::Radiator: return SkrivUtRadiatorMtrl(printer, messages, path, baseName);
+    case Listing::Absorbent: return SkrivUtAbsorbentMtrl(printer, messages, path, baseName, mode);
     case Listing::None:
     case Listing::Blank: break;
     }
+    return false;
 }
 
 } // namespace belmora

@@ -89,11 +89,11 @@ std::string valueText(const NumberColumn& c, const NumberRow& row) {
     return fixedCut(static_cast<double>(row.v[*c.single]) * c.factor, c.width, c.decimals, 20);
 }
 
-void printNumberListing(Printer& printer, MessageBoxes& messages, const std::string& path,
+bool printNumberListing(Printer& printer, MessageBoxes& messages, const std::string& path,
                         const std::string& baseName, const RecordLayout& layout, const NumberListing& listing) {
     PrinterCaps caps = pageOf(printer);
     std::optional<std::string> bytes = readListingFile(messages, path, baseName, layout);
-    if (!bytes) return;
+    if (!bytes) return false;
     NumberFile file = decodeNumberFile(layout, *bytes, path);
 
     ListingJob job(printer, caps, "BELMORA " + baseName);
@@ -120,17 +120,18 @@ void printNumberListing(Printer& printer, MessageBoxes& messages, const std::str
         breakPageIfFull(job, i + 1 < file.rows.size(), printHeadings);
     }
     job.finish();
+    return true;
 }
 
 } // namespace
 
-void SkrivUtRoerMtrl(Printer& printer, MessageBoxes& messages, const std::string& path, const std::string& baseName) {
-    printNumberListing(printer, messages, path, baseName, pipeLayout(), pipeListing());
+bool SkrivUtRoerMtrl(Printer& printer, MessageBoxes& messages, const std::string& path, const std::string& baseName) {
+    return printNumberListing(printer, messages, path, baseName, pipeLayout(), pipeListing());
 }
 
-void SkrivUtVentilMtrl(Printer& printer, MessageBoxes& messages, const std::string& path,
+bool SkrivUtVentilMtrl(Printer& printer, MessageBoxes& messages, const std::string& path,
                        const std::string& baseName, KindId valveKind) {
-    printNumberListing(printer, messages, path, baseName, valveLayout(), valveListingOf(valveKind));
+    return printNumberListing(printer, messages, path, baseName, valveLayout(), valveListingOf(valveKind));
 }
 
 } // namespace belmora

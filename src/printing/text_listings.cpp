@@ -30,11 +30,11 @@ struct TextListing {
     std::function<void(ListingJob&, const TextRow&)> printRecord;
 };
 
-void printTextListing(Printer& printer, MessageBoxes& messages, const std::string& path,
+bool printTextListing(Printer& printer, MessageBoxes& messages, const std::string& path,
                       const std::string& baseName, const TextListing& listing) {
     PrinterCaps caps = pageOf(printer);
     std::optional<std::string> bytes = readListingFile(messages, path, baseName, listing.layout);
-    if (!bytes) return;
+    if (!bytes) return false;
     TextFile file = decodeTextFile(listing.layout, *bytes, path);
 
     ListingJob job(printer, caps, "BELMORA " + baseName);
@@ -49,6 +49,7 @@ void printTextListing(Printer& printer, MessageBoxes& messages, const std::strin
         breakPageIfFull(job, i + 1 < file.rows.size(), printHeadings);
     }
     job.finish();
+    return true;
 }
 
 void RadiatorRubrik(ListingJob& job) {
@@ -124,17 +125,17 @@ void printAbsorbent(ListingJob& job, const TextRow& row, DecimalMode mode) {
 
 } // namespace
 
-void SkrivUtRadiatorMtrl(Printer& printer, MessageBoxes& messages, const std::string& path,
+bool SkrivUtRadiatorMtrl(Printer& printer, MessageBoxes& messages, const std::string& path,
                          const std::string& baseName) {
-    printTextListing(printer, messages, path, baseName,
+    return printTextListing(printer, messages, path, baseName,
                      {radiatorLayout(), printTemperatureSystem, RadiatorRubrik, 2, printRadiator});
 }
 
-void SkrivUtAbsorbentMtrl(Printer& printer, MessageBoxes& messages, const std::string& path,
+bool SkrivUtAbsorbentMtrl(Printer& printer, MessageBoxes& messages, const std::string& path,
                           const std::string& baseName, DecimalMode mode) {
     auto headingsBelowInformation = [](ListingJob& job, const TextFile&) { job.advance(2); };
     auto printRecord = [mode](ListingJob& job, const TextRow& row) { printAbsorbent(job, row, mode); };
-    printTextListing(printer, messages, path, baseName,
+    return printTextListing(printer, messages, path, baseName,
                      {absorbentLayout(), headingsBelowInformation, AbsorbentRubrik, 1, printRecord});
 }
 

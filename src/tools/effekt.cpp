@@ -62,16 +62,37 @@ long long outputAtSystem(int output, const TemperatureSystem& existing,
     return wholeNumber(toSingle(output * outputRatio(existing, target, nfaktor)));
 }
 
+namespace {
+
+long long outputAtTrial(const TemperatureSystem& existing, int existingOutput, const TemperatureSystem& target,
+                        float nfaktor) {
+    return wholeNumber(outputRatio(existing, target, nfaktor) * existingOutput);
+}
+
+// Why no exponent between 0 and 4 gives the new output.
+ExponentOutcome whyNotFound(const TemperatureSystem& existing, int existingOutput, const TemperatureSystem& target,
+                            int targetOutput) {
+    const long double growth = outputRatio(existing, target, 1);
+    if (growth < 1) return ExponentOutcome::NewSystemNotWarmer;
+    if (growth == 1) return ExponentOutcome::SameSystems;
+    if (targetOutput <= existingOutput) return ExponentOutcome::NewOutputNotLarger;
+    if (targetOutput > outputAtTrial(existing, existingOutput, target, 4)) return ExponentOutcome::BeyondFour;
+    return ExponentOutcome::NoExactHit;
+}
+
+} // namespace
+
 ExponentSearch searchExponent(const TemperatureSystem& existing, int existingOutput,
                               const TemperatureSystem& target, int targetOutput) {
     if (target.supply > existing.supply && targetOutput <= existingOutput)
         return {ExponentOutcome::NewOutputNotLarger, 0, 0};
     float low = 0, high = 4, nfaktor = 3;
     for (int trial = 1;; ++trial) {
-        const long long output = wholeNumber(outputRatio(existing, target, nfaktor) * existingOutput);
+        const long long output = outputAtTrial(existing, existingOutput, target, nfaktor);
         if (output == targetOutput) return {ExponentOutcome::Found, nfaktor, trial};
         float& bound = output > targetOutput ? high : low;
-        if (bound == nfaktor || trial > kMaxHalvings) return {ExponentOutcome::NotInRange, nfaktor, trial};
+        if (bound == nfaktor || trial > kMaxHalvings)
+            return {whyNotFound(existing, existingOutput, target, targetOutput), nfaktor, trial};
         bound = nfaktor;
         nfaktor = static_cast<float>((static_cast<long double>(high) + low) / 2);
     }
@@ -81,6 +102,22 @@ std::string exponentText(float nfaktor, char decimalSeparator) {
     std::string text = fixed(nfaktor, 0, 4);
     if (auto point = text.find('.'); point != std::string::npos) text[point] = decimalSeparator;
     return text;
+}
+
+std::string exponentRefusal(ExponentOutcome outcome) {
+    switch (outcome) {
+    case ExponentOutcome::NewOutputNotLarger: return kNewOutputMustBeLarger;
+    case ExponentOutcome::NewSystemNotWarmer:
+        return "Nya data måste gälla det varmare systemet (större medeltemperaturskillnad mot rummet "
+               "än befintliga data).\rByt plats på befintliga och nya data.";
+    case ExponentOutcome::SameSystems:
+        return "Befintliga och nya data har samma medeltemperaturskillnad mot rummet, så effekten är "
+               "densamma för varje n-faktor.";
+    case ExponentOutcome::BeyondFour: return "Ny effekt är för stor: den kräver en n-faktor över 4.";
+    case ExponentOutcome::NoExactHit: return "Ingen n-faktor mellan 0 och 4 ger exakt den effekten.";
+    case ExponentOutcome::Found: break;
+    }
+    return {};
 }
 
 } // namespace belmora

@@ -31,28 +31,36 @@ float Faktor(int TilloppsTemp, int ReturTemp, int RumsTemp, float nfaktor);
 long long outputAtSystem(int output, const TemperatureSystem& existing,
                          const TemperatureSystem& target, float nfaktor);
 
+// Why a search found no exponent, told once the bisection has ended without a hit. The search
+// moves n down when its output is too large and up when it is too small: it presumes that the
+// output grows with n, that is that the new system has the larger mean temperature difference.
 enum class ExponentOutcome {
     Found,
-    NewOutputNotLarger, // a higher new supply temperature needs a larger new output
-    NotInRange,         // no trial between 0 and 4 reproduces the new output
+    NewOutputNotLarger, // the output at n = 0 is the existing one; a larger one is needed
+    NewSystemNotWarmer, // the new system's mean temperature difference is the smaller one
+    SameSystems,        // equal mean temperature differences: every n gives the existing output
+    BeyondFour,         // even n = 4 gives less than the new output
+    NoExactHit,         // no trial's output, rounded to whole watts, equals the new output
 };
 
 struct ExponentSearch {
-    ExponentOutcome outcome = ExponentOutcome::NotInRange;
+    ExponentOutcome outcome = ExponentOutcome::NoExactHit;
     float nfaktor = 0;
     int trials = 0;
 };
 
 // The exponent for which `existingOutput` W at `existing` becomes `targetOutput` W at `target`:
 // the first trial of a bisection between 0 and 4, starting at 3, whose output rounded to whole
-// watts equals the target. Throws FloatingPointError.
+// watts equals the target; otherwise why there is none. Throws FloatingPointError.
 ExponentSearch searchExponent(const TemperatureSystem& existing, int existingOutput,
                               const TemperatureSystem& target, int targetOutput);
 
 // The exponent as shown: four decimals with the given decimal separator.
 std::string exponentText(float nfaktor, char decimalSeparator);
 
+// The message for a search that found nothing.
+std::string exponentRefusal(ExponentOutcome outcome);
+
 inline const std::string kNewOutputMustBeLarger = "Ny effekt måste vara större";
-inline const std::string kNoExponentInRange = "Ingen n-faktor mellan 0 och 4 ger den effekten.";
 
 } // namespace belmora

@@ -145,14 +145,19 @@ void TInmatnHlp::Kolumner() {
     const int width = platform_.metrics.gridTextWidth(kColumnWidthSample);
     for (int col = 0; col < StringGrid1.colCount(); ++col) StringGrid1.setColWidth(col, width);
     // The type column takes the rest of the row, but never less than an ordinary column.
-    const int rest = StringGrid1.width - (StringGrid1.colCount() - 1) * width -
-                     Grid::kGridLineWidth * StringGrid1.colCount() - 5;
+    const int rest = StringGrid1.width - designationGridWidthNeeded() + width;
     StringGrid1.setColWidth(typeCol, std::max(rest, width));
 
     const int lines = Grid::kGridLineWidth * StringGrid2.colCount();
     const int quarter = static_cast<int>(roundHalfEven((StringGrid2.width - lines) / 4.0));
     for (int col = 1; col < 4; ++col) StringGrid2.setColWidth(col, quarter);
     StringGrid2.setColWidth(0, StringGrid2.width - 3 * StringGrid2.colWidth(1) - lines - 4);
+}
+
+int TInmatnHlp::designationGridWidthNeeded() const {
+    // Every column as wide as the sample text, each with its grid line, and a small margin.
+    const int width = platform_.metrics.gridTextWidth(kColumnWidthSample);
+    return StringGrid1.colCount() * (width + Grid::kGridLineWidth) + 5;
 }
 
 TInmatnHlp::Gathered TInmatnHlp::gather() const {

@@ -52,6 +52,8 @@ public:
 
     // ---- Procedures -------------------------------------------------------------------------
     void Kolumner();
+    // The width `StringGrid1` needs to show all its columns whole in the grid's font.
+    int designationGridWidthNeeded() const;
     void Uppdatera();
     void SkapaSektionsRadiator();
 

@@ -141,17 +141,10 @@ void TNfaktor::HittaNFaktor() {
     const int output = parseInteger(Edit1.text());
     const int targetOutput = parseInteger(Edit9.text());
     const ExponentSearch search = searchExponent(existing, output, target, targetOutput);
-    switch (search.outcome) {
-    case ExponentOutcome::Found:
+    if (search.outcome == ExponentOutcome::Found)
         Edit5.setText(exponentText(search.nfaktor, platform_.locale.decimalSeparator()));
-        break;
-    case ExponentOutcome::NewOutputNotLarger:
-        say(kNewOutputMustBeLarger);
-        break;
-    case ExponentOutcome::NotInRange:
-        say(kNoExponentInRange);
-        break;
-    }
+    else
+        say(exponentRefusal(search.outcome));
 }
 
 void TNfaktor::say(const std::string& text) {

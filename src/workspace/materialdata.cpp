@@ -639,7 +639,10 @@ void TMaterialdata::UtskriftClick() {
         b.show();
     }
     const std::string path = boxFilePath(std::string(info.layout.extension));
-    printListing(info, platform_.printer, platform_.messages, path, ComboBox1.text(), state.decimalMode);
+    // Without a printer the listing may be saved beside the material file, as "<file>.pdf".
+    printOrSaveAsPdf(platform_, path + ".pdf", [&](Printer& printer) {
+        return printListing(info, printer, platform_.messages, path, ComboBox1.text(), state.decimalMode);
+    });
 }
 
 } // namespace belmora

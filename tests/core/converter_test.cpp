@@ -48,20 +48,35 @@ TEST(SearchExponent, FollowsTheBisectionPathFromThree) {
     EXPECT_EQ("1,3008", exponentText(coarse.nfaktor, ','));
 }
 
-TEST(SearchExponent, EndsWhenNoExponentUpToFourReachesTheTarget) {
-    struct Case { TemperatureSystem existing; int output; TemperatureSystem target; int targetOutput; };
-    for (const Case& c : {Case{k55_45_20, 1000, k80_60_20, 100000},  // beyond n = 4
-                          Case{k80_60_20, 1000, k55_45_20, 1500}}) { // output falls as n grows
+TEST(SearchExponent, EndsSayingWhyNoExponentUpToFourReachesTheTarget) {
+    const TemperatureSystem k80_60_15{80, 60, 15};
+    struct Case { TemperatureSystem existing; int output; TemperatureSystem target; int targetOutput; ExponentOutcome why; };
+    for (const Case& c : {
+             // n = 1.3 gives exactly 518 W, but the output falls as n grows, so the search runs away from it.
+             Case{k80_60_20, 1000, k55_45_20, 518, ExponentOutcome::NewSystemNotWarmer},
+             Case{k80_60_20, 1000, k55_45_20, 1500, ExponentOutcome::NewSystemNotWarmer},
+             Case{k55_45_20, 1000, k55_45_20, 1001, ExponentOutcome::SameSystems},
+             Case{k55_45_20, 1000, k80_60_20, 100000, ExponentOutcome::BeyondFour},
+             // A colder room at the same supply: the output cannot fall below the existing one.
+             Case{k80_60_20, 1000, k80_60_15, 900, ExponentOutcome::NewOutputNotLarger},
+             // Near n = 0 one step of n changes the rounded output by more than a watt.
+             Case{k55_45_20, 1000000000, k80_60_20, 1000000001, ExponentOutcome::NoExactHit}}) {
         ExponentSearch search = searchExponent(c.existing, c.output, c.target, c.targetOutput);
-        EXPECT_EQ(ExponentOutcome::NotInRange, search.outcome) << c.targetOutput;
+        EXPECT_EQ(c.why, search.outcome) << c.targetOutput;
         EXPECT_LE(search.trials, 65) << c.targetOutput;
     }
+    EXPECT_EQ("Nya data måste gälla det varmare systemet (större medeltemperaturskillnad mot rummet än befintliga "
+              "data).\rByt plats på befintliga och nya data.",
+              exponentRefusal(ExponentOutcome::NewSystemNotWarmer));
 }
 
 TEST(SearchExponent, AHigherSupplyNeedsALargerOutput) {
     EXPECT_EQ(ExponentOutcome::NewOutputNotLarger, searchExponent(k55_45_20, 1000, k80_60_20, 1000).outcome);
+    EXPECT_EQ("Ny effekt måste vara större", exponentRefusal(ExponentOutcome::NewOutputNotLarger));
     // A lower new supply temperature is searched whatever the outputs.
-    EXPECT_EQ(ExponentOutcome::NotInRange, searchExponent(k80_60_20, 1932, k55_45_20, 1000).outcome);
+    ExponentSearch lower = searchExponent(k80_60_20, 1000, k55_45_20, 1000);
+    EXPECT_EQ(ExponentOutcome::NewSystemNotWarmer, lower.outcome);
+    EXPECT_GT(lower.trials, 1);
 }
 
 class ConverterWindow : public ::testing::Test {
@@ -136,7 +151,7 @@ TEST(ConverterMessages, RefusedInputsShowAMessageAndWriteNothing) {
         {TNfaktor::kModeNFaktor, &TNfaktor::Edit9, "", MessageKind::Error, "'' är inte ett giltigt heltal"},
         {TNfaktor::kModeNFaktor, &TNfaktor::Edit9, "900", MessageKind::Plain, "Ny effekt måste vara större"},
         {TNfaktor::kModeNFaktor, &TNfaktor::Edit9, "100000", MessageKind::Plain,
-         "Ingen n-faktor mellan 0 och 4 ger den effekten."},
+         "Ny effekt är för stor: den kräver en n-faktor över 4."},
     };
     for (const Case& c : cases) {
         FakePlatform fake{','};

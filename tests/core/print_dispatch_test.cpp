@@ -41,17 +41,50 @@ TEST(PrintDispatch, UnsavedValveRowsAreSortedButTheSavedFileIsPrinted) {
     EXPECT_FALSE(ws.fake.printer.jobOpen);
 }
 
-TEST(PrintDispatch, NoPrinterShowsAMessageAndChangesNothing) {
+TEST(PrintDispatch, WithoutAPrinterTheListingIsOfferedAsAPdfFileBesideTheMaterialFile) {
     TempDir dir;
     dir.write("V.rvm", numberFile(valveLayout(), {styr(10)}, "Styr"));
+    const std::string pdf = dir.file("V.rvm.pdf");
+    const std::string question = "Det finns ingen skrivare installerad.\rSkall listan sparas som PDF-fil i stället?\r\r" + pdf;
+
+    // The drawing a printer gets, for comparison with the PDF file's.
+    Workspace printed(dir);
+    printed.click(KindId::Styr);
+    printed.pick("V");
+    printed->handleEvent([&] { printed->UtskriftClick(); });
+    ASSERT_FALSE(printed.fake.printer.ops.empty());
+
+    struct Case { Answer answer; bool viewerFails; bool saved; std::string lastMessage; };
+    const std::string notOpened = "Listan är sparad som\r" + pdf + "\rmen kunde inte öppnas med något program för PDF-filer.";
+    for (const Case& c : {Case{Answer::No, false, false, question}, Case{Answer::Yes, false, true, question},
+                          Case{Answer::Yes, true, true, notOpened}}) {
+        Workspace ws(dir);
+        ws.fake.printer.installed = false;
+        ws.fake.shell.failLaunch = c.viewerFails;
+        ws.click(KindId::Styr);
+        ws.pick("V");
+        ws.fake.messages.answer(c.answer);
+        ws->handleEvent([&] { ws->UtskriftClick(); });
+        EXPECT_EQ(c.lastMessage, ws.messages().back());
+        EXPECT_TRUE(ws.fake.printer.ops.empty());
+        EXPECT_EQ(c.saved ? printed.fake.printer.ops : std::vector<std::string>{}, ws.fake.pdfFiles.printer.ops);
+        EXPECT_EQ(c.saved && !c.viewerFails ? std::vector<std::string>{pdf} : std::vector<std::string>{},
+                  ws.fake.shell.opened);
+        EXPECT_FALSE(ws->doc.unsavedChanges());
+    }
+}
+
+TEST(PrintDispatch, APdfListingOfAMissingFileIsNotOpened) {
+    TempDir dir;
     Workspace ws(dir);
     ws.fake.printer.installed = false;
-    ws.click(KindId::Styr);
-    ws.pick("V");
+    ws.click(KindId::Pipe);
+    ws->ComboBox1.type("Borta");
+    ws.fake.messages.answer(Answer::Yes);
     ws->handleEvent([&] { ws->UtskriftClick(); });
-    EXPECT_EQ(MessageKind::Error, ws.fake.messages.shown.back().kind);
-    EXPECT_TRUE(ws.fake.printer.ops.empty());
-    EXPECT_FALSE(ws->doc.unsavedChanges());
+    EXPECT_EQ("Filen\rBorta\rfinns ej!", ws.messages().back());
+    EXPECT_TRUE(ws.fake.pdfFiles.printer.ops.empty());
+    EXPECT_TRUE(ws.fake.shell.opened.empty());
 }
 
 TEST(PrintDispatch, KindsThatPrintNothing) {

@@ -14,8 +14,10 @@ done <<'CASES'
 CASES
 
 expect_failure 1 "Ny effekt måste vara större" exponent --from 55/45/20 --power 1000 --to 80/60/20 --target 1000
-expect_failure 1 "Ingen n-faktor mellan 0 och 4 ger den effekten." \
+expect_failure 1 "Ny effekt är för stor: den kräver en n-faktor över 4." \
     exponent --from 55/45/20 --power 1000 --to 80/60/20 --target 100000
+expect_failure_mentioning 1 "Nya data måste gälla det varmare systemet" \
+    exponent --from 80/60/20 --power 1000 --to 55/45/20 --target 518
 expect_failure 1 "Ogiltig flyttalsoperation" output --from 20/20/20 --to 80/60/20 --power 1000 --n 1.3
 
 while IFS='|' read -r message args; do
