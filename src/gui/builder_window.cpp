@@ -16,9 +16,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "gui/converter_window.h"
 #include "gui/grid_model.h"
+#include "gui/radio_group_box.h"
 #include "gui/tool_window_font.h"
 
 namespace belmora {
@@ -153,6 +155,18 @@ public:
     }
 
 protected:
+    // Tab after the last cell and Shift+Tab before the first leave the grid, so that the
+    // controls after it can be reached with the keyboard.
+    bool focusNextPrevChild(bool next) override {
+        if (tabKeyNavigation() && wrapsAround(next)) return QWidget::focusNextPrevChild(next);
+        return QTableView::focusNextPrevChild(next);
+    }
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
+        const bool next = hint == QAbstractItemDelegate::EditNextItem;
+        const bool leaving = (next || hint == QAbstractItemDelegate::EditPreviousItem) && wrapsAround(next);
+        QTableView::closeEditor(editor, leaving ? QAbstractItemDelegate::NoHint : hint);
+        if (leaving) QWidget::focusNextPrevChild(next);
+    }
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
         QTableView::currentChanged(current, previous);
         if (!applying_ && current.isValid())
@@ -160,6 +174,17 @@ protected:
     }
 
 private:
+    // Whether the next (or previous) cell in the order of the columns as shown lies back at
+    // the other end of the grid.
+    bool wrapsAround(bool next) {
+        const QModelIndex from = currentIndex();
+        const QModelIndex to = moveCursor(next ? MoveNext : MovePrevious, Qt::NoModifier);
+        if (!from.isValid() || !to.isValid()) return true;
+        auto place = [this](const QModelIndex& i) {
+            return std::pair(i.row(), horizontalHeader()->visualIndex(i.column()));
+        };
+        return next ? place(to) <= place(from) : place(to) >= place(from);
+    }
     void applyWidths() {
         applying_ = true;
         // A section holds the column and its grid line.
@@ -245,17 +270,17 @@ void BuilderWindow::buildControls() {
         logic_.handleEvent([this, checked] { logic_.VisaHojdCheckBox.setChecked(checked); });
     });
 
-    radiatorBredd_ = new QGroupBox(qs(logic_.RadiatorBredd.caption), groupBox_);
-    radiatorBredd_->setObjectName(QStringLiteral("RadiatorBredd"));
-    radiatorBredd_->setGeometry(geometryOf(logic_.RadiatorBredd));
-    // The items share the room below the caption evenly.
-    const int itemHeight = (logic_.RadiatorBredd.height - 18) / 4;
-    for (int i = 0; i < 4; ++i) {
-        styles_[i] = new QRadioButton(qs(logic_.RadiatorBredd.items[i].caption), radiatorBredd_);
-        styles_[i]->setGeometry(8, 15 + i * itemHeight, logic_.RadiatorBredd.width - 12, itemHeight);
-        connect(styles_[i], &QRadioButton::clicked, this,
-                [this, i] { logic_.handleEvent([this, i] { logic_.RadiatorBredd.choose(i); }); });
-    }
+    QGroupBox* styles = radioGroupBox(logic_.RadiatorBredd, "RadiatorBredd", groupBox_, [this](int i) {
+        logic_.handleEvent([this, i] { logic_.RadiatorBredd.choose(i); });
+    });
+
+    // With the keyboard: the model's data, then the choices, then the buttons; Enter or
+    // Space presses the focused button.
+    for (QPushButton* button : {skapa_, nfaktor_}) button->setAutoDefault(true);
+    QList<QWidget*> order{designation_, visaHojd_, parameters_};
+    for (QRadioButton* style : styles->findChildren<QRadioButton*>()) order << style;
+    order << skapa_ << nfaktor_;
+    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void BuilderWindow::bindStates() {
@@ -267,18 +292,14 @@ void BuilderWindow::bindStates() {
     logic_.StringGrid1.onViewUpdate = [this] { designation_->viewport()->update(); };
     logic_.VisaHojdCheckBox.onViewUpdate = [this] { visaHojd_->setChecked(logic_.VisaHojdCheckBox.checked()); };
     logic_.VisaHojdCheckBox.notifyView();
-    for (int i = 0; i < 4; ++i) {
-        logic_.RadiatorBredd.items[i].onViewUpdate = [this, i] {
-            styles_[i]->setChecked(logic_.RadiatorBredd.items[i].checked());
-        };
-        logic_.RadiatorBredd.items[i].notifyView();
-    }
     logic_.onShowConverter = [this] { showConverter(); };
 }
 
 void BuilderWindow::showConverter() {
-    converter_.show();
+    // Placed before it is shown: on its first show the window manager frames it at that
+    // corner, where a move after showing would place its inside there.
     converter_.move(pos());
+    converter_.show();
     converter_.raise();
     converter_.activateWindow();
 }

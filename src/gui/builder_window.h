@@ -9,7 +9,6 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class QRadioButton;
 class QTableView;
 
 namespace belmora {
@@ -41,8 +40,6 @@ private:
     QPushButton* skapa_ = nullptr;
     QPushButton* nfaktor_ = nullptr;
     QCheckBox* visaHojd_ = nullptr;
-    QGroupBox* radiatorBredd_ = nullptr;
-    QRadioButton* styles_[4] = {};
     QTableView* designation_ = nullptr;
     QTableView* parameters_ = nullptr;
     // The widths the layout gives the parts anchored to the right edge.

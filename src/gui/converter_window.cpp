@@ -1,14 +1,17 @@
 #include "gui/converter_window.h"
 
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
+#include <QMenu>
 #include <QStyle>
 #include <QToolButton>
 
+#include "gui/radio_group_box.h"
 #include "gui/tool_window_font.h"
 
 namespace belmora {
@@ -32,6 +35,11 @@ QColor colourOf(FieldColour colour, const QPalette& standard) {
     return standard.color(QPalette::Active, QPalette::Base);
 }
 
+// The selected text, or the whole value when nothing is selected.
+void copyValue(const QLineEdit& edit) {
+    QGuiApplication::clipboard()->setText(edit.hasSelectedText() ? edit.selectedText() : edit.text());
+}
+
 void addLabel(const Control& state, QWidget* parent) {
     auto* label = new QLabel(qs(state.caption), parent);
     label->setGeometry(geometryOf(state));
@@ -45,18 +53,8 @@ ConverterWindow::ConverterWindow(TNfaktor& logic, QWidget* parent)
     setFont(toolWindowFont());
     setFixedSize(TNfaktor::kClientWidth, TNfaktor::kClientHeight);
 
-    auto* modes = new QGroupBox(qs(logic_.RadioGroup1.caption), this);
-    modes->setObjectName(QStringLiteral("RadioGroup1"));
-    modes->setGeometry(geometryOf(logic_.RadioGroup1));
-    for (int i = 0; i < 2; ++i) {
-        RadioButton& item = logic_.RadioGroup1.items[i];
-        auto* button = new QRadioButton(qs(item.caption), modes);
-        button->setGeometry(8, 15 + i * 16, logic_.RadioGroup1.width - 12, 16);
-        connect(button, &QRadioButton::clicked, this,
-                [this, i] { logic_.handleEvent([this, i] { logic_.RadioGroup1.choose(i); }); });
-        item.onViewUpdate = [button, &item] { button->setChecked(item.checked()); };
-        item.notifyView();
-    }
+    radioGroupBox(logic_.RadioGroup1, "RadioGroup1", this,
+                  [this](int i) { logic_.handleEvent([this, i] { logic_.RadioGroup1.choose(i); }); });
 
     auto* compute = new QToolButton(this);
     compute->setObjectName(QStringLiteral("SpeedButton1"));
@@ -97,14 +95,26 @@ QLineEdit* ConverterWindow::addField(ColouredEdit& state, QWidget* parent, const
     });
     state.onViewUpdate = [edit, &state] {
         if (edit->text() != qs(state.text())) edit->setText(qs(state.text()));
-        edit->setEnabled(state.enabled);
+        // The result field looks disabled, but its value can be selected and copied.
+        const bool result = !state.enabled;
+        edit->setReadOnly(result);
+        edit->setContextMenuPolicy(result ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
+        const QPalette standard;
         QPalette palette = edit->palette();
-        const QColor base = colourOf(state.colour(), QPalette());
-        palette.setColor(QPalette::Active, QPalette::Base, base);
-        palette.setColor(QPalette::Inactive, QPalette::Base, base);
-        palette.setColor(QPalette::Disabled, QPalette::Base, base);
+        const QColor base = colourOf(state.colour(), standard);
+        const QColor text = standard.color(result ? QPalette::Disabled : QPalette::Active, QPalette::Text);
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            palette.setColor(group, QPalette::Base, base);
+            palette.setColor(group, QPalette::Text, text);
+        }
         edit->setPalette(palette);
     };
+    connect(edit, &QLineEdit::customContextMenuRequested, this, [edit](const QPoint& at) {
+        QMenu menu(edit);
+        menu.addAction(QStringLiteral("Kopiera"), edit, [edit] { copyValue(*edit); });
+        menu.addAction(QStringLiteral("Markera allt"), edit, &QLineEdit::selectAll);
+        menu.exec(edit->mapToGlobal(at));
+    });
     state.notifyView();
     return edit;
 }
@@ -118,9 +128,14 @@ bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
     // A key that the focused control ignores travels on to its parents; it counts once.
     QObject* receiver = focusWidget() ? static_cast<QObject*>(focusWidget()) : this;
     if (event->type() == QEvent::KeyPress && watched == receiver) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             logic_.handleEvent([this] { logic_.FormKeyDown(TNfaktor::kEnterKey); });
+        auto* result = qobject_cast<QLineEdit*>(watched);
+        if (result && result->isReadOnly() && key->matches(QKeySequence::Copy)) {
+            copyValue(*result);
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -18,6 +18,7 @@
 #include "gui/about_dialog.h"
 #include "gui/grid_model.h"
 #include "gui/grid_view.h"
+#include "gui/shared_mnemonics.h"
 #include "workspace/materialdata.h"
 
 namespace belmora {
@@ -87,6 +88,7 @@ MainWindow::MainWindow(Platform platform, const std::string& programDir, std::ve
     for (Control* c : mirrored_) c->notifyView();
     setWindowTitle(qs(logic_->Caption));
     centreOnScreen();
+    new SharedMnemonics(this);
 }
 
 MainWindow::~MainWindow() {
@@ -142,17 +144,26 @@ QGroupBox* MainWindow::groupBox(Control& control, const char* name, QWidget* par
 }
 
 void MainWindow::markCaption(QGroupBox* group) {
-    const QColor normalText = group->palette().color(QPalette::WindowText);
     QFont bold = group->font();
     bold.setBold(true);
     group->setFont(bold);
-    QPalette navy = group->palette();
-    navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    group->setPalette(navy);
     for (QWidget* child : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         QFont own = child->font();
         own.setBold(false); // set explicitly, or the controls would inherit the bold caption
         child->setFont(own);
+    }
+    captionGroups_.push_back(group);
+    colourCaption(group);
+}
+
+void MainWindow::colourCaption(QGroupBox* group) {
+    const QColor normalText = palette().color(QPalette::WindowText);
+    // Navy on a light window; on a dark one a light blue, which reads as well.
+    const bool dark = palette().color(QPalette::Window).lightness() < 128;
+    QPalette caption = group->palette();
+    caption.setColor(QPalette::WindowText, dark ? QColor(140, 180, 255) : QColor(0, 0, 128));
+    group->setPalette(caption);
+    for (QWidget* child : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         QPalette p = child->palette();
         p.setColor(QPalette::WindowText, normalText);
         child->setPalette(p);
@@ -384,6 +395,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->accept();
     else
         event->ignore();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The desktop's colours changed: the captions follow its light or dark palette.
+    if (event->type() == QEvent::PaletteChange)
+        for (QGroupBox* group : captionGroups_) colourCaption(group);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

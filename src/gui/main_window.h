@@ -47,6 +47,7 @@ protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -75,6 +76,7 @@ private:
     void label(Control& control, const char* name, QWidget* parent);
     // The group's caption is bold and navy; its controls keep the window's font and colour.
     void markCaption(QGroupBox* group);
+    void colourCaption(QGroupBox* group);
 
     // Runs a user event through the logic's event boundary.
     void run(const std::function<void()>& event);
@@ -90,6 +92,7 @@ private:
     bool choosingFromList_ = false;
     std::vector<Control*> mirrored_;
     std::vector<Anchored> anchored_;
+    std::vector<QGroupBox*> captionGroups_;
     std::vector<std::pair<QObject*, std::function<void()>>> leaveHandlers_;
     QPointer<AboutDialog> about_;
     QPointer<QWidget> builder_;

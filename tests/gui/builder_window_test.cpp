@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QtTest>
 
@@ -53,6 +54,11 @@ private:
     std::unique_ptr<BuilderWindow> window;
 
     QTableView* grid(const char* name) { return window->findChild<QTableView*>(QString::fromLatin1(name)); }
+    // Each key to the control that has the focus, as the keyboard sends it: the first key
+    // typed into a grid cell opens its editor.
+    static void typeKeys(const char* text) {
+        for (const char* c = text; *c; ++c) QTest::keyClick(QApplication::focusWidget(), *c);
+    }
     QPushButton* button(const char* name) { return window->findChild<QPushButton*>(QString::fromLatin1(name)); }
 
 private slots:
@@ -114,6 +120,73 @@ private slots:
         QCOMPARE(header->visualIndex(0), 0);
         QCOMPARE(grid("StringGrid1")->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("höjd\n\n"));
         QCOMPARE(window->findChild<QLabel*>(QStringLiteral("Granska"))->text(), QStringLiteral("600"));
+    }
+
+    void opensWithEveryColumnAndTheDataRowInView_data() {
+        QTest::addColumn<int>("charWidth");
+        QTest::addColumn<int>("openingWidth");
+        QTest::addColumn<int>("typeSection");
+        QTest::newRow("eleven x in 55 pixels") << 5 << 634 << 61;
+        // 11 columns of 66 pixels, their grid lines and 5 pixels need 116 pixels more than 626.
+        QTest::newRow("a wider font") << 6 << 750 << 67;
+    }
+    void opensWithEveryColumnAndTheDataRowInView() {
+        QFETCH(int, charWidth);
+        QFETCH(int, openingWidth);
+        QFETCH(int, typeSection);
+        fake.metrics.charWidth = charWidth;
+        TInmatnHlp logic(fake.platform(), sink);
+        BuilderWindow opened(logic, *converter);
+        opened.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&opened));
+        QCOMPARE(opened.width(), openingWidth);
+        QCOMPARE(opened.minimumWidth(), openingWidth);
+        auto* designation = opened.findChild<QTableView*>(QStringLiteral("StringGrid1"));
+        QHeaderView* header = designation->horizontalHeader();
+        QVERIFY(header->length() <= designation->viewport()->width());
+        QCOMPARE(header->sectionSize(0), typeSection);
+        QVERIFY(!designation->horizontalScrollBar()->isVisible());
+        QCOMPARE(designation->rowViewportPosition(0) + designation->rowHeight(0), 18);
+        QVERIFY(designation->viewport()->height() >= 18);
+    }
+
+    void theKeyboardAloneFillsTheModelAndPressesSkapaAndNfaktor() {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTableView* designation = grid("StringGrid1");
+        designation->setFocus();
+        // Type, separator, count, separator, shown width, hidden width, separator, height,
+        // separator, output, volume; Tab after the last cell leaves the grid.
+        for (const char* text : {"PK", "-", "4-6", "-", "45", "", "-", "600", "", "80,5", "0,26"}) {
+            typeKeys(text);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(builder->StringGrid1.cell(10, 3), std::string("0,26"));
+        QCOMPARE(QApplication::focusWidget(), window->findChild<QWidget*>(QStringLiteral("VisaHojdCheckBox")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), grid("StringGrid2"));
+        for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        typeKeys("1,3");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // to the designation styles
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), button("SkapaButton"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(sink.grid.rowCount(), 6);
+        QCOMPARE(sink.grid.cell(0, 3), std::string("PK-4-45-600"));
+        QCOMPARE(sink.grid.cell(8, 5), std::string("1,3"));
+        QVERIFY(fake.messages.shown.empty());
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), button("NfaktorButton"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(converter->isVisible());
+        // Shift+Tab before the first cell leaves the grid backwards.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        designation->setFocus();
+        designation->setCurrentIndex(designation->model()->index(0, 0));
+        QTest::keyClick(designation, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), button("NfaktorButton"));
     }
 
     void buttonsReachTheLogic() {

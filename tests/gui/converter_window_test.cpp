@@ -1,4 +1,5 @@
 // The converter window's wiring: layout, fields over the logic's edit states, Enter and the button.
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -48,8 +49,8 @@ private slots:
     }
 
     void activationAppliesTheModeAndFieldsTurnRedWhenEmpty() {
-        QVERIFY(!field("Edit5")->isEnabled());
-        QVERIFY(field("Edit9")->isEnabled());
+        QVERIFY(field("Edit5")->isReadOnly());
+        QVERIFY(!field("Edit9")->isReadOnly());
         QCOMPARE(base("Edit9"), QColor(255, 0, 0));
 
         QTest::keyClicks(field("Edit9"), "7");
@@ -57,8 +58,54 @@ private slots:
         QVERIFY(base("Edit9") != QColor(255, 0, 0));
 
         window->findChild<QGroupBox*>(QStringLiteral("RadioGroup1"))->findChildren<QRadioButton*>().at(0)->click();
-        QVERIFY(field("Edit5")->isEnabled());
-        QVERIFY(!field("Edit9")->isEnabled());
+        QVERIFY(!field("Edit5")->isReadOnly());
+        QVERIFY(field("Edit9")->isReadOnly());
+    }
+
+    void theResultLooksDisabledButItsValueCanBeCopied() {
+        QTest::keyClicks(field("Edit1"), "1000");
+        QTest::keyClicks(field("Edit9"), "1932");
+        field("Edit9")->setFocus();
+        QTest::keyClick(field("Edit9"), Qt::Key_Return);
+        QLineEdit* result = field("Edit5");
+        QCOMPARE(result->text(), QStringLiteral("1,3000"));
+        QCOMPARE(result->palette().color(QPalette::Text), QPalette().color(QPalette::Disabled, QPalette::Text));
+        QCOMPARE(result->contextMenuPolicy(), Qt::CustomContextMenu);
+        QTest::keyClicks(result, "9");
+        QCOMPARE(result->text(), QStringLiteral("1,3000"));
+        // Nothing selected: Ctrl+C copies the whole value.
+        result->setFocus();
+        result->deselect();
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(result, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("1,3000"));
+    }
+
+    void theKeyboardAloneChoosesTheModeFillsTheFieldsAndComputes() {
+        QWidget* first = window->findChild<QGroupBox*>(QStringLiteral("RadioGroup1"))->findChildren<QRadioButton*>().at(1);
+        first->setFocus();
+        // The arrow key chooses "Uteffekt"; Tab walks on through the button and the fields.
+        QTest::keyClick(first, Qt::Key_Up);
+        QCOMPARE(logic->RadioGroup1.itemIndex(), TNfaktor::kModeUteffekt);
+        QStringList visited;
+        for (int i = 0; i < 9; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(visited, (QStringList{"SpeedButton1", "Edit5", "Edit2", "Edit3", "Edit4", "Edit1", "Edit6", "Edit7",
+                                       "Edit8"}));
+        field("Edit5")->setFocus();
+        field("Edit5")->selectAll();
+        QTest::keyClicks(field("Edit5"), "1,3");
+        field("Edit1")->setFocus();
+        QTest::keyClicks(field("Edit1"), "1000");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        // Tab selects the field's text, so typing replaces it.
+        QTest::keyClicks(QApplication::focusWidget(), "75");
+        window->findChild<QToolButton*>(QStringLiteral("SpeedButton1"))->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(field("Edit6")->text(), QStringLiteral("75"));
+        QCOMPARE(field("Edit9")->text(), QString::number(outputAtSystem(1000, {55, 45, 20}, {75, 60, 20}, 1.3f)));
     }
 
     void enterInAFieldComputesOnce() {

@@ -58,6 +58,8 @@ private slots:
     void closingIsRefusedWhenTheEditsCannotBeSaved();
     void omShowsTheAboutTextsAndTheRadiatorButtonTheBuilder();
     void contextMenusOfEditBoxesAndGridCellsAreSwedish();
+    void anAltLetterOfTwoControlsActsOnTheFirstThenMovesOn();
+    void captionsReadOnALightAndADarkPalette();
 
 private:
     // Writes a pipe file of `rows` rows: dimensions 15, 20, ... with inner diameter 21.6 mm.
@@ -328,6 +330,58 @@ void MainWindowTest::contextMenusOfEditBoxesAndGridCellsAreSwedish() {
         QVERIFY2(texts.contains(QStringLiteral("Klistra &in")), qPrintable(texts.join(QLatin1Char('|'))));
         QVERIFY(!texts.contains(QStringLiteral("&Paste")));
     }
+}
+
+void MainWindowTest::anAltLetterOfTwoControlsActsOnTheFirstThenMovesOn() {
+    writePipeFile(QStringLiteral("Stal.rrm"), 2);
+    selectPipeKindAndPick(QStringLiteral("Stal"));
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QVERIFY(child<QToolButton>("Radera")->isEnabled());
+    const auto shown = fakes_->messages.shown.size();
+
+    // "&Radera" comes before "&Radiator": it asks about the file first (answered No).
+    fakes_->messages.answer(Answer::No);
+    QTest::keyClick(window_.get(), Qt::Key_R, Qt::AltModifier);
+    QCOMPARE(fakes_->messages.shown.size(), shown + 1);
+    QVERIFY(!logic().RadiatorButton.checked());
+    QTest::keyClick(window_.get(), Qt::Key_R, Qt::AltModifier);
+    QVERIFY(logic().RadiatorButton.checked());
+    QVERIFY(QFile::exists(dir_->filePath(QStringLiteral("Stal.rrm"))));
+
+    // "&Materialinformation" takes the focus to its first line; again, "&Manual" opens the manual.
+    QTest::keyClick(window_.get(), Qt::Key_M, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>("Inform1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
+    QCOMPARE(fakes_->messages.texts().back(), std::string("Hittar ej manual"));
+
+    // Another key between two presses starts again at the first control.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>("Inform1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>("Inform1"));
+}
+
+void MainWindowTest::captionsReadOnALightAndADarkPalette() {
+    const QPalette original = QApplication::palette();
+    auto caption = [this] { return child<QGroupBox>("GroupBox1")->palette().color(QPalette::WindowText); };
+    auto window = [this] { return window_->palette().color(QPalette::Window); };
+    QPalette light = original;
+    light.setColor(QPalette::Window, QColor(240, 240, 240));
+    QApplication::setPalette(light);
+    QCoreApplication::processEvents();
+    QCOMPARE(caption(), QColor(0, 0, 128));
+    QPalette dark = original;
+    dark.setColor(QPalette::Window, QColor(40, 40, 40));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    QApplication::setPalette(dark);
+    QCoreApplication::processEvents(); // the new palette reaches the widgets by posted events
+    // Far from the window's colour; the controls in the group keep the ordinary text colour.
+    QVERIFY(qAbs(caption().lightness() - window().lightness()) > 100);
+    QCOMPARE(child<QLineEdit>("Inform1")->palette().color(QPalette::WindowText), QColor(230, 230, 230));
+    QApplication::setPalette(original);
+    QCoreApplication::processEvents();
 }
 
 QTEST_MAIN(MainWindowTest)
