@@ -76,7 +76,13 @@ bool SharedMnemonics::inWindow(QObject* object) const {
 
 bool SharedMnemonics::eventFilter(QObject* watched, QEvent* event) {
     const bool override = event->type() == QEvent::ShortcutOverride;
-    if ((!override && event->type() != QEvent::KeyPress) || !inWindow(watched)) return false;
+    const bool click = event->type() == QEvent::MouseButtonPress;
+    if ((!override && !click && event->type() != QEvent::KeyPress) || !inWindow(watched)) return false;
+    // A click in between, like another key, makes the next press start at the first control.
+    if (click) {
+        lastKey_ = 0;
+        return false;
+    }
     const int key = altLetter(event);
     if (key == 0 || controlsWith(key).size() < 2) {
         if (!override && !isModifier(event)) lastKey_ = 0;

@@ -333,10 +333,15 @@ void MainWindowTest::contextMenusOfEditBoxesAndGridCellsAreSwedish() {
 }
 
 void MainWindowTest::anAltLetterOfTwoControlsActsOnTheFirstThenMovesOn() {
-    writePipeFile(QStringLiteral("Stal.rrm"), 2);
-    selectPipeKindAndPick(QStringLiteral("Stal"));
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    // A disabled control is passed over.
+    QVERIFY(!child<QToolButton>("Radera")->isEnabled());
+    QTest::keyClick(window_.get(), Qt::Key_R, Qt::AltModifier);
+    QVERIFY(logic().RadiatorButton.checked());
+
+    writePipeFile(QStringLiteral("Stal.rrm"), 2);
+    selectPipeKindAndPick(QStringLiteral("Stal"));
     QVERIFY(child<QToolButton>("Radera")->isEnabled());
     const auto shown = fakes_->messages.shown.size();
 
