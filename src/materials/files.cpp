@@ -104,6 +104,9 @@ std::vector<std::string> ProgramDirectory::namesWithExtension(const std::string&
     std::error_code ec;
     std::string ext = utf8Lower(extension);
     for (const auto& entry : fs::directory_iterator(dir_, ec)) {
+        // A directory, pipe or device named like a material file is no material file.
+        std::error_code typeError;
+        if (!entry.is_regular_file(typeError)) continue;
         std::string name = entry.path().filename().string();
         if (name.size() > ext.size() && utf8Lower(name.substr(name.size() - ext.size())) == ext)
             names.push_back(name);
@@ -200,6 +203,29 @@ void deleteFile(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && !writable(st)) fail(path, EACCES);
     if (::unlink(path.c_str()) != 0) fail(path, errno);
+}
+
+namespace {
+
+uint64_t fnv1a(const std::string& bytes) {
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+} // namespace
+
+FileStamp stampOf(const std::string& path, const std::string& bytes) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) fail(path, errno);
+    return {static_cast<uint64_t>(st.st_size),
+            static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, fnv1a(bytes)};
+}
+
+bool changedSince(const std::string& path, const FileStamp& stamp) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) return false;
+    return stampOf(path, readWholeFile(path)) != stamp;
 }
 
 std::string baseNameOf(const std::string& path) {

@@ -2,6 +2,7 @@
 // The program directory, where the design programs and their material files live. It behaves
 // as on Windows: names compare without regard to case, and a file that exists under another
 // case is the one read, replaced or deleted. Nothing is read or written outside it.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ public:
     // Existence of a file name (for the design programs' executables), ignoring case.
     bool hasFile(const std::string& fileName) const;
 
-    // Entries whose name ends with the extension (ignoring case), sorted by name.
+    // Regular files whose name ends with the extension (ignoring case), sorted by name.
     std::vector<std::string> namesWithExtension(const std::string& extension) const;
 
 private:
@@ -42,6 +43,19 @@ std::string readFirstBytes(const std::string& path, size_t n);
 // file or directory is refused. Throws IoError; the old file is then untouched.
 void writeFileAtomically(const std::string& path, const std::string& bytes);
 void deleteFile(const std::string& path);
+
+// What a file was when it was read or written: its size, modification time and a hash of
+// its bytes, to tell whether someone has changed it since.
+struct FileStamp {
+    uint64_t size = 0;
+    int64_t modifiedNs = 0;
+    uint64_t hash = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// The stamp of `path`, whose bytes are `bytes` (just read or written). Throws IoError.
+FileStamp stampOf(const std::string& path, const std::string& bytes);
+// True when the file is no longer what `stamp` describes; a file that is gone is not changed.
+bool changedSince(const std::string& path, const FileStamp& stamp);
 
 // Base name of a path: its file name without directory and extension.
 std::string baseNameOf(const std::string& path);

@@ -260,8 +260,8 @@ void enterCellText(const GridColumn& column, NumberRow& row, const std::string& 
     if (!converted.empty()) {
         switch (column.entry) {
         case Entry::IntAsReal: value = static_cast<float>(parseInteger(converted)); break;
-        case Entry::Thousandths: value = static_cast<float>(parseReal(converted, separator) / 1000.0); break;
-        default: value = static_cast<float>(parseReal(converted, separator)); break;
+        case Entry::Thousandths: value = toSingle(parseReal(converted, separator) / 1000.0, converted); break;
+        default: value = toSingle(parseReal(converted, separator), converted); break;
         }
     }
     row.v[column.field->single] = value;

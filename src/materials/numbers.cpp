@@ -30,6 +30,11 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
+std::string fixedPad(std::string s, int w) {
+    if (static_cast<int>(s.size()) < w) s.insert(0, w - s.size(), ' ');
+    return s;
+}
+
 } // namespace
 
 int32_t parseInteger(const std::string& text) {
@@ -91,6 +96,11 @@ double parseReal(const std::string& text, char decimalSeparator) {
     return v;
 }
 
+float toSingle(double value, const std::string& text) {
+    if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) throw ConversionError(text, false);
+    return static_cast<float>(value);
+}
+
 long long roundHalfEven(double x) {
     return static_cast<long long>(std::nearbyint(x));
 }
@@ -102,12 +112,13 @@ long long roundHalfEven(long double x) {
 std::string fixed(double x, int w, int d) {
     // std::to_chars always writes a point; printf would follow the C locale, which the GUI
     // toolkit sets from the user's settings (a comma on a Swedish desktop).
+    if (std::isnan(x)) return fixedPad("nan", w);
+    if (std::isinf(x)) return fixedPad(x < 0 ? "-inf" : "inf", w);
     char buf[400];
     std::string s(buf, std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, d).ptr);
     // A value that rounds to zero is shown without a minus sign.
     if (s.front() == '-' && s.find_first_of("123456789") == std::string::npos) s.erase(0, 1);
-    if (static_cast<int>(s.size()) < w) s.insert(0, w - s.size(), ' ');
-    return s;
+    return fixedPad(std::move(s), w);
 }
 
 std::string fixedCut(double x, int w, int d, int n) {

@@ -21,12 +21,16 @@ int16_t parseInt16(const std::string& text);
 // Real number with the given decimal separator (optional blanks around, sign, digits,
 // separator, exponent). Throws ConversionError.
 double parseReal(const std::string& text, char decimalSeparator);
+// A parsed value as the Single of a file; `text` is what was typed. Throws ConversionError
+// when the value does not fit a Single instead of storing an infinity.
+float toSingle(double value, const std::string& text);
 
 // Nearest whole number, a half going to the even neighbour.
 long long roundHalfEven(double x);
 long long roundHalfEven(long double x);
 
 // x rounded to d decimals with a point, padded on the left with blanks to w characters.
+// A damaged value reads "inf", "-inf" or "nan", so that it is never taken for a number.
 std::string fixed(double x, int w, int d);
 // fixed() cut to its first n characters.
 std::string fixedCut(double x, int w, int d, int n);

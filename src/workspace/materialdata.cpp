@@ -1,6 +1,9 @@
 #include "workspace/materialdata.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
 #include "materials/valve.h"
@@ -12,6 +15,8 @@
 
 namespace belmora {
 
+namespace fs = std::filesystem;
+
 namespace {
 
 void place(Control& c, std::string_view caption, const char* hint, int left, int top, int width, int height) {
@@ -21,6 +26,16 @@ void place(Control& c, std::string_view caption, const char* hint, int left, int
 }
 
 constexpr const char* kNoFileChosen = "Ingen materialfil är vald!";
+
+// The editor reads only regular files of a material file's size: a pipe or a device named like
+// a material file would hang it or exhaust its memory.
+void refuseUnlessPlainFile(const std::string& path) {
+    constexpr long long kLargest = 1LL << 30;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return; // the read itself reports a missing file
+    if (!S_ISREG(st.st_mode)) throw IoError(path, "Det är ingen vanlig fil och kan inte öppnas.");
+    if (st.st_size > kLargest) throw IoError(path, "Filen är större än 1 GiB och kan inte vara en materialfil.");
+}
 
 std::string saveQuestion(const std::string& name) {
     return "Skall ändringar i filen\r" + name + "\rsparas?";
@@ -239,19 +254,35 @@ void TMaterialdata::openCommandLineFile() {
     std::string base = baseNameOf(arg);
     KindId kind = opened->id;
     if (opened->isValve()) {
-        doc.currentPath = arg;
+        refuseUnlessPlainFile(arg);
         std::string name = valveKindNameOf(readFirstBytes(arg, layout->recordSize));
         auto valve = valveKindByName(name);
         if (!valve)
             throw BelmoraError("Filen " + arg + "\rhör inte till någon ventilsort (\"" + name +
                                "\").\rFilen öppnas inte.");
         kind = *valve;
+        doc.currentPath = arg;
     }
+    const std::string path = dir_.fileFor(base, std::string(describe(kind).layout.extension));
+    refuseUnlessPlainFile(path);
+    tellWhereOutsideFileIsRead(arg, path);
     button(kind).check();
     ComboBox1.setText(base);
+    // Opened from the command line counts as picked: the questions name this file.
+    doc.currentName = base;
     branch(kind).read();
     // The name came from the command line, not from the box: refresh what follows from it.
     ComboBox1Change();
+}
+
+void TMaterialdata::tellWhereOutsideFileIsRead(const std::string& arg, const std::string& path) {
+    fs::path given = fs::path(arg).parent_path();
+    if (given.empty()) given = ".";
+    std::error_code ec;
+    if (fs::equivalent(given, dir_.path(), ec)) return;
+    ask(MessageKind::Information, MessageButtons::Ok,
+        "Filen\r" + arg + "\rligger utanför programmets bibliotek. Materialfiler läses och sparas bara där,\r" +
+            "så filen\r" + path + "\röppnas och sparas i stället.");
 }
 
 void TMaterialdata::KnappEnabled() {
@@ -375,6 +406,33 @@ void TMaterialdata::readSelectedKind() {
     if (auto kind = selectedKind()) branch(*kind).read();
 }
 
+std::string TMaterialdata::readMaterialFile(const std::string& path) {
+    refuseUnlessPlainFile(path);
+    std::string bytes = readWholeFile(path);
+    stamps_[path] = stampOf(path, bytes);
+    return bytes;
+}
+
+void TMaterialdata::writeMaterialFile(const std::string& path, const std::string& bytes) {
+    writeFileAtomically(path, bytes);
+    stamps_[path] = stampOf(path, bytes);
+}
+
+bool TMaterialdata::mayReplace(const std::string& path, bool deleting) {
+    auto known = stamps_.find(path);
+    if (known == stamps_.end()) return true;
+    refuseUnlessPlainFile(path);
+    if (!changedSince(path, known->second)) return true;
+    beep();
+    return ask(MessageKind::Warning, MessageButtons::YesNo,
+               "Filen\r" + path + "\rhar ändrats av någon annan sedan den lästes här.\rSkall den " +
+                   (deleting ? "raderas" : "ersättas") + " ändå?") == Answer::Yes;
+}
+
+std::string TMaterialdata::writerPath(KindId kind) const {
+    return boxFilePath(std::string(describe(kind).layout.extension));
+}
+
 void TMaterialdata::ComboBox1Change() {
     const std::string& text = ComboBox1.text();
     doc.savedFile = false;
@@ -442,7 +500,7 @@ void TMaterialdata::SparaClick() {
             return;
     }
     auto kind = selectedKind();
-    if (!kind) return;
+    if (!kind || !mayReplace(writerPath(*kind), false)) return;
     doc.currentName = text;
     const std::string savedName = utf8Left(fromAnsi(toAnsi(text)), 12);
     KindBranch& b = branch(*kind);
@@ -473,10 +531,12 @@ void TMaterialdata::RaderaClick() {
     // Without a selected kind there is no extension, and no file may be named by the box alone.
     auto kind = selectedKind();
     if (!kind) return;
-    const std::string extension(describe(*kind).layout.extension);
-    doc.currentPath = dir_.fileFor(text, extension);
-    if (dir_.exists(text, extension)) {
-        deleteFile(doc.currentPath);
+    const std::string path = writerPath(*kind);
+    if (!mayReplace(path, true)) return;
+    doc.currentPath = path;
+    if (dir_.exists(text, std::string(describe(*kind).layout.extension))) {
+        deleteFile(path);
+        stamps_.erase(path);
         ComboBoxKomplettering();
     } else {
         beep();
@@ -489,6 +549,7 @@ void TMaterialdata::ComboBoxKomplettering() {
 }
 
 bool TMaterialdata::saveByKind(KindId kind, bool sortFirst) {
+    if (!mayReplace(writerPath(kind), false)) return false;
     KindBranch& b = branch(kind);
     if (!b.check()) return false;
     if (sortFirst) b.sort();
@@ -638,7 +699,8 @@ void TMaterialdata::UtskriftClick() {
         b.sort();
         b.show();
     }
-    const std::string path = boxFilePath(std::string(info.layout.extension));
+    const std::string path = writerPath(*kind);
+    refuseUnlessPlainFile(path);
     // Without a printer the listing may be saved beside the material file, as "<file>.pdf".
     printOrSaveAsPdf(platform_, path + ".pdf", [&](Printer& printer) {
         return printListing(info, printer, platform_.messages, path, ComboBox1.text(), state.decimalMode);

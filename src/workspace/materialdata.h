@@ -3,6 +3,7 @@
 // window. What is edited is its document; the Qt window only shows this state and forwards events.
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -103,6 +104,11 @@ public:
     std::string DecimalFormat(const std::string& text) const override;
     // Reads the file named in the file-name box with the selected kind's reader.
     void readSelectedKind();
+    // The kinds' readers and writers go through these: each file is remembered as it was read
+    // or written, so that a file someone else has changed since is not replaced or deleted
+    // without a question. A directory, device or pipe is refused instead of read.
+    std::string readMaterialFile(const std::string& path);
+    void writeMaterialFile(const std::string& path, const std::string& bytes);
 
     // ---- What is edited, and the window's own state ------------------------------------------
     Document doc{StringGrid1};
@@ -144,12 +150,19 @@ private:
     void placeControls();
     void applyHostMode();
     void openCommandLineFile();
+    // A command-line file outside the program directory: says which file is read and saved.
+    void tellWhereOutsideFileIsRead(const std::string& arg, const std::string& path);
     void refreshCaption();
     // The kind's check and writer; false when the check refused the rows.
     bool saveByKind(KindId kind, bool sortFirst);
     // Saves the edits before they would be thrown away; false (after saying why) when they
     // could not be saved, so that the caller keeps them.
     bool saveEditsOrExplain(KindId kind, bool sortFirst);
+    // The file the kind's writer writes: the name in the file-name box.
+    std::string writerPath(KindId kind) const;
+    // False when someone else has changed the file since it was read here and the user does
+    // not want it replaced (or deleted).
+    bool mayReplace(const std::string& path, bool deleting);
 
     Platform platform_;
     ProgramDirectory dir_;
@@ -158,6 +171,7 @@ private:
     std::array<std::unique_ptr<KindBranch>, kKindCount> branches_;
     bool commandLineOpened_ = false;
     std::optional<KindId> shownKind_; // the kind whose selection ran last
+    std::map<std::string, FileStamp> stamps_; // by path: each file as last read or written here
 };
 
 } // namespace belmora

@@ -19,7 +19,7 @@ void NumberKind::prepareGrid() {
 void NumberKind::read() {
     if (w.ComboBox1.text().empty()) return;
     const std::string path = pathToRead();
-    NumberFile file = decodeNumberFile(kind.layout, readWholeFile(path), path);
+    NumberFile file = decodeNumberFile(kind.layout, w.readMaterialFile(path), path);
     if (!versionAccepted(file.header.version)) return;
     // Reading only the first twenty rows and saving later would silently drop the others.
     if (file.rows.size() > static_cast<size_t>(*kind.rowLimit))
@@ -51,11 +51,11 @@ void NumberKind::write() {
     if (kind.layout.drivKvsOffset) {
         if (w.Edit2.text().empty()) w.Edit2.setText("0");
         w.Edit2.setText(w.DecimalFormat(w.Edit2.text()));
-        content.drivKvs = static_cast<float>(parseReal(w.Edit2.text(), w.localeSeparator()));
+        content.drivKvs = toSingle(parseReal(w.Edit2.text(), w.localeSeparator()), w.Edit2.text());
     }
     content.info1 = w.Inform1.text();
     content.info2 = w.Inform2.text();
-    writeFileAtomically(path, encodeNumberFile(kind.layout, content));
+    w.writeMaterialFile(path, encodeNumberFile(kind.layout, content));
     w.doc.markSaved(path);
     w.KnappEnabled();
 }

@@ -36,7 +36,7 @@ void TextKind::prepareGrid() {
 void TextKind::read() {
     if (w.ComboBox1.text().empty()) return;
     const std::string path = pathToRead();
-    TextFile file = decodeTextFile(kind.layout, readWholeFile(path), path);
+    TextFile file = decodeTextFile(kind.layout, w.readMaterialFile(path), path);
     if (!versionAccepted(file.header.version)) return;
     w.doc.currentPath = path;
     w.Inform1.setText(file.header.info1);
@@ -70,8 +70,7 @@ void TextKind::sort() {
 void TextKind::write() {
     const std::string path = w.boxFilePath(std::string(kind.layout.extension));
     GridRows rows(w.doc.cells(), kind.fixedRows);
-    writeFileAtomically(path,
-                        encodeTextFile(kind.layout, rows, w.Inform1.text(), w.Inform2.text(), w.doc.kindName));
+    w.writeMaterialFile(path, encodeTextFile(kind.layout, rows, w.Inform1.text(), w.Inform2.text(), w.doc.kindName));
     w.doc.markSaved(path);
     w.KnappEnabled();
 }

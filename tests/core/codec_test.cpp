@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "materials/codec.h"
 #include "materials/numbers.h"
 #include "platform/errors.h"
@@ -46,6 +49,19 @@ TEST(Numbers, FixedAndRounding) {
     EXPECT_EQ(4, roundHalfEven(3.5));
     EXPECT_EQ(-2, roundHalfEven(-2.5));
     EXPECT_EQ("1234567890", fixedCut(1234567890123.0, 0, 0, 10));
+    // Damaged values of a file keep their sign and never look like a number.
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(" -inf", fixed(-inf, 5, 2));
+    EXPECT_EQ("inf", fixed(inf, 0, 1));
+    EXPECT_EQ("  nan", fixed(std::nan(""), 5, 1));
+    EXPECT_EQ("nan", fixed(-std::nan(""), 0, 1));
+}
+
+TEST(Numbers, ValuesBeyondASingleAreConversionErrors) {
+    EXPECT_EQ(3.0e38f, toSingle(3.0e38, "3e38"));
+    EXPECT_EQ(0.0f, toSingle(1e-50, "1e-50"));
+    for (double beyond : {1e42, -1e39, 3.5e38})
+        EXPECT_THROW(toSingle(beyond, "x"), ConversionError) << beyond;
 }
 
 TEST(Numbers, ParsingWithAnExplicitSeparator) {

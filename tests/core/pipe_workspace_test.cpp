@@ -132,6 +132,15 @@ TEST(PipeFiles, CellEntryAcceptsEitherSeparatorAndReportsBadNumbers) {
         ws.type(2, 3, "");
         EXPECT_EQ(0.0f, ws->doc.rows()[1].v[kMaxR]);
         EXPECT_TRUE(ws->doc.unsavedChanges());
+        // A number that does not fit the file's Single is refused like any other.
+        for (const char* huge : {"1e42", "-1e42"}) {
+            const size_t shown = ws.messages().size();
+            ws.type(1, 3, huge);
+            ws.type(2, 4, huge);
+            EXPECT_EQ(shown + 2, ws.messages().size()) << huge;
+            EXPECT_EQ(0.0216f, ws->doc.rows()[1].v[kInvDiam]);
+            EXPECT_EQ(100.0f, ws->doc.rows()[2].v[kMaxR]);
+        }
     }
 }
 

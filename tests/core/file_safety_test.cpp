@@ -1,0 +1,198 @@
+// Catalogues that change behind the editor's back, entries that are no material files, and
+// failures that must not cost the user the rows being edited.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+#include "workspace_fixture.h"
+
+#include "materials/codec.h"
+
+using namespace belmora;
+using namespace belmora::testing;
+
+namespace {
+
+constexpr const char* kChangedByOthers = "har ändrats av någon annan";
+
+// The pipe files A and B, A picked and its first dimension typed as 12.
+struct Edited {
+    TempDir dir;
+    std::unique_ptr<Workspace> ws;
+    Edited() {
+        dir.write("A.rrm", numberFile(pipeLayout(), {pipeRow(10, 0.0125f), pipeRow(15, 0.0216f)}, "Rör"));
+        dir.write("B.rrm", numberFile(pipeLayout(), {pipeRow(20, 0.0273f)}, "Rör"));
+        ws = std::make_unique<Workspace>(dir);
+        ws->click(KindId::Pipe);
+        ws->pick("A");
+        ws->type(0, 3, "12");
+    }
+    Workspace& operator*() { return *ws; }
+};
+
+// Another engineer saves A: with other rows, or with bytes of the same size and, afterwards,
+// the old modification time (only the bytes themselves tell then).
+void saveBehindTheEditor(const TempDir& dir, bool sameSizeAndTime) {
+    const std::string path = dir.file("A.rrm");
+    struct stat before {};
+    ASSERT_EQ(0, ::stat(path.c_str(), &before));
+    if (!sameSizeAndTime) {
+        dir.write("A.rrm", numberFile(pipeLayout(), {pipeRow(30, 0.0350f)}, "Rör", "Kollegans"));
+        return;
+    }
+    std::string bytes = dir.read("A.rrm");
+    bytes[2] = static_cast<char>(bytes[2] + 1);
+    dir.write("A.rrm", bytes);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(0, ::utimensat(AT_FDCWD, path.c_str(), times, 0));
+}
+
+} // namespace
+
+TEST(SharedCatalogue, ChangedFileIsReplacedOrDeletedOnlyAfterAQuestion) {
+    struct Action {
+        const char* name;
+        std::vector<Answer> answers; // the last one answers the question about the changed file
+        std::function<void(Workspace&)> run;
+    };
+    const std::vector<Action> actions{
+        {"Spara", {Answer::No}, [](Workspace& ws) { ws.save(); }},
+        {"Radera", {Answer::Yes, Answer::No}, [](Workspace& ws) { ws->handleEvent([&] { ws->RaderaClick(); }); }},
+        {"Avsluta", {Answer::Yes, Answer::No}, [](Workspace& ws) { EXPECT_FALSE(ws->FormClose()); }},
+        {"byte av sort", {Answer::Yes, Answer::No}, [](Workspace& ws) { ws.click(KindId::Radiator); }},
+        {"val av fil", {Answer::Yes, Answer::No}, [](Workspace& ws) { ws.pick("B"); }},
+    };
+    for (bool sameSizeAndTime : {false, true}) {
+        for (const Action& action : actions) {
+            SCOPED_TRACE(std::string(action.name) + (sameSizeAndTime ? ", same size and time" : ""));
+            Edited e;
+            Workspace& ws = *e;
+            saveBehindTheEditor(e.dir, sameSizeAndTime);
+            const std::string theirs = e.dir.read("A.rrm");
+            for (Answer a : action.answers) ws.fake.messages.answer(a);
+            action.run(ws);
+            ASSERT_FALSE(ws.messages().empty());
+            EXPECT_NE(std::string::npos, ws.messages().back().find(kChangedByOthers));
+            EXPECT_EQ(MessageKind::Warning, ws.fake.messages.shown.back().kind);
+            EXPECT_EQ(theirs, e.dir.read("A.rrm"));
+            EXPECT_TRUE(ws->RoerButton.checked());
+            EXPECT_EQ(12, ws->doc.rows()[1].dim);
+            EXPECT_TRUE(ws->doc.unsavedChanges());
+        }
+    }
+}
+
+TEST(SharedCatalogue, YesReplacesAndTheEditorsOwnSavesAskNothing) {
+    Edited e;
+    Workspace& ws = *e;
+    saveBehindTheEditor(e.dir, false);
+    ws.fake.messages.answer(Answer::Yes);
+    ws.save();
+    EXPECT_EQ(12, readInt16(e.dir.read("A.rrm"), 2));
+    const size_t asked = ws.messages().size();
+    ws.type(0, 3, "13");
+    ws.save();
+    ws.type(0, 3, "14");
+    EXPECT_TRUE(ws->FormClose());
+    EXPECT_EQ(asked + 1, ws.messages().size()); // only "Skall ändringar i filen ... sparas?"
+    EXPECT_EQ(14, readInt16(e.dir.read("A.rrm"), 2));
+}
+
+namespace {
+
+// Notices a reader that opens a pipe and waits for a writer (it would wait for ever), and
+// releases it with an end of file.
+class BlockedReaderWatch {
+public:
+    explicit BlockedReaderWatch(std::string fifo) : fifo_(std::move(fifo)), thread_([this] { watch(); }) {}
+    ~BlockedReaderWatch() {
+        stop_ = true;
+        thread_.join();
+    }
+    bool sawBlockedReader() const { return blocked_; }
+
+private:
+    void watch() {
+        while (!stop_) {
+            int fd = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                blocked_ = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    std::string fifo_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> blocked_{false};
+    std::thread thread_;
+};
+
+} // namespace
+
+TEST(OddEntries, TheFileListSkipsWhatIsNoRegularFile) {
+    TempDir dir;
+    dir.write("R.trm", textFile(radiatorLayout(), {{"R1", "600"}}, "radiator"));
+    ASSERT_EQ(0, ::mkfifo(dir.file("X.trm").c_str(), 0644));
+    std::filesystem::create_directory(dir.file("D.trm"));
+    std::filesystem::create_symlink("/dev/zero", dir.file("Z.trm"));
+    BlockedReaderWatch watch(dir.file("X.trm"));
+    Workspace ws(dir);
+    ws.click(KindId::Radiator);
+    EXPECT_EQ((std::vector<std::string>{"R"}), ws->ComboBox1.items());
+    EXPECT_FALSE(watch.sawBlockedReader());
+}
+
+TEST(OddEntries, ACommandLineFileThatIsNoMaterialFileIsRefusedAndNothingChanges) {
+    struct Entry {
+        const char* name;
+        std::function<void(const TempDir&, const std::string&)> make;
+    };
+    const std::vector<Entry> entries{
+        {"X.trm", [](const TempDir& d, const std::string& n) { ASSERT_EQ(0, ::mkfifo(d.file(n).c_str(), 0644)); }},
+        {"X.rrm", [](const TempDir& d, const std::string& n) { std::filesystem::create_directory(d.file(n)); }},
+        {"X.lab", [](const TempDir& d, const std::string& n) { std::filesystem::create_symlink("/dev/zero", d.file(n)); }},
+        {"X.wrm", [](const TempDir& d, const std::string& n) { std::filesystem::resize_file(d.file(n), (1ull << 30) + 1); }},
+        {"X.rvm", [](const TempDir& d, const std::string& n) { ASSERT_EQ(0, ::mkfifo(d.file(n).c_str(), 0644)); }},
+    };
+    for (const Entry& entry : entries) {
+        SCOPED_TRACE(entry.name);
+        TempDir dir;
+        if (std::string(entry.name) == "X.wrm") dir.write(entry.name, "");
+        entry.make(dir, entry.name);
+        std::optional<BlockedReaderWatch> watch;
+        if (std::filesystem::is_fifo(dir.file(entry.name))) watch.emplace(dir.file(entry.name));
+        Workspace ws(dir, ',', {dir.file(entry.name)});
+        ASSERT_FALSE(ws.messages().empty());
+        EXPECT_NE(std::string::npos, ws.messages().back().find(dir.file(entry.name)));
+        EXPECT_EQ(MessageKind::Error, ws.fake.messages.shown.back().kind);
+        EXPECT_FALSE(ws->selectedKind().has_value());
+        EXPECT_EQ("", ws->ComboBox1.text());
+        EXPECT_EQ("", ws->doc.currentPath);
+        EXPECT_FALSE(watch && watch->sawBlockedReader());
+    }
+}
+
+TEST(EventBoundary, AnyFailureBecomesAMessageAndTheEditsStay) {
+    Edited e;
+    Workspace& ws = *e;
+    const std::vector<std::pair<std::function<void()>, std::string>> failures{
+        {[] { throw std::bad_alloc(); }, "Minnet räckte inte till"},
+        {[] { throw std::length_error("vector"); }, "vector"},
+    };
+    for (const auto& [fail, said] : failures) {
+        ws->handleEvent(fail);
+        EXPECT_NE(std::string::npos, ws.messages().back().find(said));
+        EXPECT_EQ(MessageKind::Error, ws.fake.messages.shown.back().kind);
+    }
+    EXPECT_EQ(12, ws->doc.rows()[1].dim);
+    EXPECT_TRUE(ws->doc.unsavedChanges());
+}
