@@ -56,9 +56,26 @@ protected:
 // up or another window (a message box) comes to the front.
 bool choosesFromList(const QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) return true;
-    if (event->type() != QEvent::KeyPress) return false;
+    // The open list takes Return already as a shortcut, before the key press itself.
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
     const int key = static_cast<const QKeyEvent*>(event)->key();
     return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// The closed box steps through its list with the arrow and page keys and the mouse wheel;
+// Ctrl with an arrow and Alt+Down are the line's and the list's own keys.
+bool stepsThroughList(const QEvent* event) {
+    if (event->type() == QEvent::Wheel) return true;
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: return true;
+    default: return false;
+    }
 }
 
 bool leavesControl(const QEvent* event) {
@@ -247,7 +264,7 @@ void MainWindow::createFileNameBox() {
     connect(box->lineEdit(), &QLineEdit::textEdited, this,
             [this, &c](const QString& text) { run([&] { c.type(text.toStdString()); }); });
     // The box also reports a typed text that matches an item as chosen when editing ends; only
-    // a choice made in the list is a pick.
+    // a choice made in the list, or a step through it in the closed box, is a pick.
     box->view()->installEventFilter(this);
     box->view()->viewport()->installEventFilter(this);
     connect(box, &QComboBox::textActivated, this, [this, &c](const QString& item) {
@@ -412,10 +429,10 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == fileNameBox_ && event->type() == QEvent::FocusIn) logic_->ComboBox1.focusIn();
-    if (fileNameBox_ && (watched == fileNameBox_->view() || watched == fileNameBox_->view()->viewport()) &&
-        choosesFromList(event)) {
+    const bool inList = fileNameBox_ && (watched == fileNameBox_->view() || watched == fileNameBox_->view()->viewport());
+    if ((inList && choosesFromList(event)) || (watched == fileNameBox_ && stepsThroughList(event))) {
         choosingFromList_ = true;
-        // The choice is reported while this event is handled; a release that chose nothing is forgotten.
+        // The choice is reported while this event is handled; an event that chose nothing is forgotten.
         QMetaObject::invokeMethod(this, [this] { choosingFromList_ = false; }, Qt::QueuedConnection);
     }
     if (event->type() == QEvent::FocusOut && leavesControl(event)) {

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <memory>
@@ -55,6 +56,7 @@ private slots:
     void deleteEditsTheCellTextOrDeletesTheRow();
     void savingUnderATypedNameAsksOnceAndLeavesTheBox();
     void typingAListedNameKeepsTheRowsShown();
+    void choosingFromTheListWithTheKeyboardOrWheelIsAPick();
     void closingIsRefusedWhenTheEditsCannotBeSaved();
     void omShowsTheAboutTextsAndTheRadiatorButtonTheBuilder();
     void contextMenusOfEditBoxesAndGridCellsAreSwedish();
@@ -245,6 +247,48 @@ void MainWindowTest::typingAListedNameKeepsTheRowsShown() {
     QCOMPARE(grid_->model()->rowCount(), 2);
     QCOMPARE(logic().doc.rows()[1].dim, int16_t{40});
     QVERIFY(logic().doc.savedFile);
+}
+
+void MainWindowTest::choosingFromTheListWithTheKeyboardOrWheelIsAPick() {
+    writePipeFile("Injust.rrm", 2);
+    writePipeFile("Radvent.rrm", 5);
+    writePipeFile("Stalror.rrm", 3);
+    selectPipeKindAndPick("Injust");
+    QComboBox* box = child<QComboBox>("ComboBox1");
+    box->setFocus();
+    QWidget* typing = box->lineEdit(); // where the keys of the focused box arrive
+    auto shows = [&](const char* name, int rows) {
+        QCOMPARE(box->currentText(), QString::fromLatin1(name));
+        QCOMPARE(logic().doc.currentName, std::string(name));
+        QCOMPARE(grid_->model()->rowCount(), rows);
+    };
+
+    QTest::keyClick(typing, Qt::Key_Down); // the closed box steps to the next name
+    shows("Radvent", 5);
+
+    QTest::keyClick(typing, Qt::Key_Down, Qt::AltModifier); // opens the list
+    QTRY_VERIFY(box->view()->isVisible());
+    QTest::keyClick(box->view(), Qt::Key_Down);
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    shows("Stalror", 3);
+
+    // A step is a pick like any other: unsaved edits are asked about first.
+    logic().handleEvent([&] { logic().StringGrid1.editCell(0, 3, "40"); });
+    fakes_->messages.answer(Answer::No);
+    QTest::keyClick(typing, Qt::Key_PageUp);
+    QCOMPARE(fakes_->messages.texts(), std::vector<std::string>{"Skall ändringar i filen\rStalror\rsparas?"});
+    shows("Radvent", 5);
+
+    QTest::keyClick(typing, Qt::Key_F4);
+    QTRY_VERIFY(box->view()->isVisible());
+    QTest::keyClick(box->view(), Qt::Key_Up);
+    QTest::keyClick(box->view(), Qt::Key_Enter);
+    shows("Injust", 2);
+
+    const QPointF at = QRectF(box->rect()).center();
+    QWheelEvent down(at, box->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &down);
+    shows("Radvent", 5);
 }
 
 void MainWindowTest::savingUnderATypedNameAsksOnceAndLeavesTheBox() {
