@@ -254,7 +254,11 @@ void MainWindow::createFileNameBox() {
         }
         // The limit holds for typing; a longer name set by the program is shown whole.
         box->lineEdit()->setMaxLength(std::max<int>(c.maxLength(), static_cast<int>(qs(c.text()).size())));
-        if (box->currentText() != qs(c.text())) box->setEditText(qs(c.text()));
+        // The list's current entry follows the text, so that stepping goes on from the name shown.
+        const QString text = qs(c.text());
+        const int current = box->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        if (box->currentIndex() != current) box->setCurrentIndex(current);
+        if (box->currentText() != text) box->setEditText(text);
     };
     mirrored_.push_back(&c);
     c.onFocusRequest = [box] {

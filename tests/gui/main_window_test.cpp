@@ -253,7 +253,7 @@ void MainWindowTest::choosingFromTheListWithTheKeyboardOrWheelIsAPick() {
     writePipeFile("Injust.rrm", 2);
     writePipeFile("Radvent.rrm", 5);
     writePipeFile("Stalror.rrm", 3);
-    selectPipeKindAndPick("Injust");
+    clickKind(window_.get(), "RoerButton");
     QComboBox* box = child<QComboBox>("ComboBox1");
     box->setFocus();
     QWidget* typing = box->lineEdit(); // where the keys of the focused box arrive
@@ -263,7 +263,10 @@ void MainWindowTest::choosingFromTheListWithTheKeyboardOrWheelIsAPick() {
         QCOMPARE(grid_->model()->rowCount(), rows);
     };
 
-    QTest::keyClick(typing, Qt::Key_Down); // the closed box steps to the next name
+    // The closed box steps from the empty name to the first one, then to the next.
+    QTest::keyClick(typing, Qt::Key_Down);
+    shows("Injust", 2);
+    QTest::keyClick(typing, Qt::Key_Down);
     shows("Radvent", 5);
 
     QTest::keyClick(typing, Qt::Key_Down, Qt::AltModifier); // opens the list
