@@ -27,13 +27,13 @@ void place(Control& c, std::string_view caption, const char* hint, int left, int
 
 constexpr const char* kNoFileChosen = "Ingen materialfil är vald!";
 
-// The editor reads only regular files of a material file's size: a pipe or a device named like
-// a material file would hang it or exhaust its memory.
+// The editor reads, replaces and deletes only regular files of a material file's size: a pipe or
+// a device named like a material file would hang it or exhaust its memory.
 void refuseUnlessPlainFile(const std::string& path) {
     constexpr long long kLargest = 1LL << 30;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return; // the read itself reports a missing file
-    if (!S_ISREG(st.st_mode)) throw IoError(path, "Det är ingen vanlig fil och kan inte öppnas.");
+    if (!S_ISREG(st.st_mode)) throw IoError(path, "Det är ingen vanlig fil, så den kan inte vara en materialfil.");
     if (st.st_size > kLargest) throw IoError(path, "Filen är större än 1 GiB och kan inte vara en materialfil.");
 }
 
@@ -419,9 +419,9 @@ void TMaterialdata::writeMaterialFile(const std::string& path, const std::string
 }
 
 bool TMaterialdata::mayReplace(const std::string& path, bool deleting) {
+    refuseUnlessPlainFile(path);
     auto known = stamps_.find(path);
     if (known == stamps_.end()) return true;
-    refuseUnlessPlainFile(path);
     if (!changedSince(path, known->second)) return true;
     beep();
     return ask(MessageKind::Warning, MessageButtons::YesNo,

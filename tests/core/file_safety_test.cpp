@@ -148,6 +148,13 @@ TEST(OddEntries, TheFileListSkipsWhatIsNoRegularFile) {
     Workspace ws(dir);
     ws.click(KindId::Radiator);
     EXPECT_EQ((std::vector<std::string>{"R"}), ws->ComboBox1.items());
+    // Nor is such an entry replaced or deleted when its name is typed.
+    ws.typeName("X");
+    ws.save();
+    EXPECT_NE(std::string::npos, ws.messages().back().find("ingen vanlig fil"));
+    ws->handleEvent([&] { ws->RaderaClick(); });
+    EXPECT_NE(std::string::npos, ws.messages().back().find("ingen vanlig fil"));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.file("X.trm")));
     EXPECT_FALSE(watch.sawBlockedReader());
 }
 
