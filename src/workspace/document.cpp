@@ -10,6 +10,12 @@ void Document::markSaved(const std::string& path) {
     savedFile = true;
 }
 
+void Document::writeCell(int col, int row, const std::string& text) {
+    if (cells_.cell(col, row) == text) return;
+    cells_.setCell(col, row, text);
+    unsaved_ = true;
+}
+
 // ---- Number kinds -------------------------------------------------------------------------
 
 void Document::resetNumberRows() {

@@ -59,8 +59,11 @@ public:
     // An empty row after grid row `rad`.
     void insertTextRow(const KindDescription& kind, int rad);
     void removeTextRow(const KindDescription& kind, int gridRow);
-    // A cell written by the radiator list builder.
-    void writeCell(int col, int row, const std::string& text) { cells_.setCell(col, row, text); }
+    // A data cell was typed into; the grid holds its text already.
+    void cellTyped() { unsaved_ = true; }
+    // A cell written by the program for the user: the radiator list builder's rows, the
+    // carry-down of the radiator grid. A cell that gets another text is a change like typing.
+    void writeCell(int col, int row, const std::string& text);
 
 private:
     Grid& cells_;

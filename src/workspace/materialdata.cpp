@@ -337,8 +337,9 @@ void TMaterialdata::InmatnHlpButtonClick() {
 void TMaterialdata::selectKind(KindId kind) {
     const KindDescription& info = describe(kind);
     // The question about unsaved changes comes first, while the grid still has the shape of
-    // the rows it asks about. Edits that could not be saved keep the previous kind.
-    if (utf8Lower(doc.kindName) != utf8Lower(std::string(info.kindName)) && !SkallDataSparas()) {
+    // the rows it asks about; it comes with every change of kind, also between the two pipe
+    // kinds that share the kind name "Rör". Edits that could not be saved keep the previous kind.
+    if (shownKind_ != kind && !SkallDataSparas()) {
         if (shownKind_)
             button(*shownKind_).restoreCheck();
         else
@@ -560,7 +561,8 @@ bool TMaterialdata::saveByKind(KindId kind, bool sortFirst) {
 bool TMaterialdata::SkallDataSparas() {
     if (!doc.unsavedChanges()) return true;
     beep();
-    if (ask(MessageKind::Confirmation, MessageButtons::YesNo, saveQuestion(doc.currentName)) != Answer::Yes) {
+    // Yes writes the file the box names, so the question names that one.
+    if (ask(MessageKind::Confirmation, MessageButtons::YesNo, saveQuestion(ComboBox1.text())) != Answer::Yes) {
         doc.forgetChanges();
         return true;
     }
@@ -588,7 +590,7 @@ bool TMaterialdata::saveEditsOrExplain(KindId kind, bool sortFirst) {
 bool TMaterialdata::FormClose() {
     if (!doc.unsavedChanges()) return true;
     beep();
-    if (ask(MessageKind::Confirmation, MessageButtons::YesNo, saveQuestion(doc.currentName)) != Answer::Yes)
+    if (ask(MessageKind::Confirmation, MessageButtons::YesNo, saveQuestion(ComboBox1.text())) != Answer::Yes)
         return true;
     auto kind = selectedKind();
     return !kind || saveEditsOrExplain(*kind, false);
@@ -612,8 +614,9 @@ void TMaterialdata::Edit2Exit() {
 
 void TMaterialdata::StringGrid1SetEditText(int col, int row, const std::string& value) {
     auto kind = selectedKind();
-    if (!kind || !describe(*kind).cellEntry) return;
-    if (row < firstDataRow()) return;
+    if (!kind || row < firstDataRow()) return;
+    doc.cellTyped();
+    if (!describe(*kind).cellEntry) return;
     branch(*kind).enterCell(col, row, DecimalFormat(value));
 }
 
