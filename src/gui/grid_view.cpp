@@ -1,5 +1,7 @@
 #include "gui/grid_view.h"
 
+#include <algorithm>
+
 #include <QFocusEvent>
 #include <QFont>
 #include <QHeaderView>
@@ -70,7 +72,8 @@ GridView::GridView(Grid& grid, GridModel& model, QWidget* parent)
     horizontalHeader()->setFont(gridFont());
     setItemDelegate(new CellEditDelegate(this));
     setModel(&model_);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // A block of cells, as a spreadsheet selects them: by dragging, Shift+click or Shift+arrows.
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
@@ -137,6 +140,34 @@ void GridView::currentChanged(const QModelIndex& current, const QModelIndex& pre
     const int col = current.column();
     const int row = model_.gridRow(current);
     model_.run([&] { grid_.selectCell(col, row); });
+}
+
+CellBlock GridView::selectedBlock() const {
+    const QModelIndexList cells = selectionModel()->selectedIndexes();
+    if (cells.isEmpty()) {
+        const QModelIndex current = currentIndex();
+        const int row = current.isValid() ? model_.gridRow(current) : grid_.row();
+        const int col = current.isValid() ? current.column() : grid_.col();
+        return {col, row, col, row};
+    }
+    int firstCol = cells.front().column(), lastCol = firstCol;
+    int firstRow = cells.front().row(), lastRow = firstRow;
+    for (const QModelIndex& cell : cells) {
+        firstCol = std::min(firstCol, cell.column());
+        lastCol = std::max(lastCol, cell.column());
+        firstRow = std::min(firstRow, cell.row());
+        lastRow = std::max(lastRow, cell.row());
+    }
+    const int fixed = model_.grid().fixedRows();
+    return {firstCol, fixed + firstRow, lastCol, fixed + lastRow};
+}
+
+void GridView::selectBlock(const CellBlock& block) {
+    const QModelIndex first = model_.indexOfCell(block.firstCol, block.firstRow);
+    const QModelIndex last = model_.indexOfCell(block.lastCol, block.lastRow);
+    if (!first.isValid() || !last.isValid()) return;
+    selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(QItemSelection(first, last), QItemSelectionModel::ClearAndSelect);
 }
 
 void GridView::keyPressEvent(QKeyEvent* event) {

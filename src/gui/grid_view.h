@@ -5,6 +5,7 @@
 #include <QTableView>
 
 #include "platform/widgets.h"
+#include "workspace/cell_block.h"
 
 namespace belmora {
 
@@ -19,6 +20,11 @@ public:
     static QFont gridFont();
 
     using QTableView::edit;
+
+    // The selected block in grid rows; the current cell when nothing is selected.
+    CellBlock selectedBlock() const;
+    // Selects the block, its first cell current.
+    void selectBlock(const CellBlock& block);
 
 signals:
     // Delete pressed while the grid itself, not a cell editor, has the focus.

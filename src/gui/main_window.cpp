@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -11,6 +13,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QRadioButton>
 #include <QScreen>
 #include <QToolButton>
@@ -333,6 +337,62 @@ void MainWindow::createGrid() {
     // are fitted again beside it.
     connect(grid_, &GridView::columnRoomChanged, this, [this, &m] { run([&m] { m.FormConstrainedResize(); }); });
     anchor(m.StringGrid1, AnchorLeft | AnchorTop | AnchorRight | AnchorBottom);
+    createGridEditing();
+}
+
+void MainWindow::createGridEditing() {
+    TMaterialdata& m = *logic_;
+    auto action = [this](const char* text, QList<QKeySequence> keys, std::function<void()> triggered) {
+        auto* a = new QAction(QString::fromUtf8(text), grid_);
+        a->setShortcuts(keys);
+        // The keys act on the grid; an open cell editor keeps its own.
+        a->setShortcutContext(Qt::WidgetShortcut);
+        connect(a, &QAction::triggered, this, std::move(triggered));
+        grid_->addAction(a);
+        return a;
+    };
+    undoAction_ = action("Ångra", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this, &m] { run([&m] { m.undo(); }); });
+    redoAction_ = action("Gör om", {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+                         [this, &m] { run([&m] { m.redo(); }); });
+    action("Klipp ut", {QKeySequence(Qt::CTRL | Qt::Key_X)}, [this, &m] {
+        copySelectedBlock();
+        const CellBlock block = grid_->selectedBlock();
+        run([&m, block] { m.clearBlock(block); });
+    });
+    action("Kopiera", {QKeySequence(Qt::CTRL | Qt::Key_C)}, [this] { copySelectedBlock(); });
+    action("Klistra in", {QKeySequence(Qt::CTRL | Qt::Key_V)}, [this] { pasteAtCurrentCell(); });
+    action("Markera allt", {QKeySequence(Qt::CTRL | Qt::Key_A)}, [this] { grid_->selectAll(); });
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid_, &QWidget::customContextMenuRequested, this, [this, &m](const QPoint& at) {
+        undoAction_->setEnabled(m.canUndo());
+        redoAction_->setEnabled(m.canRedo());
+        QMenu menu(grid_);
+        const QList<QAction*> actions = grid_->actions();
+        for (int i = 0; i < actions.size(); ++i) {
+            // Undo and redo, the clipboard, the selection.
+            if (i == 2 || i == 5) menu.addSeparator();
+            menu.addAction(actions[i]);
+        }
+        menu.exec(grid_->viewport()->mapToGlobal(at));
+        undoAction_->setEnabled(true);
+        redoAction_->setEnabled(true);
+    });
+}
+
+void MainWindow::copySelectedBlock() {
+    const CellBlock block = grid_->selectedBlock();
+    auto* data = new QMimeData;
+    data->setText(qs(logic_->copyBlock(block)));
+    data->setHtml(qs(logic_->copyBlockAsHtml(block)));
+    QApplication::clipboard()->setMimeData(data);
+}
+
+void MainWindow::pasteAtCurrentCell() {
+    const CellBlock at = grid_->selectedBlock();
+    const std::string text = QApplication::clipboard()->text().toStdString();
+    std::optional<CellBlock> pasted;
+    run([&] { pasted = logic_->pasteBlock(at.firstCol, at.firstRow, text); });
+    if (pasted) grid_->selectBlock(*pasted);
 }
 
 void MainWindow::createBottomRow() {

@@ -64,6 +64,10 @@ private:
     void createKindButtons();
     void createInformation();
     void createGrid();
+    // Undo, redo and the clipboard on the grid: keys and the right-click menu.
+    void createGridEditing();
+    void copySelectedBlock();
+    void pasteAtCurrentCell();
     void createBottomRow();
     void connectLogic();
     void centreOnScreen();
@@ -87,6 +91,8 @@ private:
     std::unique_ptr<TMaterialdata> logic_;
     GridModel* gridModel_ = nullptr;
     GridView* grid_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
     QComboBox* fileNameBox_ = nullptr;
     // A choice in the box's list, as against the typed text matching an item when editing ends.
     bool choosingFromList_ = false;

@@ -73,6 +73,7 @@ struct NumberRow {
     double number(const FieldSpec& field) const {
         return field.type == FieldType::Int16 ? dim : static_cast<double>(v[field.single]);
     }
+    bool operator==(const NumberRow&) const = default;
 };
 
 struct FileHeader {

@@ -302,6 +302,7 @@ void TInmatnHlp::SkapaButtonClick() {
         return;
     }
     SkapaSektionsRadiator();
+    host_.radiatorRowsWritten();
 }
 
 void TInmatnHlp::NfaktorButtonClick() {

@@ -16,6 +16,8 @@ public:
     virtual void LaegTillRad(int rad) = 0;
     // Writes one cell of a radiator row the builder makes.
     virtual void writeRadiatorCell(int col, int row, const std::string& text) { radiatorGrid().setCell(col, row, text); }
+    // The rows of one run of the builder are written: they are undone as one edit.
+    virtual void radiatorRowsWritten() {}
     // The decimal conversion of the main window.
     virtual std::string DecimalFormat(const std::string& text) const = 0;
     // Only a radiator grid is written into.

@@ -135,4 +135,25 @@ void Document::removeTextRow(const KindDescription& kind, int gridRow) {
     cells_.endUpdate();
 }
 
+// ---- Whole states ---------------------------------------------------------------------------
+
+Document::Snapshot Document::snapshot(int firstRow) const {
+    Snapshot state{rows_, rowCount_, cells_.rowCount(), {}};
+    for (int r = firstRow; r < cells_.rowCount(); ++r) {
+        std::vector<std::string> row;
+        for (int c = 0; c < cells_.colCount(); ++c) row.push_back(cells_.cell(c, r));
+        state.cells.push_back(std::move(row));
+    }
+    return state;
+}
+
+void Document::restore(const Snapshot& state, int firstRow) {
+    rows_ = state.rows;
+    rowCount_ = state.rowCount;
+    cells_.beginUpdate();
+    cells_.setRowCount(state.gridRows);
+    putTextRows(firstRow, state.cells);
+    cells_.endUpdate();
+}
+
 } // namespace belmora

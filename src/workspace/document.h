@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "materials/kinds.h"
 #include "materials/records.h"
@@ -64,6 +65,18 @@ public:
     // A cell written by the program for the user: the radiator list builder's rows, the
     // carry-down of the radiator grid. A cell that gets another text is a change like typing.
     void writeCell(int col, int row, const std::string& text);
+
+    // ---- Whole states, for undo and redo -----------------------------------------------------
+    // The row store and the grid's data rows (from `firstRow`) as they are.
+    struct Snapshot {
+        NumberStore rows{};
+        int rowCount = 0;
+        int gridRows = 0;
+        std::vector<std::vector<std::string>> cells;
+        bool operator==(const Snapshot&) const = default;
+    };
+    Snapshot snapshot(int firstRow) const;
+    void restore(const Snapshot& state, int firstRow);
 
 private:
     Grid& cells_;

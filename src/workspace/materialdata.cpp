@@ -361,6 +361,7 @@ void TMaterialdata::selectKind(KindId kind) {
     branch(kind).writeHeaders();
     KolumnBredd();
     doc.forgetChanges();
+    startEditHistory();
 }
 
 void TMaterialdata::UppdatComboBox() {
@@ -399,6 +400,7 @@ void TMaterialdata::ComboBox1Click() {
         doc.forgetChanges();
     }
     StringGrid1.clearCells(0, StringGrid1.colCount() - 1, firstDataRow(), StringGrid1.rowCount() - 1);
+    startEditHistory();
     doc.currentName = ComboBox1.text();
     readSelectedKind();
 }
@@ -616,8 +618,8 @@ void TMaterialdata::StringGrid1SetEditText(int col, int row, const std::string& 
     auto kind = selectedKind();
     if (!kind || row < firstDataRow()) return;
     doc.cellTyped();
-    if (!describe(*kind).cellEntry) return;
-    branch(*kind).enterCell(col, row, DecimalFormat(value));
+    if (describe(*kind).cellEntry) branch(*kind).enterCell(col, row, DecimalFormat(value));
+    recordEdit(EditHistory::MergeKey{col, row});
 }
 
 void TMaterialdata::StringGrid1SelectCell(int /*col*/, int row) {
@@ -654,6 +656,7 @@ void TMaterialdata::LaegTillClick() {
             Answer::Yes)
         --rad;
     LaegTillRad(rad);
+    recordEdit();
 }
 
 void TMaterialdata::LaegTillRad(int rad) {
@@ -676,6 +679,7 @@ void TMaterialdata::TaBortClick() {
         return;
     doc.markChanged();
     if (auto kind = selectedKind()) branch(*kind).removeRow(StringGrid1.row());
+    recordEdit();
 }
 
 void TMaterialdata::GridDeleteKey() {

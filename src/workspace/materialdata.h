@@ -17,7 +17,9 @@
 #include "platform/ports.h"
 #include "platform/widgets.h"
 #include "tools/radiator_grid_host.h"
+#include "workspace/cell_block.h"
 #include "workspace/document.h"
+#include "workspace/edit_history.h"
 
 namespace belmora {
 
@@ -110,6 +112,27 @@ public:
     std::string readMaterialFile(const std::string& path);
     void writeMaterialFile(const std::string& path, const std::string& bytes);
 
+    // ---- Blocks of cells and the edit history ---------------------------------------------------
+    std::string copyBlock(const CellBlock& block) const { return blockAsTabSeparated(StringGrid1, block); }
+    std::string copyBlockAsHtml(const CellBlock& block) const { return blockAsHtmlTable(StringGrid1, block); }
+    // Enters a tab-separated block at the cell as if each cell were typed, adding the rows it
+    // needs at the end. A block that breaks a rule of the kind is refused whole, with its
+    // message. The block pasted, none when nothing was.
+    std::optional<CellBlock> pasteBlock(int col, int row, const std::string& text);
+    // Empties the block's data cells as if each were typed empty.
+    void clearBlock(const CellBlock& block);
+    void undo();
+    void redo();
+    bool canUndo() const { return history_.canUndo(); }
+    bool canRedo() const { return history_.canRedo(); }
+    // The rows were read (or made empty): the edit history starts from them.
+    void startEditHistory();
+    // The rows were written to the file.
+    void editsSaved();
+    // An edit of the rows is done; keystrokes in the same cell pass `cell` and make one edit.
+    void recordEdit(std::optional<EditHistory::MergeKey> cell = std::nullopt);
+    void radiatorRowsWritten() override { recordEdit(); }
+
     // ---- What is edited, and the window's own state ------------------------------------------
     Document doc{StringGrid1};
     struct State {
@@ -164,8 +187,15 @@ private:
     // not want it replaced (or deleted).
     bool mayReplace(const std::string& path, bool deleting);
 
+    EditState editState() const;
+    void showEditState(const EditState* state);
+    // Puts cells into the grid through the cell entry, rows `rows` from the cell on.
+    void enterBlock(int col, int row, const TextRows& rows);
+
     Platform platform_;
     ProgramDirectory dir_;
+    EditHistory history_;
+    bool enteringBlock_ = false;
     std::vector<std::string> args_;
     RadioGroup kindGroup_;
     std::array<std::unique_ptr<KindBranch>, kKindCount> branches_;

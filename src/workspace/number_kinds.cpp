@@ -33,6 +33,7 @@ void NumberKind::read() {
     w.StringGrid1.setRowCount(w.doc.rowCount() + kind.fixedRows);
     show();
     w.doc.forgetChanges();
+    w.startEditHistory();
     w.CaptionSparaKnapp();
     w.KnappEnabled();
 }
@@ -57,6 +58,7 @@ void NumberKind::write() {
     content.info2 = w.Inform2.text();
     w.writeMaterialFile(path, encodeNumberFile(kind.layout, content));
     w.doc.markSaved(path);
+    w.editsSaved();
     w.KnappEnabled();
 }
 

@@ -43,6 +43,7 @@ void TextKind::read() {
     w.Inform2.setText(file.header.info2);
     w.doc.loadTextRows(kind, file, w.state.decimalMode);
     w.doc.forgetChanges();
+    w.startEditHistory();
     w.CaptionSparaKnapp();
 }
 
@@ -72,6 +73,7 @@ void TextKind::write() {
     GridRows rows(w.doc.cells(), kind.fixedRows);
     w.writeMaterialFile(path, encodeTextFile(kind.layout, rows, w.Inform1.text(), w.Inform2.text(), w.doc.kindName));
     w.doc.markSaved(path);
+    w.editsSaved();
     w.KnappEnabled();
 }
 

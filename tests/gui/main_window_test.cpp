@@ -7,7 +7,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QClipboard>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -62,12 +64,20 @@ private slots:
     void contextMenusOfEditBoxesAndGridCellsAreSwedish();
     void anAltLetterOfTwoControlsActsOnTheFirstThenMovesOn();
     void captionsReadOnALightAndADarkPalette();
+    void aBlockIsCopiedPastedUndoneAndRedoneWithTheKeys();
+    void aBlockSelectedWithTheMouseIsCutAndTheMenuOffersTheEdits();
 
 private:
     // Writes a pipe file of `rows` rows: dimensions 15, 20, ... with inner diameter 21.6 mm.
     void writePipeFile(const QString& name, int rows);
     void selectPipeKindAndPick(const QString& name);
     QLineEdit* openEditor(int col, int modelRow);
+    QPoint cellCentre(int col, int modelRow) { return grid_->visualRect(grid_->model()->index(modelRow, col)).center(); }
+    std::vector<int> dims() {
+        std::vector<int> out;
+        for (int i = 1; i <= logic().doc.rowCount(); ++i) out.push_back(logic().doc.rows()[i].dim);
+        return out;
+    }
     TMaterialdata& logic() { return window_->logic(); }
     template <class W> W* child(const char* name) {
         auto* w = window_->findChild<W*>(QString::fromLatin1(name));
@@ -434,6 +444,63 @@ void MainWindowTest::captionsReadOnALightAndADarkPalette() {
     QCOMPARE(child<QLineEdit>("Inform1")->palette().color(QPalette::WindowText), QColor(230, 230, 230));
     QApplication::setPalette(original);
     QCoreApplication::processEvents();
+}
+
+void MainWindowTest::aBlockIsCopiedPastedUndoneAndRedoneWithTheKeys() {
+    writePipeFile("Stalror.rrm", 3);
+    selectPipeKindAndPick("Stalror");
+    grid_->setFocus();
+    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, cellCentre(0, 0));
+    QTest::keyClick(grid_, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(grid_, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(grid_, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    QCOMPARE(copied->text(), QStringLiteral("15\t 21.6\n20\t 21.6\n"));
+    QVERIFY2(copied->html().contains(QStringLiteral("<td>20</td><td> 21.6</td>")), qPrintable(copied->html()));
+
+    // Pasted at the third row, the block needs one row more.
+    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, cellCentre(0, 2));
+    QTest::keyClick(grid_, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(dims(), (std::vector<int>{15, 20, 15, 20}));
+    QCOMPARE(grid_->model()->rowCount(), 4);
+    QCOMPARE(grid_->selectionModel()->selectedIndexes().size(), 4);
+    QVERIFY(logic().doc.unsavedChanges());
+
+    QTest::keyClick(grid_, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(dims(), (std::vector<int>{15, 20, 25}));
+    QCOMPARE(grid_->model()->index(2, 0).data().toString(), QStringLiteral("25"));
+    QVERIFY(!logic().doc.unsavedChanges());
+    QTest::keyClick(grid_, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(dims(), (std::vector<int>{15, 20, 15, 20}));
+    QTest::keyClick(grid_, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(grid_, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(grid_->model()->index(3, 0).data().toString(), QStringLiteral("20"));
+    QVERIFY(logic().doc.unsavedChanges());
+    QVERIFY(fakes_->messages.shown.empty());
+}
+
+void MainWindowTest::aBlockSelectedWithTheMouseIsCutAndTheMenuOffersTheEdits() {
+    writePipeFile("Stalror.rrm", 3);
+    selectPipeKindAndPick("Stalror");
+    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, cellCentre(1, 0));
+    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellCentre(1, 1));
+    QCOMPARE(grid_->selectedBlock(), (CellBlock{1, 3, 1, 4}));
+
+    QStringList texts;
+    for (QAction* action : grid_->actions()) texts << action->text();
+    QCOMPARE(texts, (QStringList{"Ångra", "Gör om", "Klipp ut", "Kopiera", "Klistra in", "Markera allt"}));
+    grid_->actions()[2]->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral(" 21.6\n 21.6\n"));
+    QCOMPARE(logic().doc.rows()[1].v[kInvDiam], 0.0f);
+    QCOMPARE(logic().doc.rows()[2].v[kInvDiam], 0.0f);
+    QCOMPARE(logic().doc.rows()[3].v[kInvDiam], 0.0216f);
+    QCOMPARE(grid_->model()->index(0, 1).data().toString(), QString());
+    grid_->actions()[0]->trigger();
+    QCOMPARE(logic().doc.rows()[1].v[kInvDiam], 0.0216f);
+    QCOMPARE(grid_->model()->index(0, 1).data().toString(), QStringLiteral(" 21.6"));
+
+    grid_->actions()[5]->trigger();
+    QCOMPARE(grid_->selectedBlock(), (CellBlock{0, 3, 4, 5}));
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -1,0 +1,170 @@
+#include "workspace_fixture.h"
+
+#include "materials/pipe.h"
+#include "tools/inmatnhlp.h"
+
+using namespace belmora;
+using namespace belmora::testing;
+
+namespace {
+
+// Pipe file A with two rows, read into the grid (rows 3 and 4); the locale writes decimal commas.
+struct PipeGrid {
+    TempDir dir;
+    std::unique_ptr<Workspace> ws;
+    PipeGrid() {
+        dir.write("A.rrm", numberFile(pipeLayout(), {pipeRow(10, 0.0125f), pipeRow(15, 0.0216f)}, "Rör"));
+        ws = std::make_unique<Workspace>(dir);
+        ws->click(KindId::Pipe);
+        ws->pick("A");
+    }
+    Workspace& operator*() { return *ws; }
+    std::optional<CellBlock> paste(int col, int row, const std::string& text) {
+        std::optional<CellBlock> pasted;
+        ws->w->handleEvent([&] { pasted = ws->w->pasteBlock(col, row, text); });
+        return pasted;
+    }
+    std::vector<int> dims() { return dimsOf(ws->w->doc); }
+    static std::vector<int> dimsOf(const Document& doc) {
+        std::vector<int> out;
+        for (int i = 1; i <= doc.rowCount(); ++i) out.push_back(doc.rows()[i].dim);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(BlockCopy, TabSeparatedAndHtmlShowTheCellsAsTheGridDoes) {
+    PipeGrid p;
+    const CellBlock block{0, 3, 1, 4};
+    EXPECT_EQ("10\t 12.5\n15\t 21.6\n", (*p)->copyBlock(block));
+    EXPECT_EQ("<table><tr><td>10</td><td> 12.5</td></tr><tr><td>15</td><td> 21.6</td></tr></table>",
+              (*p)->copyBlockAsHtml(block));
+    Grid g;
+    g.setCell(0, 3, "a<b & \"c\"");
+    EXPECT_EQ("<table><tr><td>a&lt;b &amp; &quot;c&quot;</td></tr></table>", blockAsHtmlTable(g, {0, 3, 0, 3}));
+}
+
+TEST(BlockCopy, TabSeparatedTextIsReadAsSpreadsheetsWriteIt) {
+    const std::vector<std::pair<std::string, TextRows>> cases = {
+        {"1\t2\n3\t4\n", {{"1", "2"}, {"3", "4"}}},
+        {"1\t2\r\n3\t4", {{"1", "2"}, {"3", "4"}}},
+        {"1\t\t\n", {{"1", "", ""}}},
+        {"\n5\n", {{""}, {"5"}}},
+        {"", {}},
+    };
+    for (const auto& [text, rows] : cases) EXPECT_EQ(rows, parseTabSeparated(text)) << text;
+}
+
+TEST(BlockPaste, GoesThroughTheCellEntryAndAddsMissingRows) {
+    PipeGrid p;
+    auto pasted = p.paste(0, 4, "25\t30.5\n32\t40,0\r\n");
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ((CellBlock{0, 4, 1, 5}), *pasted);
+    EXPECT_EQ((std::vector<int>{10, 25, 32}), p.dims());
+    EXPECT_FLOAT_EQ(0.0305f, (*p)->doc.rows()[2].v[kInvDiam]);
+    EXPECT_FLOAT_EQ(0.040f, (*p)->doc.rows()[3].v[kInvDiam]);
+    // The added row starts as "&Lägg till" starts it: carried values of the row above.
+    EXPECT_EQ(6, (*p)->StringGrid1.rowCount());
+    EXPECT_TRUE((*p)->doc.unsavedChanges());
+    EXPECT_TRUE((*p).messages().empty());
+}
+
+TEST(BlockPaste, ABlockBreakingARuleIsRefusedWholeWithItsMessage) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"25\t30\n32\tabc\n", "abc"},
+        {std::string(20, '\n'), "Max antal är 20"},
+        {"1\t2\t3\t4\t5\t6\n", "fler kolumner"},
+    };
+    for (const auto& [block, message] : cases) {
+        PipeGrid p;
+        const auto before = (*p)->doc.snapshot(3);
+        EXPECT_FALSE(p.paste(0, 4, block));
+        EXPECT_EQ(before, (*p)->doc.snapshot(3)) << block;
+        ASSERT_FALSE((*p).messages().empty());
+        EXPECT_NE(std::string::npos, (*p).messages().back().find(message)) << (*p).messages().back();
+        EXPECT_FALSE((*p)->doc.unsavedChanges());
+        EXPECT_FALSE((*p)->canUndo());
+    }
+}
+
+TEST(EditHistory, UndoesEachEditBackToTheFileAndRedoesThem) {
+    PipeGrid p;
+    Workspace& ws = *p;
+    const auto read = ws->doc.snapshot(3);
+    // Three keystrokes in one cell are one edit.
+    ws.type(0, 3, "1");
+    ws.type(0, 3, "11");
+    ws.type(0, 3, "12");
+    ws.select(0, 4);
+    ws.w->handleEvent([&] { ws->LaegTillClick(); });
+    p.paste(0, 5, "40\n");
+    ws.select(0, 3);
+    ws.w->handleEvent([&] { ws->TaBortClick(); });
+    EXPECT_EQ((std::vector<int>{15, 40}), p.dims());
+
+    const std::vector<std::vector<int>> backwards = {{12, 15, 40}, {12, 15, 0}, {12, 15}, {10, 15}};
+    for (const auto& dims : backwards) {
+        ws.w->handleEvent([&] { ws->undo(); });
+        EXPECT_EQ(dims, p.dims());
+    }
+    EXPECT_EQ(read, ws->doc.snapshot(3));
+    EXPECT_FALSE(ws->doc.unsavedChanges());
+    EXPECT_FALSE(ws->canUndo());
+    ws->undo();
+    EXPECT_EQ(read, ws->doc.snapshot(3));
+
+    for (int i = 0; i < 4; ++i) ws->redo();
+    EXPECT_EQ((std::vector<int>{15, 40}), p.dims());
+    EXPECT_EQ("40", ws.cell(0, 4));
+    EXPECT_TRUE(ws->doc.unsavedChanges());
+    EXPECT_FALSE(ws->canRedo());
+}
+
+TEST(EditHistory, TheFlagFollowsTheFileAndANewEditDropsTheRedos) {
+    PipeGrid p;
+    Workspace& ws = *p;
+    ws.type(0, 3, "12");
+    ws.save();
+    ASSERT_FALSE(ws->doc.unsavedChanges());
+    EXPECT_FALSE(ws->canUndo()) << "the saved file was read again";
+    ws.type(0, 4, "16");
+    ws.type(1, 4, "30");
+    ws->undo();
+    ws->undo();
+    EXPECT_FALSE(ws->doc.unsavedChanges()) << "back at the saved rows";
+    EXPECT_EQ((std::vector<int>{12, 15}), p.dims());
+    ws->redo();
+    EXPECT_TRUE(ws->doc.unsavedChanges());
+    ws.type(0, 3, "13");
+    EXPECT_FALSE(ws->canRedo());
+    ws->undo();
+    EXPECT_EQ((std::vector<int>{12, 16}), p.dims());
+    EXPECT_TRUE(ws->doc.unsavedChanges());
+}
+
+TEST(EditHistory, TheBuildersRowsAreOneEdit) {
+    TempDir dir;
+    dir.write("R.trm", textFile(radiatorLayout(), {{"PK", "600", "400", "500", "1,5", "", "", "", ""}}, "radiator"));
+    Workspace ws(dir);
+    ws.click(KindId::Radiator);
+    ws.pick("R");
+    const auto read = ws->doc.snapshot(ws->firstDataRow());
+    TInmatnHlp builder(ws.fake.platform(), *ws.w);
+    const std::array<const char*, 11> cells = {"PK", "-", "4-6", "-", "45", "", "-", "600", "", "80,5", "0,26"};
+    for (int col = 0; col < 11; ++col) builder.StringGrid1.editCell(col, builder.dataRow(), cells[col]);
+    builder.StringGrid2.editCell(3, 2, "1,3");
+    ws.select(0, ws->firstDataRow());
+    const int rowsRead = ws->StringGrid1.rowCount();
+    ws.w->handleEvent([&] { builder.SkapaButtonClick(); });
+    ASSERT_EQ(rowsRead + 3, ws->StringGrid1.rowCount());
+    ws->undo();
+    EXPECT_EQ(read, ws->doc.snapshot(ws->firstDataRow()));
+    ws->redo();
+    EXPECT_EQ(rowsRead + 3, ws->StringGrid1.rowCount());
+    EXPECT_EQ("PK-4-45-600", ws.cell(0, 4));
+    // Typing in a radiator cell, which the grid alone holds, is an edit too.
+    ws.type(0, 4, "PK-4");
+    ws->undo();
+    EXPECT_EQ("PK-4-45-600", ws.cell(0, 4));
+}
