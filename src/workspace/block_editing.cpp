@@ -35,6 +35,8 @@ void TMaterialdata::enterBlock(int col, int row, const TextRows& rows) {
         for (size_t c = 0; c < rows[r].size(); ++c)
             StringGrid1.editCell(col + static_cast<int>(c), row + static_cast<int>(r), rows[r][c]);
     StringGrid1.endUpdate();
+    // A typed cell is shown by its editor; these cells have none, so the grid is drawn again.
+    if (onRepaint) onRepaint();
 }
 
 std::optional<CellBlock> TMaterialdata::pasteBlock(int col, int row, const std::string& text) {
