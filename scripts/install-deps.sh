@@ -9,6 +9,7 @@ packages=(
   xvfb xauth x11-utils imagemagick poppler-utils
   fonts-liberation fonts-dejavu-core e2fsprogs locales
   dpkg-dev file
+  clang libclang-rt-14-dev strace time
 )
 
 missing=()

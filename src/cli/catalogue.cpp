@@ -27,7 +27,9 @@ std::string kindNameToWrite(const Catalogue& c) {
     return std::string(kind.kindName);
 }
 
-std::string encode(const Catalogue& c) {
+} // namespace
+
+std::string catalogueBytes(const Catalogue& c) {
     if (c.layout->numeric()) {
         NumberFileContent content;
         content.info1 = c.header.info1;
@@ -41,6 +43,8 @@ std::string encode(const Catalogue& c) {
     const std::string kindName = c.layout->kindNameOffset ? kindNameToWrite(c) : std::string();
     return encodeTextFile(*c.layout, TextRowsSource(c.textRows), c.header.info1, c.header.info2, kindName);
 }
+
+namespace {
 
 // Kinds without a sort keep the order of their rows.
 void sortCatalogue(Catalogue& c, DecimalMode mode) {
@@ -71,9 +75,13 @@ KindId kindOf(const Catalogue& catalogue) {
 }
 
 Catalogue readCatalogue(const std::string& path) {
+    const RecordLayout& layout = layoutOfPath(path);
+    return catalogueFromBytes(layout, readWholeFile(path), path);
+}
+
+Catalogue catalogueFromBytes(const RecordLayout& layout, std::string_view bytes, const std::string& path) {
     Catalogue c;
-    c.layout = &layoutOfPath(path);
-    const std::string bytes = readWholeFile(path);
+    c.layout = &layout;
     if (c.layout->numeric()) {
         NumberFile file = decodeNumberFile(*c.layout, bytes, path);
         c.header = std::move(file.header);
@@ -111,7 +119,7 @@ void saveCatalogue(Catalogue& c, const std::string& path, DecimalMode mode) {
                std::to_string(c.rowCount()) + ".");
     checkCatalogue(c, mode);
     sortCatalogue(c, mode);
-    const std::string bytes = encode(c);
+    const std::string bytes = catalogueBytes(c);
     // An empty file could not be read back, and it would replace a catalogue that could.
     if (bytes.empty())
         refuse(c.layout->numeric() ? std::string("Ingen rad att spara.")

@@ -2,6 +2,7 @@
 // A material file as belmora-cli holds it: the content of the editor's reader of its kind,
 // and the way back to disk through the editor's check, sort and writer.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "materials/kinds.h"
@@ -32,6 +33,15 @@ KindId kindOf(const Catalogue& catalogue);
 // Failures: FileError for a missing or unreadable file and for another format version,
 // Refused for too many rows.
 Catalogue readCatalogue(const std::string& path);
+// The same for the bytes of a file of that layout; `path` names it in messages.
+Catalogue catalogueFromBytes(const RecordLayout& layout, std::string_view bytes, const std::string& path);
+// The bytes the editor's writer of the kind gives the catalogue, without check or sort.
+std::string catalogueBytes(const Catalogue& catalogue);
+
+// The JSON form of export, and the catalogue that import reads from it for a file of
+// `outputLayout` (`inputName` names the document in messages). Failures as import reports them.
+std::string catalogueJson(const Catalogue& catalogue);
+Catalogue catalogueFromJson(const std::string& inputName, std::string_view document, const RecordLayout& outputLayout);
 
 // The kind's validation; a refusal carries the kind's message. Tap-water cells get the
 // decimal separator of `mode`, as the editor's check gives them.

@@ -1,17 +1,22 @@
 #include "cli/cli.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <iostream>
 #include <map>
 
 #include "cli/commands.h"
 #include "cli/failure.h"
 #include "cli/help.h"
+#include "materials/files.h"
 #include "platform/errors.h"
 
 namespace belmora::cli {
 
 namespace {
+
+const char* const kStandardOutput = "standard ut";
 
 using Command = int (*)(const Args&);
 
@@ -31,14 +36,17 @@ int dispatch(const std::vector<std::string>& args) {
     if (args.empty()) usageError("Inget kommando angivet.");
     const std::string& name = args.front();
     if (name == "--help" || name == "-h" || name == "help") return printHelp("");
+    if (name == "--version") {
+        if (args.size() > 1) usageError("Okänt argument: " + args[1]);
+        std::printf("belmora-cli %s\n", BELMORA_VERSION);
+        return 0;
+    }
     auto command = kCommands.find(name);
     if (command == kCommands.end()) usageError("Okänt kommando: " + name);
     return command->second(Args(args.begin() + 1, args.end()));
 }
 
-} // namespace
-
-int run(const std::vector<std::string>& args) {
+int runCommand(const std::vector<std::string>& args) {
     try {
         return dispatch(args);
     } catch (const Failure& f) {
@@ -55,6 +63,28 @@ int run(const std::vector<std::string>& args) {
     } catch (const std::exception& e) {
         return report(ExitCode::FileError, e.what());
     }
+}
+
+// What the command wrote to standard output has only arrived once the buffer is flushed and
+// the stream closed without error; a full disk or a closed reader is a failed command. A
+// command that failed already has said why.
+int finishStandardOutput(int code) {
+    errno = 0;
+    int err = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) err = errno ? errno : EIO;
+    if (std::fclose(stdout) != 0 && !err) err = errno ? errno : EIO;
+    if (!err || code != 0) return code;
+    return report(ExitCode::FileError, IoError(kStandardOutput, systemErrorReason(err)).what());
+}
+
+} // namespace
+
+void standardOutputFailed(int err) {
+    throw IoError(kStandardOutput, systemErrorReason(err));
+}
+
+int run(const std::vector<std::string>& args) {
+    return finishStandardOutput(runCommand(args));
 }
 
 } // namespace belmora::cli

@@ -1,4 +1,5 @@
 // export: a material file as JSON or CSV, exactly as it is stored.
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 
@@ -39,27 +40,6 @@ std::string jsonList(const std::vector<std::string>& jsonItems) {
     std::string out = "[";
     for (size_t i = 0; i < jsonItems.size(); ++i) out += (i ? ", " : "") + jsonItems[i];
     return out + "]";
-}
-
-std::string toJson(const Catalogue& c) {
-    std::string out = "{\n  \"kind\": " + jsonString(c.layout->familyName) + ",\n";
-    if (c.layout->kindNameOffset) out += "  \"kindName\": " + jsonString(c.kindName) + ",\n";
-    out += "  \"version\": " + std::to_string(c.header.version) + ",\n";
-    out += "  \"info\": " + jsonList({jsonString(c.header.info1), jsonString(c.header.info2)}) + ",\n";
-    if (c.layout->drivKvsOffset) {
-        const std::string v = singleText(c.drivKvs);
-        out += "  \"drivKvs\": " + (std::isfinite(c.drivKvs) ? v : jsonString(v)) + ",\n";
-    }
-    std::vector<std::string> names;
-    for (const FieldSpec& field : c.layout->columns) names.push_back(jsonString(field.name));
-    out += "  \"columns\": " + jsonList(names) + ",\n  \"rows\": [";
-    for (int r = 0; r < c.rowCount(); ++r) {
-        std::vector<std::string> items;
-        for (const Cell& cell : rowCells(c, r)) items.push_back(cell.quotedInJson ? jsonString(cell.text) : cell.text);
-        out += (r ? ",\n    " : "\n    ") + jsonList(items);
-    }
-    out += c.rowCount() ? "\n  ]\n}\n" : "]\n}\n";
-    return out;
 }
 
 struct CsvStyle {
@@ -118,6 +98,27 @@ CsvStyle csvStyleOf(const Arguments& a) {
 
 } // namespace
 
+std::string catalogueJson(const Catalogue& c) {
+    std::string out = "{\n  \"kind\": " + jsonString(c.layout->familyName) + ",\n";
+    if (c.layout->kindNameOffset) out += "  \"kindName\": " + jsonString(c.kindName) + ",\n";
+    out += "  \"version\": " + std::to_string(c.header.version) + ",\n";
+    out += "  \"info\": " + jsonList({jsonString(c.header.info1), jsonString(c.header.info2)}) + ",\n";
+    if (c.layout->drivKvsOffset) {
+        const std::string v = singleText(c.drivKvs);
+        out += "  \"drivKvs\": " + (std::isfinite(c.drivKvs) ? v : jsonString(v)) + ",\n";
+    }
+    std::vector<std::string> names;
+    for (const FieldSpec& field : c.layout->columns) names.push_back(jsonString(field.name));
+    out += "  \"columns\": " + jsonList(names) + ",\n  \"rows\": [";
+    for (int r = 0; r < c.rowCount(); ++r) {
+        std::vector<std::string> items;
+        for (const Cell& cell : rowCells(c, r)) items.push_back(cell.quotedInJson ? jsonString(cell.text) : cell.text);
+        out += (r ? ",\n    " : "\n    ") + jsonList(items);
+    }
+    out += c.rowCount() ? "\n  ]\n}\n" : "]\n}\n";
+    return out;
+}
+
 int exportCommand(const Args& args) {
     const Arguments a(args, {{"--format", true}, {"--sep", true}, {"--decimal-comma", false}});
     if (a.helpWanted()) return printHelp("export");
@@ -128,8 +129,8 @@ int exportCommand(const Args& args) {
         usageError("--sep och --decimal-comma gäller bara --format csv.");
     const CsvStyle style = csvStyleOf(a);
     const Catalogue catalogue = readCatalogue(path);
-    const std::string text = format == "json" ? toJson(catalogue) : toCsv(catalogue, style);
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    const std::string text = format == "json" ? catalogueJson(catalogue) : toCsv(catalogue, style);
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) standardOutputFailed(errno);
     return 0;
 }
 

@@ -30,4 +30,7 @@ private:
     throw Failure(ExitCode::Usage, message);
 }
 
+// A write to standard output failed with the system error `err`: a file error (exit 3).
+[[noreturn]] void standardOutputFailed(int err);
+
 } // namespace belmora::cli

@@ -19,6 +19,7 @@ Användning:
   belmora-cli output   --from T/R/RUM --to T/R/RUM --power P --n N
   belmora-cli exponent --from T/R/RUM --power P --to T/R/RUM --target P2
   belmora-cli KOMMANDO --help
+  belmora-cli --version
 
 Kommandon:
   export    skriver en materialfil som JSON eller CSV
@@ -34,7 +35,8 @@ Materialslaget följer av filändelsen, utan hänsyn till stora och små bokstä
 
 Slutkoder: 0 klart; 1 avvisat av en regel (slagets kontroll, "Ny effekt måste vara
 större", ingen n-faktor hittad, mer än 20 rader för rör eller ventiler); 2 felaktig
-användning eller indata; 3 filfel (saknas, kan inte läsas, annan formatversion).
+användning eller indata; 3 filfel (saknas, kan inte läsas, ingen vanlig fil, annan
+formatversion, standard ut eller utfilen kan inte skrivas).
 
 Exempel:
   belmora-cli export Stalror.rrm > Stalror.json
@@ -93,7 +95,8 @@ Exempel:
                     [--decimal-comma]
 
 Ritar filens utskrift, som redigeringsprogrammets Utskrift skriver ut den.
-  --pdf UT.pdf       skriver utskriften till en PDF-fil
+  --pdf UT.pdf       skriver utskriften till en PDF-fil (- för standard ut); en fil
+                     som fanns finns kvar oförändrad om skrivningen misslyckas
   --ops              skriver varje ritoperation på en rad: page N när en sida börjar
                      och text X Y "TEXT" (bildpunkter; " och \ får ett \ före,
                      styrtecken skrivs \r, \n, \t eller \xHH)

@@ -1,10 +1,9 @@
 // import: a catalogue in the JSON form of export, saved as the editor's Save would save it.
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <iostream>
-#include <iterator>
 #include <set>
 
 #include "cli/arguments.h"
@@ -52,7 +51,9 @@ public:
     CatalogueReader(std::string inputName, std::string_view document)
         : inputName_(std::move(inputName)), document_(document) {}
 
-    Catalogue read(const JsonValue& root, const RecordLayout& outputLayout) {
+    // Everything but the rows, which come one at a time to readRow. The document's "rows" is
+    // checked to be a list.
+    Catalogue readHead(const JsonValue& root, const RecordLayout& outputLayout) {
         expectType(root, Type::Object, "JSON-dokumentet");
         for (const auto& [name, value] : root.members)
             if (!kKnownFields.count(name)) fail(value, name, "okänt fält");
@@ -61,12 +62,37 @@ public:
         if (c.layout != &outputLayout)
             usageError("Utfilen har filändelsen " + std::string(outputLayout.extension) + " men kind är \"" +
                        std::string(c.layout->familyName) + "\" (" + std::string(c.layout->extension) + ").");
-        readVersion(field(root, "version"), *c.layout);
+        c.header.version = readVersion(field(root, "version"), *c.layout);
         readInfo(field(root, "info"), c.header);
         readKindName(root, c);
         readDrivKvs(root, c);
-        readRows(field(root, "rows"), columnOrder(field(root, "columns"), *c.layout), c);
+        order_ = columnOrder(field(root, "columns"), *c.layout);
+        expectType(field(root, "rows"), Type::Array, "rows");
         return c;
+    }
+
+    void readRow(const JsonValue& row, size_t r, Catalogue& c) const {
+        const auto& fields = c.layout->columns;
+        const std::string rowWhere = "rows[" + std::to_string(r) + "]";
+        expectType(row, Type::Array, rowWhere);
+        if (row.items.size() != order_.size())
+            fail(row, rowWhere, std::to_string(order_.size()) + " värden förväntades, inte " +
+                                    std::to_string(row.items.size()));
+        NumberRow numbers;
+        std::vector<std::string> texts(fields.size());
+        for (size_t i = 0; i < order_.size(); ++i) {
+            const FieldSpec& f = fields[order_[i]];
+            const std::string where = rowWhere + "[" + std::to_string(i) + "] (" + std::string(f.name) + ")";
+            switch (f.type) {
+            case FieldType::Int16: numbers.dim = int16(row.items[i], where); break;
+            case FieldType::Single: numbers.v[f.single] = single(row.items[i], where); break;
+            case FieldType::ShortString: texts[order_[i]] = text(row.items[i], where); break;
+            }
+        }
+        if (c.layout->numeric())
+            c.numberRows.push_back(numbers);
+        else
+            c.textRows.push_back(std::move(texts));
     }
 
 private:
@@ -102,11 +128,14 @@ private:
         return v.text;
     }
 
+    // A finite Single: the design programs cannot compute with "NaN", "Infinity" or "-Infinity",
+    // which export writes for such values.
     float single(const JsonValue& v, const std::string& where) const {
         const bool word = v.type == Type::String && (v.text == "NaN" || v.text == "Infinity" || v.text == "-Infinity");
         if (v.type != Type::Number && !word) fail(v, where, "tal förväntades, inte " + typeName(v.type));
         auto value = parseSingle(v.text);
         if (!value) fail(v, where, "talet " + v.text + " ryms inte i enkel precision");
+        if (!std::isfinite(*value)) refuse(placeOf(v) + ": " + where + ": " + v.text + " är inget ändligt tal.");
         return *value;
     }
 
@@ -130,9 +159,10 @@ private:
         fail(kind, "kind", "okänt slag \"" + kind.text + "\" (" + known + ")");
     }
 
-    void readVersion(const JsonValue& v, const RecordLayout& layout) const {
+    int16_t readVersion(const JsonValue& v, const RecordLayout& layout) const {
         const int16_t version = int16(v, "version");
         if (version != layout.version) throw Failure(ExitCode::FileError, versionMessage(layout, version));
+        return version;
     }
 
     void readInfo(const JsonValue& v, FileHeader& header) const {
@@ -187,44 +217,28 @@ private:
         return order;
     }
 
-    void readRows(const JsonValue& v, const std::vector<size_t>& order, Catalogue& c) const {
-        expectType(v, Type::Array, "rows");
-        const auto& fields = c.layout->columns;
-        for (size_t r = 0; r < v.items.size(); ++r) {
-            const JsonValue& row = v.items[r];
-            const std::string rowWhere = "rows[" + std::to_string(r) + "]";
-            expectType(row, Type::Array, rowWhere);
-            if (row.items.size() != order.size())
-                fail(row, rowWhere, std::to_string(order.size()) + " värden förväntades, inte " +
-                                        std::to_string(row.items.size()));
-            NumberRow numbers;
-            std::vector<std::string> texts(fields.size());
-            for (size_t i = 0; i < order.size(); ++i) {
-                const FieldSpec& f = fields[order[i]];
-                const std::string where = rowWhere + "[" + std::to_string(i) + "] (" + std::string(f.name) + ")";
-                switch (f.type) {
-                case FieldType::Int16: numbers.dim = int16(row.items[i], where); break;
-                case FieldType::Single: numbers.v[f.single] = single(row.items[i], where); break;
-                case FieldType::ShortString: texts[order[i]] = text(row.items[i], where); break;
-                }
-            }
-            if (c.layout->numeric())
-                c.numberRows.push_back(numbers);
-            else
-                c.textRows.push_back(std::move(texts));
-        }
-    }
-
     std::string inputName_;
     std::string_view document_;
+    std::vector<size_t> order_; // for each column of the input, its field in the layout
 };
 
-std::string readInput(const std::string& input) {
-    if (input != "-") return readWholeFile(input);
-    return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-}
-
 } // namespace
+
+// The document is read twice: first without its rows, then row by row into the catalogue, so
+// that memory follows what the rows give and not how many values the document holds.
+Catalogue catalogueFromJson(const std::string& inputName, std::string_view document, const RecordLayout& outputLayout) {
+    CatalogueReader reader(inputName, document);
+    Catalogue c;
+    const JsonItemSink skipRows{"rows", [](JsonValue&&, size_t) {}};
+    const JsonItemSink readRows{"rows", [&](JsonValue&& row, size_t r) { reader.readRow(row, r, c); }};
+    try {
+        c = reader.readHead(parseJson(document, &skipRows), outputLayout);
+        parseJson(document, &readRows);
+    } catch (const JsonSyntaxError& e) {
+        usageError(inputName + ", " + e.what() + ".");
+    }
+    return c;
+}
 
 int importCommand(const Args& args) {
     const Arguments a(args, {{"-o", true}, {"--decimal-comma", false}});
@@ -232,14 +246,7 @@ int importCommand(const Args& args) {
     const std::string input = a.positionals(1, "JSON-filen (INDATA.json)")[0];
     const std::string output = a.required("-o");
     const RecordLayout& outputLayout = layoutOfPath(output);
-    const std::string document = readInput(input);
-    JsonValue root;
-    try {
-        root = parseJson(document);
-    } catch (const JsonSyntaxError& e) {
-        usageError(input + ", " + e.what() + ".");
-    }
-    Catalogue catalogue = CatalogueReader(input, document).read(root, outputLayout);
+    Catalogue catalogue = catalogueFromJson(input, readFileOrPipe(input), outputLayout);
     saveCatalogue(catalogue, output, a.has("--decimal-comma") ? DecimalMode::Comma : DecimalMode::Point);
     return 0;
 }

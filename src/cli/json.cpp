@@ -10,6 +10,10 @@ namespace {
 
 // Deeper documents are refused rather than risk the stack; a catalogue needs three levels.
 constexpr int kMaxDepth = 64;
+// Values held at one time: all but the items handed to a sink, and the one being handed. A
+// catalogue needs a few dozen besides its rows; the bound keeps a document of millions of
+// empty lists from taking gigabytes before it is refused.
+constexpr size_t kMaxHeldValues = 100000;
 
 bool isContinuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
@@ -17,7 +21,7 @@ bool isContinuation(unsigned char c) {
 
 class Parser {
 public:
-    explicit Parser(std::string_view text) : t_(text) {}
+    Parser(std::string_view text, const JsonItemSink* sink) : t_(text), sink_(sink) {}
 
     JsonValue document() {
         if (t_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
@@ -43,13 +47,16 @@ private:
         ++pos_;
     }
 
-    JsonValue value(int depth) {
+    // `streamed`: the items of an array here go to the sink.
+    JsonValue value(int depth, bool streamed = false) {
         if (depth > kMaxDepth) fail("för djupt nästlade värden");
+        if (++held_ > kMaxHeldValues)
+            fail("för många värden (högst " + std::to_string(kMaxHeldValues) + " utanför raderna och i varje rad)");
         JsonValue v;
         v.offset = pos_;
         switch (peek()) {
         case '{': object(v, depth); break;
-        case '[': array(v, depth); break;
+        case '[': array(v, depth, streamed); break;
         case '"':
             v.type = JsonValue::Type::String;
             v.text = string();
@@ -95,7 +102,8 @@ private:
             skipSpace();
             expect(':', "':' förväntades efter fältnamnet");
             skipSpace();
-            v.members.push_back({std::move(name), value(depth + 1)});
+            const bool streamed = depth == 0 && sink_ && name == sink_->member;
+            v.members.push_back({std::move(name), value(depth + 1, streamed)});
             skipSpace();
             if (peek() == ',') {
                 ++pos_;
@@ -106,7 +114,7 @@ private:
         }
     }
 
-    void array(JsonValue& v, int depth) {
+    void array(JsonValue& v, int depth, bool streamed) {
         v.type = JsonValue::Type::Array;
         ++pos_;
         skipSpace();
@@ -114,9 +122,16 @@ private:
             ++pos_;
             return;
         }
+        size_t count = 0;
         while (true) {
             skipSpace();
-            v.items.push_back(value(depth + 1));
+            if (streamed) {
+                const size_t heldBefore = held_;
+                sink_->take(value(depth + 1), count++);
+                held_ = heldBefore;
+            } else {
+                v.items.push_back(value(depth + 1));
+            }
             skipSpace();
             if (peek() == ',') {
                 ++pos_;
@@ -242,7 +257,9 @@ private:
     }
 
     std::string_view t_;
+    const JsonItemSink* sink_;
     size_t pos_ = 0;
+    size_t held_ = 0;
 };
 
 } // namespace
@@ -270,8 +287,8 @@ JsonSyntaxError::JsonSyntaxError(TextPosition where, const std::string& what)
     : std::runtime_error("rad " + std::to_string(where.line) + ", kolumn " + std::to_string(where.column) + ": " +
                          what) {}
 
-JsonValue parseJson(std::string_view document) {
-    return Parser(document).document();
+JsonValue parseJson(std::string_view document, const JsonItemSink* sink) {
+    return Parser(document, sink).document();
 }
 
 std::string jsonString(std::string_view utf8) {

@@ -2,6 +2,7 @@
 // A small, strict JSON reader (RFC 8259) and the escaping the writers need. Numbers keep the
 // text they were written with, so each field can convert it to its own type exactly.
 #include <cstddef>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -40,8 +41,15 @@ public:
     JsonSyntaxError(TextPosition where, const std::string& what);
 };
 
+// Takes the items of one array member of the root object one at a time, in order, instead of
+// the document keeping them: that member's value is then an array without items.
+struct JsonItemSink {
+    std::string_view member;
+    std::function<void(JsonValue&& item, size_t index)> take;
+};
+
 // The document's one value. Throws JsonSyntaxError. A byte-order mark before it is skipped.
-JsonValue parseJson(std::string_view document);
+JsonValue parseJson(std::string_view document, const JsonItemSink* sink = nullptr);
 
 // A JSON string literal, quotes included.
 std::string jsonString(std::string_view utf8);

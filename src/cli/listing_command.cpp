@@ -6,6 +6,7 @@
 #include <QPdfWriter>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -107,6 +108,10 @@ private:
     QGuiApplication app_;
 };
 
+void writeToStandardOutput(const std::string& bytes) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) standardOutputFailed(errno);
+}
+
 } // namespace
 
 int listingCommand(const Args& args) {
@@ -114,6 +119,7 @@ int listingCommand(const Args& args) {
     if (a.helpWanted()) return printHelp("listing");
     const std::string path = a.positionals(1, "Materialfilen (FIL)")[0];
     if (!a.has("--ops") && !a.has("--pdf")) usageError("Ange --ops, --pdf UT.pdf eller båda.");
+    if (a.has("--ops") && a.value("--pdf") == "-") usageError("--ops och --pdf - kan inte båda skriva på standard ut.");
     const PrinterGeometry g = geometryOf(a);
     const DecimalMode mode = a.has("--decimal-comma") ? DecimalMode::Comma : DecimalMode::Point;
     const Catalogue catalogue = readCatalogue(path);
@@ -128,8 +134,11 @@ int listingCommand(const Args& args) {
     }
     if (auto pdf = a.value("--pdf")) {
         try {
-            PdfPrinter printer(*pdf, g.horizontalPixels, g.widthMm, g.verticalPixels);
-            printListing(printer, catalogue, path, mode);
+            const auto printer = *pdf == "-"
+                ? std::make_unique<PdfPrinter>(PdfPrinter::Delivery(writeToStandardOutput), g.horizontalPixels,
+                                               g.widthMm, g.verticalPixels)
+                : std::make_unique<PdfPrinter>(*pdf, g.horizontalPixels, g.widthMm, g.verticalPixels);
+            printListing(*printer, catalogue, path, mode);
         } catch (const BelmoraError& e) {
             throw Failure(ExitCode::FileError, e.what());
         }

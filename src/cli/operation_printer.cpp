@@ -1,5 +1,9 @@
 #include "cli/operation_printer.h"
 
+#include <cerrno>
+
+#include "cli/failure.h"
+
 namespace belmora::cli {
 
 OperationPrinter::OperationPrinter(const PrinterCaps& caps, TextMeasure measure, std::FILE* out)
@@ -11,7 +15,7 @@ void OperationPrinter::beginJob(const std::string&) {
 }
 
 void OperationPrinter::newPage() {
-    std::fprintf(out_, "page %d\n", ++page_);
+    if (std::fprintf(out_, "page %d\n", ++page_) < 0) standardOutputFailed(errno);
 }
 
 void OperationPrinter::setFont(const std::string& family, int pointSize) {
@@ -20,7 +24,8 @@ void OperationPrinter::setFont(const std::string& family, int pointSize) {
 }
 
 void OperationPrinter::textOut(int x, int y, const std::string& text) {
-    std::fprintf(out_, "text %d %d %s\n", x, y, quotedOperationText(text).c_str());
+    if (std::fprintf(out_, "text %d %d %s\n", x, y, quotedOperationText(text).c_str()) < 0)
+        standardOutputFailed(errno);
 }
 
 int OperationPrinter::textWidth(const std::string& text) {

@@ -115,6 +115,11 @@ MainWindow::MainWindow(Platform platform, const std::string& programDir, std::ve
 MainWindow::~MainWindow() {
     // The controls talk to the logic until they are gone, so they go first.
     for (auto& [watched, leave] : leaveHandlers_) watched->removeEventFilter(this);
+    // The file-name box's list sends events while the box is destroyed, when the box can no
+    // longer be asked for its list.
+    fileNameBox_->view()->viewport()->removeEventFilter(this);
+    fileNameBox_->view()->removeEventFilter(this);
+    fileNameBox_ = nullptr;
     delete grid_;
     delete gridModel_;
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));

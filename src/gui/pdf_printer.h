@@ -1,8 +1,11 @@
 #pragma once
-// The printer port writing a PDF file whose page has the printable area of a given printer:
-// horizontalPixels × verticalPixels device pixels, widthMm millimetres across.
+// The printer port writing a PDF document whose page has the printable area of a given
+// printer: horizontalPixels × verticalPixels device pixels, widthMm millimetres across. The
+// document is drawn in memory and only handed on when the job has ended.
+#include <QBuffer>
 #include <QPdfWriter>
 
+#include <functional>
 #include <memory>
 
 #include "gui/paged_device_printer.h"
@@ -19,17 +22,24 @@ struct PdfPage {
 
 class PdfPrinter : public PagedDevicePrinter {
 public:
-    PdfPrinter(std::string outputPath, int horizontalPixels, int widthMm, int verticalPixels);
+    // Receives the finished document; throws BelmoraError when it cannot keep it.
+    using Delivery = std::function<void(const std::string& pdf)>;
+
+    PdfPrinter(Delivery deliver, int horizontalPixels, int widthMm, int verticalPixels);
+    // Writes the finished document to the file as a catalogue is written: the file that was
+    // there stays whole until the new one is complete.
+    PdfPrinter(const std::string& outputPath, int horizontalPixels, int widthMm, int verticalPixels);
 
     PrinterCaps capabilities() override;
     void beginJob(const std::string& title) override;
     void endJob() override;
-    // The unfinished file is removed.
+    // Nothing is delivered.
     void abortJob() override;
 
 private:
-    std::string outputPath_;
+    Delivery deliver_;
     PrinterCaps caps_;
+    QBuffer buffer_;
     std::unique_ptr<QPdfWriter> writer_;
 };
 

@@ -1,12 +1,15 @@
 #include "materials/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -19,22 +22,12 @@ namespace belmora {
 
 namespace {
 
-std::string systemReason(int err) {
-    switch (err) {
-    case ENOENT: return "Filen finns inte.";
-    case EACCES:
-    case EPERM: return "Åtkomst nekad.";
-    case EROFS: return "Filsystemet är skrivskyddat.";
-    case ENOSPC: return "Disken är full.";
-    case EDQUOT: return "Diskutrymmet är slut.";
-    case EISDIR: return "Det är en katalog, inte en fil.";
-    case EIO: return "Fel vid läsning eller skrivning på disken.";
-    default: return std::strerror(err);
-    }
+[[noreturn]] void fail(const std::string& path, int err) {
+    throw IoError(path, systemErrorReason(err));
 }
 
-[[noreturn]] void fail(const std::string& path, int err) {
-    throw IoError(path, systemReason(err));
+[[noreturn]] void refuseToRead(const std::string& path, const std::string& reason) {
+    throw IoError(path, reason);
 }
 
 bool writable(const struct stat& st) {
@@ -44,11 +37,13 @@ bool writable(const struct stat& st) {
 class Fd {
 public:
     explicit Fd(int fd) : fd_(fd) {}
+    Fd(Fd&& other) noexcept : fd_(other.release()) {}
     ~Fd() {
         if (fd_ >= 0) ::close(fd_);
     }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
+    Fd& operator=(Fd&&) = delete;
     int get() const { return fd_; }
     int release() {
         int f = fd_;
@@ -60,7 +55,144 @@ private:
     int fd_;
 };
 
+// A directory, a device, a named pipe or a socket would block the reader, read without end
+// or make no sense as a material file; so would a file of gigabytes.
+void refuseUnlessReadable(const std::string& path, const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) fail(path, EISDIR);
+    if (!S_ISREG(st.st_mode))
+        refuseToRead(path, "Det är ingen vanlig fil (utan en enhet, en namngiven pipe eller en socket) och läses inte.");
+    if (st.st_size > kMaxReadableFileSize) refuseToRead(path, "Filen är större än 1 GiB och läses inte.");
+}
+
+// The file is looked at before it is opened, and once more through the open descriptor in
+// case it was replaced in between; opening never waits (a named pipe without a writer).
+Fd openForReading(const std::string& path, struct stat& st) {
+    if (::stat(path.c_str(), &st) != 0) fail(path, errno);
+    refuseUnlessReadable(path, st);
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (fd.get() < 0) fail(path, errno);
+    if (::fstat(fd.get(), &st) != 0) fail(path, errno);
+    refuseUnlessReadable(path, st);
+    return fd;
+}
+
+// Reads up to n bytes; fewer only at the end of the file.
+size_t readUpTo(int fd, char* into, size_t n, const std::string& path) {
+    size_t done = 0;
+    while (done < n) {
+        ssize_t got = ::read(fd, into + done, n - done);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            fail(path, errno);
+        }
+        if (got == 0) break;
+        done += static_cast<size_t>(got);
+    }
+    return done;
+}
+
+std::string hex(uint64_t value, int digits) {
+    std::string out(static_cast<size_t>(digits), '0');
+    for (int i = digits - 1; i >= 0; --i, value >>= 4) out[static_cast<size_t>(i)] = "0123456789abcdef"[value & 0xF];
+    return out;
+}
+
+// ".belmora-<hash of the target's name>-": the temporary files of one target. Its length does
+// not depend on the target's name, so a temporary name fits wherever the target's fits.
+std::string temporaryPrefixFor(const std::string& fileName) {
+    uint64_t hash = 14695981039346656037ULL; // FNV-1a
+    for (unsigned char c : fileName) hash = (hash ^ c) * 1099511628211ULL;
+    return kTemporaryFilePrefix + hex(hash, 16) + "-";
+}
+
+bool processRuns(pid_t pid) {
+    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+}
+
+// The directory entry of a rename or removal is only durable once the directory is synced.
+// File systems that cannot sync a directory say EINVAL; there is nothing more to do there.
+void syncDirectory(const std::string& dir, const std::string& pathForMessage) {
+    Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0) fail(pathForMessage, errno);
+    if (::fsync(fd.get()) != 0 && errno != EINVAL) fail(pathForMessage, errno);
+}
+
+// Temporary files of this target whose writer was killed: its process is gone and nobody
+// holds the lock the writer keeps on its file while it writes. Best effort: a file that
+// cannot be looked at is left.
+void removeStaleTemporaries(const std::string& dir, const std::string& prefix) {
+    std::error_code ec;
+    bool removed = false;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const pid_t pid = static_cast<pid_t>(std::strtol(name.c_str() + prefix.size(), nullptr, 10));
+        if (processRuns(pid)) continue;
+        const std::string path = dir + "/" + name;
+        Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+        struct stat st {};
+        if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+        if (::unlink(path.c_str()) == 0) removed = true;
+    }
+    if (removed) syncDirectory(dir, dir);
+}
+
+// A new temporary file beside the target, locked for as long as this process writes it.
+Fd createTemporary(const std::string& dir, const std::string& prefix, mode_t mode, const std::string& target,
+                   std::string& tmpPath) {
+    std::random_device rd;
+    for (int attempt = 0;; ++attempt) {
+        tmpPath = dir + "/" + prefix + std::to_string(::getpid()) + "-" + hex(rd(), 8) + ".tmp";
+        Fd fd(::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode));
+        if (fd.get() < 0) {
+            if (errno == EEXIST && attempt < 16) continue;
+            fail(target, errno);
+        }
+        if (::flock(fd.get(), LOCK_EX) != 0) {
+            const int err = errno;
+            ::unlink(tmpPath.c_str());
+            fail(target, err);
+        }
+        return fd;
+    }
+}
+
 } // namespace
+
+std::string systemErrorReason(int err) {
+    switch (err) {
+    case ENOENT: return "Filen finns inte.";
+    case EACCES:
+    case EPERM: return "Åtkomst nekad.";
+    case EROFS: return "Filsystemet är skrivskyddat.";
+    case ENOSPC: return "Disken är full.";
+    case EDQUOT: return "Diskutrymmet är slut.";
+    case EISDIR: return "Det är en katalog, inte en fil.";
+    case EIO: return "Fel vid läsning eller skrivning på disken.";
+    case ENAMETOOLONG: return "Filnamnet är för långt.";
+    case ENOTDIR: return "En del av sökvägen är ingen katalog.";
+    case ELOOP: return "För många symboliska länkar i sökvägen.";
+    case EEXIST: return "Filen finns redan.";
+    case EBUSY: return "Filen eller katalogen används av systemet.";
+    case ETXTBSY: return "Filen används av ett program som körs.";
+    case EXDEV: return "Filen kan inte flyttas till ett annat filsystem.";
+    case EMLINK: return "Katalogen har för många länkar.";
+    case EFBIG: return "Filen blir för stor för filsystemet.";
+    case EOVERFLOW: return "Filen är för stor.";
+    case EMFILE:
+    case ENFILE: return "För många öppna filer.";
+    case ENOMEM: return "Minnet räcker inte.";
+    case EINVAL: return "Filsystemet tillåter inte åtgärden.";
+    case ENXIO:
+    case ENODEV: return "Enheten finns inte.";
+    case EAGAIN: return "Filen är tillfälligt upptagen. Försök igen.";
+    case ESTALE: return "Filen finns inte längre på servern.";
+    case EPIPE: return "Mottagaren har stängt utdata.";
+    case EBADF: return "Filen är inte öppen för åtgärden.";
+    default: return "Okänt systemfel (felkod " + std::to_string(err) + ").";
+    }
+}
 
 bool isPlainFileName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
@@ -116,43 +248,49 @@ std::vector<std::string> ProgramDirectory::namesWithExtension(const std::string&
 }
 
 std::string readWholeFile(const std::string& path) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) fail(path, errno);
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) fail(path, errno);
-    if (S_ISDIR(st.st_mode)) fail(path, EISDIR);
-    std::string bytes;
+    Fd fd = openForReading(path, st);
     // One byte more than the size, so that the read that meets the end needs no new buffer.
-    bytes.resize(static_cast<size_t>(st.st_size) + 1);
-    size_t done = 0;
-    while (true) {
-        if (done == bytes.size()) bytes.resize(bytes.size() + 65536);
-        ssize_t n = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(path, errno);
-        }
-        if (n == 0) break;
-        done += static_cast<size_t>(n);
+    std::string bytes(static_cast<size_t>(st.st_size) + 1, '\0');
+    size_t done = readUpTo(fd.get(), bytes.data(), bytes.size(), path);
+    // A file that grows while it is read is followed, up to the limit.
+    while (done == bytes.size()) {
+        if (done > static_cast<size_t>(kMaxReadableFileSize))
+            refuseToRead(path, "Filen är större än 1 GiB och läses inte.");
+        bytes.resize(std::min(bytes.size() + 65536, static_cast<size_t>(kMaxReadableFileSize) + 1));
+        done += readUpTo(fd.get(), bytes.data() + done, bytes.size() - done, path);
     }
     bytes.resize(done);
     return bytes;
 }
 
-std::string readFirstBytes(const std::string& path, size_t n) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) fail(path, errno);
-    std::string bytes(n, '\0');
+std::string readFileOrPipe(const std::string& path) {
+    struct stat st {};
+    const bool standardInput = path == "-";
+    if (!standardInput && (::stat(path.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode))) return readWholeFile(path);
+    const std::string name = standardInput ? "standard in" : path;
+    Fd fd(standardInput ? ::dup(STDIN_FILENO) : ::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) fail(name, errno);
+    std::string bytes;
     size_t done = 0;
-    while (done < n) {
-        ssize_t got = ::read(fd.get(), bytes.data() + done, n - done);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            fail(path, errno);
-        }
-        if (got == 0) throw IoError(path, "Filen är kortare än en post (läsning efter filens slut).");
-        done += static_cast<size_t>(got);
-    }
+    do {
+        if (done > static_cast<size_t>(kMaxReadableFileSize))
+            refuseToRead(name, "Indata är större än 1 GiB och läses inte.");
+        bytes.resize(done + 65536);
+        const size_t got = readUpTo(fd.get(), bytes.data() + done, 65536, name);
+        done += got;
+        if (got < 65536) break;
+    } while (true);
+    bytes.resize(done);
+    return bytes;
+}
+
+std::string readFirstBytes(const std::string& path, size_t n) {
+    struct stat st {};
+    Fd fd = openForReading(path, st);
+    std::string bytes(n, '\0');
+    if (readUpTo(fd.get(), bytes.data(), n, path) < n)
+        throw IoError(path, "Filen är kortare än en post (läsning efter filens slut).");
     return bytes;
 }
 
@@ -163,15 +301,20 @@ void writeFileAtomically(const std::string& path, const std::string& bytes) {
     struct stat st {};
     bool existed = ::stat(path.c_str(), &st) == 0;
     if (existed && S_ISDIR(st.st_mode)) fail(path, EISDIR);
+    if (existed && !S_ISREG(st.st_mode))
+        throw IoError(path, "Det är ingen vanlig fil (utan en enhet, en namngiven pipe eller en socket) och ersätts inte.");
     if (existed && !writable(st)) fail(path, EACCES);
     struct stat dst {};
-    if (::stat(dir.c_str(), &dst) != 0) fail(path, errno);
+    if (::stat(dir.c_str(), &dst) != 0) {
+        if (errno == ENOENT) throw IoError(path, "Katalogen finns inte.");
+        fail(path, errno);
+    }
     if (!writable(dst)) fail(path, EACCES);
 
-    std::random_device rd;
-    std::string tmp = dir + "/." + target.filename().string() + "." + std::to_string(rd()) + ".tmp";
-    Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existed ? (st.st_mode & 07777) : 0644));
-    if (fd.get() < 0) fail(path, errno);
+    const std::string prefix = temporaryPrefixFor(target.filename().string());
+    removeStaleTemporaries(dir, prefix);
+    std::string tmp;
+    Fd fd = createTemporary(dir, prefix, existed ? (st.st_mode & 07777) : 0644, path, tmp);
     auto abandon = [&](int err) {
         ::close(fd.release());
         ::unlink(tmp.c_str());
@@ -187,6 +330,7 @@ void writeFileAtomically(const std::string& path, const std::string& bytes) {
         done += static_cast<size_t>(n);
     }
     if (::fsync(fd.get()) != 0) abandon(errno);
+    // The lock goes with the close; the renamed file carries none.
     if (::close(fd.release()) != 0) {
         int err = errno;
         ::unlink(tmp.c_str());
@@ -197,6 +341,7 @@ void writeFileAtomically(const std::string& path, const std::string& bytes) {
         ::unlink(tmp.c_str());
         fail(path, err);
     }
+    syncDirectory(dir, path);
 }
 
 void deleteFile(const std::string& path) {

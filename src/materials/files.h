@@ -34,14 +34,29 @@ private:
     std::string dir_;
 };
 
-// Whole file; throws IoError.
+// The largest file the readers take into memory.
+constexpr long long kMaxReadableFileSize = 1LL << 30;
+
+// Whole file; throws IoError. Only a regular file (also behind a symbolic link) of at most
+// kMaxReadableFileSize bytes is read: a directory, a device, a named pipe or a socket is
+// refused before it is opened, so that nothing blocks or reads without end.
 std::string readWholeFile(const std::string& path);
-// The first n bytes; throws IoError when the file cannot be opened or is shorter.
+// Input that may come through a pipe ("-" for standard input, or a named pipe such as a
+// shell's <(...)): read until it ends, refused beyond kMaxReadableFileSize. Any other path is
+// read by readWholeFile. Throws IoError.
+std::string readFileOrPipe(const std::string& path);
+// The first n bytes; throws IoError when the file cannot be opened, is no regular file or is
+// shorter.
 std::string readFirstBytes(const std::string& path, size_t n);
 // Replaces the file completely without ever destroying the old one before the new one is
-// complete: a temporary file beside it is written, flushed and renamed over it. A read-only
-// file or directory is refused. Throws IoError; the old file is then untouched.
+// complete: a temporary file beside it is written, flushed and renamed over it, and the
+// directory is synced so that the new name survives a power cut. A read-only file or
+// directory is refused. Throws IoError; the old file is then untouched. Temporary files of
+// the same target that a killed writer left behind are removed; those of a writer still
+// running are left alone.
 void writeFileAtomically(const std::string& path, const std::string& bytes);
+// The name prefix of every temporary file the writer creates; such files are this program's.
+inline constexpr const char* kTemporaryFilePrefix = ".belmora-";
 void deleteFile(const std::string& path);
 
 // What a file was when it was read or written: its size, modification time and a hash of
@@ -56,6 +71,8 @@ struct FileStamp {
 FileStamp stampOf(const std::string& path, const std::string& bytes);
 // True when the file is no longer what `stamp` describes; a file that is gone is not changed.
 bool changedSince(const std::string& path, const FileStamp& stamp);
+// The Swedish reason for a system error number, as IoError carries it.
+std::string systemErrorReason(int err);
 
 // Base name of a path: its file name without directory and extension.
 std::string baseNameOf(const std::string& path);

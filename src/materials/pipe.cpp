@@ -14,6 +14,7 @@ void sortPipeRows(NumberRow* rows, int n) {
 }
 
 std::optional<std::string> checkPipeRows(const NumberRow* rows, int n) {
+    if (auto message = nonFiniteValueMessage(pipeLayout(), rows, n)) return message;
     for (int i = 0; i < n; ++i) {
         const NumberRow& r = rows[i];
         if (r.dim <= 0 || !(r.v[kInvDiam] > 0) || !(r.v[kYtrahet] > 0) || !(r.v[kMaxR] > 0))

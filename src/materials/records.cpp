@@ -1,5 +1,6 @@
 #include "materials/records.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "materials/codec.h"
@@ -264,6 +265,17 @@ std::string encodeTextFile(const RecordLayout& layout, const TextRowSource& rows
 
 std::string valveKindNameOf(std::string_view firstRecord) {
     return readShortString(firstRecord, *valveLayout().kindNameOffset, kKindNameCapacity);
+}
+
+std::optional<std::string> nonFiniteValueMessage(const RecordLayout& layout, const NumberRow* rows, int n) {
+    for (int r = 0; r < n; ++r)
+        for (size_t c = 0; c < layout.columns.size(); ++c) {
+            const FieldSpec& field = layout.columns[c];
+            if (field.type == FieldType::Single && !std::isfinite(rows[r].v[field.single]))
+                return "Rad " + std::to_string(r + 1) + ", kolumn " + std::to_string(c + 1) + " (" +
+                       std::string(field.name) + "): värdet är inget ändligt tal.";
+        }
+    return std::nullopt;
 }
 
 } // namespace belmora

@@ -82,6 +82,11 @@ struct FileHeader {
     std::string info2;
 };
 
+// The place of the first Single of rows[0 .. n-1] that is no finite number (infinite or NaN),
+// as a message naming its row and column, both counted from 1; the design programs cannot
+// compute with such a value.
+std::optional<std::string> nonFiniteValueMessage(const RecordLayout& layout, const NumberRow* rows, int n);
+
 struct NumberFile {
     FileHeader header;
     float drivKvs = 0;

@@ -56,6 +56,7 @@ void sortValveRows(KindId kind, NumberRow* rows, int n) {
 }
 
 std::optional<std::string> checkValveRows(KindId kind, const NumberRow* rows, int n) {
+    if (auto message = nonFiniteValueMessage(valveLayout(), rows, n)) return message;
     std::vector<int> tested;
     std::string message;
     switch (kind) {

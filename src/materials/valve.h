@@ -13,7 +13,8 @@ namespace belmora {
 const std::vector<int>& valveColumns(KindId kind);
 // The kind's exchange passes; rows with equal keys do not keep their order. rows[0 .. n-1].
 void sortValveRows(KindId kind, NumberRow* rows, int n);
-// The kind's message for the first row with a tested value not above zero.
+// The message of the first value that is no finite number, else the kind's message for the
+// first row with a tested value not above zero.
 std::optional<std::string> checkValveRows(KindId kind, const NumberRow* rows, int n);
 // "Ventilnamn finns som\r…!\rVälj annat filnamn!" for a file of that valve kind.
 std::string valveNameTakenMessage(KindId owner);

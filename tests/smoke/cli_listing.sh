@@ -56,7 +56,8 @@ grep -qF '"sida 2"' "$WORK/out" || fail "page 2 is not numbered"
 
 expect_success listing "$WORK/Panel.trm" --pdf "$WORK/Panel.pdf"
 [ "$(head -c 4 "$WORK/Panel.pdf")" = "%PDF" ] || fail "no PDF written"
-expect_failure_mentioning 3 "kunde inte skrivas" listing "$WORK/Panel.trm" --pdf "$WORK/saknas/Panel.pdf"
+expect_failure 3 $'In/ut-fel för filen\n'"$WORK/saknas/Panel.pdf"$'\nKatalogen finns inte.' \
+    listing "$WORK/Panel.trm" --pdf "$WORK/saknas/Panel.pdf"
 
 # Kinds without a listing draw nothing.
 expect_success import "$SOURCE_DIR/examples/sources/Koppar.wrm.json" -o "$WORK/Koppar.wrm"

@@ -1,0 +1,54 @@
+#pragma once
+// What the fuzz targets share: a property that does not hold stops the run with its reason,
+// so libFuzzer keeps the input that showed it.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "cli/catalogue.h"
+
+namespace belmora::fuzz {
+
+[[noreturn]] inline void broken(const std::string& property) {
+    std::fprintf(stderr, "property broken: %s\n", property.c_str());
+    std::abort();
+}
+
+inline void require(bool holds, const std::string& property) {
+    if (!holds) broken(property);
+}
+
+// The next sizeof(T) bytes of the input as a T; missing bytes are zero.
+template <typename T>
+T take(const uint8_t*& data, size_t& size) {
+    T value{};
+    const size_t n = std::min(size, sizeof value);
+    std::memcpy(&value, data, n);
+    data += n;
+    size -= n;
+    return value;
+}
+
+inline bool sameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Everything export and import carry, numbers compared by their bits.
+inline bool sameContent(const cli::Catalogue& a, const cli::Catalogue& b) {
+    if (a.layout != b.layout || a.header.version != b.header.version || a.header.info1 != b.header.info1 ||
+        a.header.info2 != b.header.info2 || a.kindName != b.kindName || !sameBits(a.drivKvs, b.drivKvs) ||
+        a.textRows != b.textRows || a.numberRows.size() != b.numberRows.size())
+        return false;
+    for (size_t r = 0; r < a.numberRows.size(); ++r) {
+        if (a.numberRows[r].dim != b.numberRows[r].dim) return false;
+        for (size_t c = 0; c < a.numberRows[r].v.size(); ++c)
+            if (!sameBits(a.numberRows[r].v[c], b.numberRows[r].v[c])) return false;
+    }
+    return true;
+}
+
+} // namespace belmora::fuzz

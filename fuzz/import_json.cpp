@@ -1,0 +1,55 @@
+// JSON import: any document, read for the file kind it names. What import accepts, export
+// writes so that import reads it back unchanged; writing it as a file and reading that back
+// gives the same export as long as nothing was cut to its field.
+#include "cli/failure.h"
+#include "cli/json.h"
+#include "fuzz_support.h"
+#include "materials/records.h"
+#include "platform/errors.h"
+
+using namespace belmora;
+
+namespace {
+
+// The layout the document names; the input is skipped when it names none.
+const RecordLayout* namedLayout(std::string_view document) {
+    try {
+        const cli::JsonValue root = cli::parseJson(document);
+        const cli::JsonValue* kind = root.member("kind");
+        for (const RecordLayout* layout : allLayouts())
+            if (kind && layout->familyName == kind->text) return layout;
+    } catch (const cli::JsonSyntaxError&) {
+    }
+    return nullptr;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view document(reinterpret_cast<const char*>(data), size);
+    // Every document, whatever it names, passes through import for one kind.
+    const RecordLayout* layout = namedLayout(document);
+    if (!layout) layout = &pipeLayout();
+    cli::Catalogue imported;
+    try {
+        imported = cli::catalogueFromJson("fuzz.json", document, *layout);
+    } catch (const cli::Failure&) {
+        return 0;
+    } catch (const BelmoraError&) {
+        return 0;
+    }
+    const std::string json = cli::catalogueJson(imported);
+    const cli::Catalogue again = cli::catalogueFromJson("fuzz.json", json, *layout);
+    fuzz::require(fuzz::sameContent(imported, again), "import of the export gives back what was imported");
+
+    std::string written;
+    try {
+        written = cli::catalogueBytes(imported);
+    } catch (const cli::Failure&) {
+        return 0;
+    }
+    if (written.empty() || imported.numberRows.size() > kMaxStoreRows) return 0;
+    const cli::Catalogue read = cli::catalogueFromBytes(*layout, written, "fuzz");
+    fuzz::require(cli::catalogueBytes(read) == written, "the written file reads back to the same bytes");
+    return 0;
+}

@@ -1,0 +1,74 @@
+// Number parsing and formatting: any text through the parsers of typed numbers, and any
+// number through the formats and back. fixed(x, w, d) reads back to x within half a unit of
+// its last decimal; every Single reads back from its export text with the same bits; every
+// whole number reads back from its decimal text.
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "cli/singles.h"
+#include "fuzz_support.h"
+#include "materials/numbers.h"
+#include "platform/errors.h"
+
+using namespace belmora;
+
+namespace {
+
+void parseAnyText(const std::string& text) {
+    for (DecimalMode mode : {DecimalMode::Point, DecimalMode::Comma}) {
+        const std::string typed = DecimalFormat(text, mode);
+        try {
+            const double v = parseReal(typed, separatorOf(mode));
+            fuzz::require(!std::isnan(v), "a parsed real is a number");
+        } catch (const ConversionError&) {
+        }
+    }
+    try {
+        const int32_t v = parseInteger(text);
+        fuzz::require(parseInteger(std::to_string(v)) == v, "a parsed integer reads back");
+    } catch (const ConversionError&) {
+    }
+    try {
+        parseInt16(text);
+    } catch (const ConversionError&) {
+    }
+    if (auto single = cli::parseSingle(text); single && !std::isnan(*single))
+        fuzz::require(fuzz::sameBits(*cli::parseSingle(cli::singleText(*single)), *single), "a parsed Single reads back");
+}
+
+void fixedReadsBack(double x, int w, int d) {
+    const std::string text = fixed(x, w, d);
+    fuzz::require(static_cast<int>(text.size()) >= w, "fixed pads to its width");
+    if (!std::isfinite(x)) return;
+    const double back = parseReal(text, '.');
+    const double tolerance = 0.5 * std::pow(10.0, -d) * (1 + 1e-9) + std::fabs(x) * 4 * std::numeric_limits<double>::epsilon();
+    fuzz::require(std::fabs(back - x) <= tolerance, "fixed(" + std::to_string(x) + ", " + std::to_string(d) + ") = " + text + " reads back");
+    const std::string cut = fixedCut(x, w, d, 10);
+    fuzz::require(cut.size() <= 10 && text.compare(0, cut.size(), cut) == 0, "fixedCut is the start of fixed");
+}
+
+void singleReadsBack(float x) {
+    const auto back = cli::parseSingle(cli::singleText(x));
+    fuzz::require(back.has_value(), "the export text of a Single is read");
+    fuzz::require(std::isnan(x) ? std::isnan(*back) : fuzz::sameBits(*back, x), "a Single reads back from its text");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    parseAnyText(std::string(reinterpret_cast<const char*>(data), size));
+    const double x = fuzz::take<double>(data, size);
+    const int w = fuzz::take<uint8_t>(data, size) % 24;
+    const int d = fuzz::take<uint8_t>(data, size) % 11;
+    fixedReadsBack(x, w, d);
+    singleReadsBack(static_cast<float>(x));
+    singleReadsBack(fuzz::take<float>(data, size));
+    const long double half = static_cast<long double>(x);
+    if (std::fabs(x) < 1e15) {
+        const long long even = roundHalfEven(x);
+        fuzz::require(std::fabs(static_cast<double>(even) - x) <= 0.5, "rounding moves by at most a half");
+        fuzz::require(roundHalfEven(half) == even, "double and extended rounding agree");
+    }
+    return 0;
+}

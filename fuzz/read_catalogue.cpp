@@ -1,0 +1,51 @@
+// The record readers: any bytes as a file of any of the seven layouts (the first byte picks
+// the layout), read as the editor and belmora-cli read them. What is read survives export
+// and import unchanged, and writing it again and reading that back gives the same bytes.
+#include <cmath>
+
+#include "cli/failure.h"
+#include "fuzz_support.h"
+#include "materials/records.h"
+#include "platform/errors.h"
+
+using namespace belmora;
+
+namespace {
+
+bool importable(const cli::Catalogue& c) {
+    // Import refuses what the design programs cannot compute with, and valve files of no valve kind.
+    for (const NumberRow& row : c.numberRows)
+        for (float v : row.v)
+            if (!std::isfinite(v)) return false;
+    if (!std::isfinite(c.drivKvs)) return false;
+    return c.layout->family != FileFamily::Valve || valveKindByName(c.kindName).has_value();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const auto& layouts = allLayouts();
+    const RecordLayout& layout = *layouts[data[0] % layouts.size()];
+    const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    cli::Catalogue read;
+    try {
+        read = cli::catalogueFromBytes(layout, bytes, "fuzz");
+    } catch (const cli::Failure&) {
+        return 0; // another version, too many rows
+    } catch (const IoError&) {
+        return 0; // shorter than a record
+    }
+    if (!importable(read)) return 0;
+
+    const std::string json = cli::catalogueJson(read);
+    const cli::Catalogue imported = cli::catalogueFromJson("fuzz.json", json, layout);
+    fuzz::require(fuzz::sameContent(read, imported), "export then import gives back what was read");
+    fuzz::require(cli::catalogueJson(imported) == json, "export of the import is the export");
+
+    const std::string written = cli::catalogueBytes(read);
+    if (written.empty()) return 0; // text rows whose first column is empty are not written
+    const std::string rewritten = cli::catalogueBytes(cli::catalogueFromBytes(layout, written, "fuzz"));
+    fuzz::require(rewritten == written, "what the writer wrote is read and written again unchanged");
+    return 0;
+}
