@@ -61,7 +61,7 @@ std::vector<std::string> shown(TMaterialdata& w) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const auto& kinds = kindTable();
-    const KindInfo& kind = kinds[data[0] % kinds.size()];
+    const KindDescription& kind = kinds[data[0] % kinds.size()];
     const std::string name = "Fuzz";
     const std::string path = programDirectory() + name + std::string(kind.layout.extension);
     std::ofstream(path, std::ios::binary | std::ios::trunc)
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     w.handleEvent([&] { w.UtskriftClick(); });
     const size_t before = fake.messages.shown.size();
     w.handleEvent([&] { w.SparaClick(); });
-    const bool saved = fake.messages.shown.size() == before && w.state.savedFile && !w.state.unsavedChanges;
+    const bool saved = fake.messages.shown.size() == before && w.doc.savedFile && !w.doc.unsavedChanges();
     if (saved) {
         const std::string bytes = readWholeFile(path);
         const std::vector<std::string> afterSave = shown(w);
