@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStringListModel>
 #include <QToolButton>
 
 #include "gui/about_dialog.h"
@@ -250,16 +251,18 @@ void MainWindow::createFileNameBox() {
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);
+    // The list is replaced as a whole, in one reset of its model, and only when it changed.
+    auto* names = new QStringListModel(box);
+    box->setModel(names);
     ComboBox& c = m.ComboBox1;
-    c.onViewUpdate = [box, &c] {
+    c.onViewUpdate = [box, names, &c, shownRevision = ~0u]() mutable {
         place(box, c);
-        QStringList items;
-        for (const std::string& item : c.items()) items << qs(item);
-        QStringList shown;
-        for (int i = 0; i < box->count(); ++i) shown << box->itemText(i);
-        if (items != shown) {
-            box->clear();
-            box->addItems(items);
+        if (shownRevision != c.itemsRevision()) {
+            shownRevision = c.itemsRevision();
+            QStringList items;
+            items.reserve(static_cast<qsizetype>(c.items().size()));
+            for (const std::string& item : c.items()) items << qs(item);
+            names->setStringList(items);
         }
         // The limit holds for typing; a longer name set by the program is shown whole.
         box->lineEdit()->setMaxLength(std::max<int>(c.maxLength(), static_cast<int>(qs(c.text()).size())));

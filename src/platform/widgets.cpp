@@ -96,16 +96,21 @@ void ComboBox::setMaxLength(int n) {
 
 void ComboBox::clear() {
     items_.clear();
+    ++itemsRevision_;
     text_.clear();
     notifyView();
 }
 
-void ComboBox::addItem(const std::string& item) {
-    auto pos = std::upper_bound(items_.begin(), items_.end(), item,
-                                [](const std::string& a, const std::string& b) {
-                                    return utf8Lower(a) < utf8Lower(b);
-                                });
-    items_.insert(pos, item);
+void ComboBox::setItems(std::vector<std::string> items) {
+    // Each name is lowered once, not at every comparison.
+    std::vector<std::pair<std::string, size_t>> keys;
+    keys.reserve(items.size());
+    for (size_t i = 0; i < items.size(); ++i) keys.emplace_back(utf8Lower(items[i]), i);
+    std::sort(keys.begin(), keys.end());
+    items_.clear();
+    items_.reserve(items.size());
+    for (auto& key : keys) items_.push_back(std::move(items[key.second]));
+    ++itemsRevision_;
     notifyView();
 }
 

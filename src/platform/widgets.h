@@ -87,6 +87,8 @@ public:
 
     const std::string& text() const { return text_; }
     const std::vector<std::string>& items() const { return items_; }
+    // Grows whenever the list changes, so that a view refills its list only then.
+    unsigned itemsRevision() const { return itemsRevision_; }
     int maxLength() const { return maxLength_; }
     bool hasFocus() const { return focused_; }
 
@@ -94,7 +96,8 @@ public:
     void setText(const std::string& t);
     void setMaxLength(int n);
     void clear();
-    void addItem(const std::string& item); // kept sorted, without regard to case
+    // The whole list in one step, sorted without regard to case (equal names keep their order).
+    void setItems(std::vector<std::string> items);
 
     // User side.
     void type(const std::string& t); // the text typed so far; reports a change
@@ -106,6 +109,7 @@ public:
 private:
     std::string text_;
     std::vector<std::string> items_;
+    unsigned itemsRevision_ = 0;
     int maxLength_ = 10;
     bool focused_ = false;
 };

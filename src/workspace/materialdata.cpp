@@ -369,23 +369,30 @@ void TMaterialdata::UppdatComboBox() {
     auto kind = selectedKind();
     if (!kind) return;
     const KindDescription& info = describe(*kind);
+    // The list is handed to the box once, after the directory has been read.
+    std::vector<std::string> names;
+    const bool complete = listFiles(info, names);
+    ComboBox1.setItems(std::move(names));
+    if (complete) doc.forgetChanges();
+}
+
+bool TMaterialdata::listFiles(const KindDescription& info, std::vector<std::string>& names) const {
     const std::string ext(info.layout.extension);
+    const std::string kindName = utf8Lower(std::string(info.kindName));
     for (const std::string& name : dir_.namesWithExtension(ext)) {
-        std::string base = name.substr(0, name.size() - ext.size());
         if (info.fileList != FileList::NamesOnly) {
             std::string first;
             try {
                 first = readFirstBytes(dir_.path() + name, firstRecordBytes());
             } catch (const IoError&) {
-                return; // an unreadable file ends the listing
+                return false;
             }
-            if (info.fileList == FileList::SameValveKind &&
-                utf8Lower(valveKindNameOf(first)) != utf8Lower(std::string(info.kindName)))
+            if (info.fileList == FileList::SameValveKind && utf8Lower(valveKindNameOf(first)) != kindName)
                 continue;
         }
-        ComboBox1.addItem(base);
+        names.push_back(name.substr(0, name.size() - ext.size()));
     }
-    doc.forgetChanges();
+    return true;
 }
 
 void TMaterialdata::ComboBox1Click() {

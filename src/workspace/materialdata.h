@@ -176,6 +176,9 @@ private:
     // A command-line file outside the program directory: says which file is read and saved.
     void tellWhereOutsideFileIsRead(const std::string& arg, const std::string& path);
     void refreshCaption();
+    // The base names of the kind's files; false when an unreadable file
+    // stopped the listing (the names before it are kept).
+    bool listFiles(const KindDescription& info, std::vector<std::string>& names) const;
     // The kind's check and writer; false when the check refused the rows.
     bool saveByKind(KindId kind, bool sortFirst);
     // Saves the edits before they would be thrown away; false (after saying why) when they
