@@ -36,6 +36,20 @@ TEST(PipeFiles, ReadingShowsTheDisplayFormats) {
     EXPECT_TRUE(ws->Radera.enabled);
 }
 
+TEST(PipeFiles, FileListIsSortedWithoutRegardToCaseAndStopsAtAShortFile) {
+    TempDir dir;
+    for (const char* name : {"c.rrm", "B.rrm", "a.rrm"})
+        dir.write(name, numberFile(pipeLayout(), {pipeRow(10, 0.0125f)}, "Rör"));
+    Workspace ws(dir);
+    ws.click(KindId::Pipe);
+    EXPECT_EQ((std::vector<std::string>{"a", "B", "c"}), ws->ComboBox1.items());
+    // The directory is searched in name order, so the short "Bb" ends the listing after "B".
+    dir.write("Bb.rrm", "kort");
+    ws.click(KindId::Stryp);
+    ws.click(KindId::Pipe);
+    EXPECT_EQ((std::vector<std::string>{"B"}), ws->ComboBox1.items());
+}
+
 TEST(PipeFiles, OtherVersionIsRefusedWithTheExactMessage) {
     PipeDir p;
     std::string bytes = p.dir.read("B.rrm");
