@@ -1,10 +1,13 @@
 // The editor: the main window with its About dialog, the radiator list builder and the
-// output and exponent converter. Only the main window is shown; closing it ends the program.
+// output and exponent converter. Only the main window is shown at start, and only it is made
+// then: the others are made the first time they are shown and kept for the rest of the run.
+// Closing the main window ends the program.
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <memory>
 
 #include "app/program_directory.h"
 #include "app/start_options.h"
@@ -53,6 +56,50 @@ std::string programDirectory() {
     }
 }
 
+// The windows the start does not show, made on first use.
+class SecondaryWindows {
+public:
+    SecondaryWindows(belmora::Platform platform, belmora::TMaterialdata& main) : platform_(platform), main_(main) {}
+
+    belmora::AboutDialog* about() {
+        if (!about_) about_ = secondary(std::make_unique<belmora::AboutDialog>());
+        return about_.get();
+    }
+
+    QWidget* builder() {
+        if (!builder_) {
+            // The builder sizes its grid's columns in its own font.
+            builderMetrics_ = std::make_unique<belmora::QtScreenMetrics>(belmora::toolWindowFont());
+            belmora::Platform builderPlatform{platform_.messages, platform_.sound,  platform_.shell,
+                                              *builderMetrics_,   platform_.locale, platform_.printer,
+                                              platform_.pdfFiles};
+            builderLogic_ = std::make_unique<belmora::TInmatnHlp>(builderPlatform, main_);
+            converterLogic_ = std::make_unique<belmora::TNfaktor>(platform_);
+            // The builder shows the converter, so the converter's window must exist first.
+            converter_ = secondary(std::make_unique<belmora::ConverterWindow>(*converterLogic_));
+            builder_ = secondary(std::make_unique<belmora::BuilderWindow>(*builderLogic_, *converter_));
+        }
+        return builder_.get();
+    }
+
+private:
+    // Closing one of them does not end the program.
+    template <class Window>
+    static std::unique_ptr<Window> secondary(std::unique_ptr<Window> window) {
+        window->setAttribute(Qt::WA_QuitOnClose, false);
+        return window;
+    }
+
+    belmora::Platform platform_;
+    belmora::TMaterialdata& main_;
+    std::unique_ptr<belmora::AboutDialog> about_;
+    std::unique_ptr<belmora::QtScreenMetrics> builderMetrics_;
+    std::unique_ptr<belmora::TInmatnHlp> builderLogic_;
+    std::unique_ptr<belmora::TNfaktor> converterLogic_;
+    std::unique_ptr<belmora::ConverterWindow> converter_;
+    std::unique_ptr<belmora::BuilderWindow> builder_;
+};
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -73,22 +120,11 @@ int main(int argc, char* argv[]) {
     QtPrinter printer;
     QtPdfFiles pdfFiles;
     Platform platform{messages, sound, shell, metrics, locale, printer, pdfFiles};
-    // The builder sizes its grid's columns in its own font.
-    QtScreenMetrics builderMetrics(toolWindowFont());
-    Platform builderPlatform{messages, sound, shell, builderMetrics, locale, printer, pdfFiles};
 
     MainWindow window(platform, programDirectory(), argumentsAfterProgramName());
-    AboutDialog about;
-    TInmatnHlp builderLogic(builderPlatform, window.logic());
-    TNfaktor converterLogic(platform);
-    // The builder shows the converter, so the converter's window must exist first.
-    ConverterWindow converter(converterLogic);
-    BuilderWindow builder(builderLogic, converter);
-    for (QWidget* secondary : {static_cast<QWidget*>(&about), static_cast<QWidget*>(&builder),
-                               static_cast<QWidget*>(&converter)})
-        secondary->setAttribute(Qt::WA_QuitOnClose, false);
-    window.setAboutDialog(&about);
-    window.setBuilderWindow(&builder);
+    SecondaryWindows secondary(platform, window.logic());
+    window.setAboutDialog([&secondary] { return secondary.about(); });
+    window.setBuilderWindow([&secondary] { return secondary.builder(); });
 
     window.show();
     // The start counts as an activation also where no window manager hands out the focus.

@@ -130,12 +130,12 @@ void MainWindow::run(const std::function<void()>& event) {
     logic_->handleEvent(event);
 }
 
-void MainWindow::setAboutDialog(AboutDialog* about) {
-    about_ = about;
+void MainWindow::setAboutDialog(std::function<AboutDialog*()> make) {
+    makeAbout_ = std::move(make);
 }
 
-void MainWindow::setBuilderWindow(QWidget* builder) {
-    builder_ = builder;
+void MainWindow::setBuilderWindow(std::function<QWidget*()> make) {
+    makeBuilder_ = std::move(make);
 }
 
 // ---- Controls -------------------------------------------------------------------------------
@@ -420,9 +420,10 @@ void MainWindow::connectLogic() {
         grid_->viewport()->update();
     };
     m.onShowAbout = [this] {
-        if (about_) about_->showTexts(logic_->About);
+        if (makeAbout_) makeAbout_()->showTexts(logic_->About);
     };
     m.onShowBuilder = [this] {
+        if (!builder_ && makeBuilder_) builder_ = makeBuilder_();
         if (!builder_) return;
         builder_->show();
         builder_->raise();

@@ -39,9 +39,10 @@ public:
 
     TMaterialdata& logic() { return *logic_; }
 
-    void setAboutDialog(AboutDialog* about);
-    // The radiator list builder, shown and hidden as the logic asks.
-    void setBuilderWindow(QWidget* builder);
+    // The About dialog and the radiator list builder (shown and hidden as the logic asks) are
+    // made by these the first time they are shown, so that the start makes only this window.
+    void setAboutDialog(std::function<AboutDialog*()> make);
+    void setBuilderWindow(std::function<QWidget*()> make);
 
 protected:
     bool event(QEvent* event) override;
@@ -100,8 +101,9 @@ private:
     std::vector<Anchored> anchored_;
     std::vector<QGroupBox*> captionGroups_;
     std::vector<std::pair<QObject*, std::function<void()>>> leaveHandlers_;
-    QPointer<AboutDialog> about_;
-    QPointer<QWidget> builder_;
+    std::function<AboutDialog*()> makeAbout_;
+    std::function<QWidget*()> makeBuilder_;
+    QPointer<QWidget> builder_; // once made
 };
 
 } // namespace belmora

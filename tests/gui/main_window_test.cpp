@@ -341,7 +341,7 @@ void MainWindowTest::closingIsRefusedWhenTheEditsCannotBeSaved() {
 
 void MainWindowTest::omShowsTheAboutTextsAndTheRadiatorButtonTheBuilder() {
     AboutDialog about;
-    window_->setAboutDialog(&about);
+    window_->setAboutDialog([&about] { return &about; });
     QStringList shown;
     QTimer::singleShot(0, this, [&] {
         auto* dialog = qobject_cast<AboutDialog*>(QApplication::activeModalWidget());
@@ -355,8 +355,13 @@ void MainWindowTest::omShowsTheAboutTextsAndTheRadiatorButtonTheBuilder() {
     QVERIFY(about.isHidden());
 
     QWidget builder;
-    window_->setBuilderWindow(&builder);
+    int made = 0;
+    window_->setBuilderWindow([&] {
+        ++made;
+        return &builder;
+    });
     clickKind(window_.get(), "RadiatorButton");
+    QCOMPARE(made, 0); // the builder is made when it is first shown, not to be hidden
     QToolButton* skapa = child<QToolButton>("InmatnHlpButton");
     QVERIFY(skapa->isVisible());
     QTest::mouseClick(skapa, Qt::LeftButton);
@@ -364,6 +369,10 @@ void MainWindowTest::omShowsTheAboutTextsAndTheRadiatorButtonTheBuilder() {
     clickKind(window_.get(), "RoerButton");
     QVERIFY(!builder.isVisible());
     QVERIFY(!skapa->isVisible());
+    clickKind(window_.get(), "RadiatorButton");
+    QTest::mouseClick(skapa, Qt::LeftButton);
+    QVERIFY(builder.isVisible());
+    QCOMPARE(made, 1);
 }
 
 namespace {
