@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include "gui/main_window.h"
+#include "offscreen_application.h"
 #include "materials/kinds.h"
 #include "materials/records.h"
 #include "platform/fakes.h"
@@ -34,15 +35,6 @@ using namespace belmora;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "belmora_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
 
 class OneRadiator : public TextRowSource {
 public:
@@ -102,7 +94,7 @@ double millisecondsSince(Clock::time_point start) {
 
 // state.range(0) files of the kind in a program directory, the main window shown on it.
 void ClickKindUntilListFilled(benchmark::State& state, KindId kind) {
-    application();
+    offscreenApplication();
     const KindDescription& info = describe(kind);
     const int files = static_cast<int>(state.range(0));
     QTemporaryDir dir;

@@ -12,6 +12,7 @@
 
 #include "gui/grid_view.h"
 #include "gui/main_window.h"
+#include "offscreen_application.h"
 #include "materials/records.h"
 #include "platform/fakes.h"
 #include "workspace/materialdata.h"
@@ -53,18 +54,9 @@ struct Shown {
     }
 };
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "belmora_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 // Picking the catalogue: reading it and showing it in the grid, painted once.
 void PickAndPaintCatalogue(benchmark::State& state) {
-    application();
+    offscreenApplication();
     Shown shown;
     TMaterialdata& m = shown.window->logic();
     for (auto _ : state) {
@@ -77,7 +69,7 @@ void PickAndPaintCatalogue(benchmark::State& state) {
 
 // The view alone: a reset of the model with every row, laid out and painted.
 void ResetAndPaintView(benchmark::State& state) {
-    application();
+    offscreenApplication();
     Shown shown;
     Grid& grid = shown.window->logic().StringGrid1;
     int n = 0;
@@ -91,7 +83,7 @@ void ResetAndPaintView(benchmark::State& state) {
 }
 
 void ScrollFromStartToEnd(benchmark::State& state) {
-    application();
+    offscreenApplication();
     Shown shown;
     QScrollBar* bar = shown.grid->verticalScrollBar();
     for (auto _ : state) {
@@ -102,7 +94,7 @@ void ScrollFromStartToEnd(benchmark::State& state) {
 
 // One keystroke in a cell of the last row.
 void TypeIntoLastRow(benchmark::State& state) {
-    application();
+    offscreenApplication();
     Shown shown;
     QAbstractItemModel* model = shown.grid->model();
     const QModelIndex last = model->index(model->rowCount() - 1, 2);

@@ -1,0 +1,12 @@
+#pragma once
+// The one QApplication of the benchmark program, on the offscreen platform.
+#include <QApplication>
+
+inline QApplication& offscreenApplication() {
+    static int argc = 1;
+    static char name[] = "belmora_bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
