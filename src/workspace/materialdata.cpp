@@ -276,8 +276,9 @@ void TMaterialdata::openCommandLineFile() {
 }
 
 void TMaterialdata::tellWhereOutsideFileIsRead(const std::string& arg, const std::string& path) {
-    fs::path given = fs::path(arg).parent_path();
-    if (given.empty()) given = ".";
+    // A bare name already names the file in the program directory, wherever the editor was started.
+    const fs::path given = fs::path(arg).parent_path();
+    if (given.empty()) return;
     std::error_code ec;
     if (fs::equivalent(given, dir_.path(), ec)) return;
     ask(MessageKind::Information, MessageButtons::Ok,

@@ -149,4 +149,9 @@ TEST(UnsavedEdits, ACommandLineFileOutsideTheProgramDirectorySaysWhichFileIsUsed
     EXPECT_EQ(MessageKind::Information, ws.fake.messages.shown[0].kind);
     EXPECT_NE(std::string::npos, ws.messages()[0].find(program.file("Rad.trm")));
     EXPECT_EQ("1", ws.cell(0, 3));
+
+    // A bare name is the program directory's file, whatever the working directory is.
+    Workspace bare(program, ',', {"Rad.trm"});
+    EXPECT_TRUE(bare.messages().empty());
+    EXPECT_EQ("1", bare.cell(0, 3));
 }
