@@ -285,6 +285,12 @@ std::string readFileOrPipe(const std::string& path) {
     return bytes;
 }
 
+void refuseUnlessMaterialFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return;
+    refuseUnlessReadable(path, st);
+}
+
 std::string readFirstBytes(const std::string& path, size_t n) {
     struct stat st {};
     Fd fd = openForReading(path, st);

@@ -45,6 +45,9 @@ std::string readWholeFile(const std::string& path);
 // shell's <(...)): read until it ends, refused beyond kMaxReadableFileSize. Any other path is
 // read by readWholeFile. Throws IoError.
 std::string readFileOrPipe(const std::string& path);
+// Throws the readers' IoError when something exists at the path that they would refuse; a
+// missing file passes, since the read or write that follows reports it in its own words.
+void refuseUnlessMaterialFile(const std::string& path);
 // The first n bytes; throws IoError when the file cannot be opened, is no regular file or is
 // shorter.
 std::string readFirstBytes(const std::string& path, size_t n);

@@ -1,7 +1,5 @@
 #include "workspace/materialdata.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
@@ -26,16 +24,6 @@ void place(Control& c, std::string_view caption, const char* hint, int left, int
 }
 
 constexpr const char* kNoFileChosen = "Ingen materialfil är vald!";
-
-// The editor reads, replaces and deletes only regular files of a material file's size: a pipe or
-// a device named like a material file would hang it or exhaust its memory.
-void refuseUnlessPlainFile(const std::string& path) {
-    constexpr long long kLargest = 1LL << 30;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return; // the read itself reports a missing file
-    if (!S_ISREG(st.st_mode)) throw IoError(path, "Det är ingen vanlig fil, så den kan inte vara en materialfil.");
-    if (st.st_size > kLargest) throw IoError(path, "Filen är större än 1 GiB och kan inte vara en materialfil.");
-}
 
 std::string saveQuestion(const std::string& name) {
     return "Skall ändringar i filen\r" + name + "\rsparas?";
@@ -254,7 +242,7 @@ void TMaterialdata::openCommandLineFile() {
     std::string base = baseNameOf(arg);
     KindId kind = opened->id;
     if (opened->isValve()) {
-        refuseUnlessPlainFile(arg);
+        refuseUnlessMaterialFile(arg);
         std::string name = valveKindNameOf(readFirstBytes(arg, layout->recordSize));
         auto valve = valveKindByName(name);
         if (!valve)
@@ -264,7 +252,7 @@ void TMaterialdata::openCommandLineFile() {
         doc.currentPath = arg;
     }
     const std::string path = dir_.fileFor(base, std::string(describe(kind).layout.extension));
-    refuseUnlessPlainFile(path);
+    refuseUnlessMaterialFile(path);
     tellWhereOutsideFileIsRead(arg, path);
     button(kind).check();
     ComboBox1.setText(base);
@@ -418,7 +406,7 @@ void TMaterialdata::readSelectedKind() {
 }
 
 std::string TMaterialdata::readMaterialFile(const std::string& path) {
-    refuseUnlessPlainFile(path);
+    refuseUnlessMaterialFile(path);
     std::string bytes = readWholeFile(path);
     stamps_[path] = stampOf(path, bytes);
     return bytes;
@@ -430,7 +418,7 @@ void TMaterialdata::writeMaterialFile(const std::string& path, const std::string
 }
 
 bool TMaterialdata::mayReplace(const std::string& path, bool deleting) {
-    refuseUnlessPlainFile(path);
+    refuseUnlessMaterialFile(path);
     auto known = stamps_.find(path);
     if (known == stamps_.end()) return true;
     if (!changedSince(path, known->second)) return true;
@@ -715,7 +703,7 @@ void TMaterialdata::UtskriftClick() {
         b.show();
     }
     const std::string path = writerPath(*kind);
-    refuseUnlessPlainFile(path);
+    refuseUnlessMaterialFile(path);
     // Without a printer the listing may be saved beside the material file, as "<file>.pdf".
     printOrSaveAsPdf(platform_, path + ".pdf", [&](Printer& printer) {
         return printListing(info, printer, platform_.messages, path, ComboBox1.text(), state.decimalMode);
