@@ -81,6 +81,11 @@ void EditBox::setText(const std::string& t) {
     if (onChange) onChange();
 }
 
+void EditBox::showText(const std::string& t) {
+    text_ = t;
+    notifyView();
+}
+
 void EditBox::leave() {
     if (onExit) onExit();
 }

@@ -71,6 +71,8 @@ public:
     const std::string& text() const { return text_; }
     // Program and user alike: a change is reported every time.
     void setText(const std::string& t);
+    // Shows a text kept elsewhere (a field of the document): the view follows, nothing is reported.
+    void showText(const std::string& t);
     // The keyboard focus leaves the box.
     void leave();
 

@@ -7,7 +7,7 @@
 namespace belmora {
 
 EditState TMaterialdata::editState() const {
-    return {doc.snapshot(firstDataRow()), {Inform1.text(), Inform2.text(), Edit2.text()}};
+    return {doc.snapshot(firstDataRow()), doc.fields()};
 }
 
 void TMaterialdata::startEditHistory() {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/text.h"
+
 namespace belmora {
 
 void Document::markSaved(const std::string& path) {
@@ -14,6 +16,32 @@ void Document::writeCell(int col, int row, const std::string& text) {
     if (cells_.cell(col, row) == text) return;
     cells_.setCell(col, row, text);
     unsaved_ = true;
+}
+
+// ---- Fields ---------------------------------------------------------------------------------
+
+std::string& Document::fieldText(Field f) {
+    switch (f) {
+    case Field::Info1: return fields_.info1;
+    case Field::Info2: return fields_.info2;
+    case Field::DrivePressure: return fields_.drivePressure;
+    }
+    return fields_.drivePressure;
+}
+
+const std::string& Document::field(Field f) const {
+    return const_cast<Document*>(this)->fieldText(f);
+}
+
+void Document::setField(Field f, const std::string& text) {
+    fieldText(f) = f == Field::DrivePressure ? text : utf8Left(text, kInfoCapacity);
+    unsaved_ = true;
+    if (onFieldChanged) onFieldChanged(f);
+}
+
+void Document::readFields(const FileHeader& header) {
+    setField(Field::Info1, header.info1);
+    setField(Field::Info2, header.info2);
 }
 
 // ---- Number kinds -------------------------------------------------------------------------
@@ -68,6 +96,8 @@ void Document::sortNumberRows(const KindDescription& kind) {
 NumberFileContent Document::numberContent() const {
     NumberFileContent content;
     content.kindName = kindName;
+    content.info1 = fields_.info1;
+    content.info2 = fields_.info2;
     content.rows = &rows_[1];
     content.rowCount = rowCount_;
     return content;

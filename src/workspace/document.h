@@ -1,10 +1,12 @@
 #pragma once
-// What the main window edits: the rows, the kind name its records get, the file they came
-// from, and whether they differ from what was saved. Every change of the rows passes through
-// here, in one place, so that the unsaved-changes state (and a list of commands to undo, once
-// there is one) can follow them. The pipe and valve rows live in a store of twenty numeric
-// rows; the rows of the other kinds are the texts of the grid's data cells.
+// What the main window edits: the rows, the fields written into every record with them (the
+// information lines, the valves' drive pressure), the kind name its records get, the file they
+// came from, and whether they differ from what was saved. Every change of the rows and the
+// fields passes through here, in one place, so that the unsaved-changes state and the edit
+// history can follow them. The pipe and valve rows live in a store of twenty numeric rows; the
+// rows of the other kinds are the texts of the grid's data cells.
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +40,23 @@ public:
     void forgetChanges() { unsaved_ = false; }
     // The rows were written to `path`.
     void markSaved(const std::string& path);
+
+    // ---- The fields written with the rows ------------------------------------------------------
+    enum class Field { Info1, Info2, DrivePressure };
+    // The drive pressure as typed: it is read as a number only when the file is written.
+    struct Fields {
+        std::string info1, info2, drivePressure;
+        bool operator==(const Fields&) const = default;
+    };
+    const Fields& fields() const { return fields_; }
+    const std::string& field(Field f) const;
+    // A new text, typed or set by the program, is a change like typing in a cell; an
+    // information line keeps at most the characters a record holds.
+    void setField(Field f, const std::string& text);
+    // The file's information lines, as a reader takes them.
+    void readFields(const FileHeader& header);
+    // Told after every change of a field, so that its box shows it.
+    std::function<void(Field)> onFieldChanged;
 
     // ---- Number kinds ---------------------------------------------------------------------
     // One empty row, as a kind's selection shows it.
@@ -80,8 +99,11 @@ public:
 
 private:
     Grid& cells_;
+    std::string& fieldText(Field f);
+
     NumberStore rows_{};
     int rowCount_ = 1;
+    Fields fields_;
     bool unsaved_ = false;
 };
 

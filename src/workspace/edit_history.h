@@ -15,7 +15,7 @@ namespace belmora {
 // saved with them (these count for the unsaved-changes flag but are not undone).
 struct EditState {
     Document::Snapshot rows;
-    std::vector<std::string> fields;
+    Document::Fields fields;
     bool operator==(const EditState&) const = default;
 };
 

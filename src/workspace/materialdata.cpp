@@ -93,8 +93,8 @@ void TMaterialdata::placeControls() {
           "  Material, fabrikat, inställningsområde som varv från stängt läge odyl  ", 6, 134, 520, 69);
     place(Inform1, "", "", 8, 16, 503, 24);
     place(Inform2, "", "", 8, 40, 503, 24);
-    Inform1.maxLength = 80;
-    Inform2.maxLength = 80;
+    Inform1.maxLength = kInfoCapacity;
+    Inform2.maxLength = kInfoCapacity;
     place(StringGrid1, "", "  Sträckor sorteras i stigande följd av programmet  ", 6, 208, 520, 172);
     place(SpeedButton2, "&Manual", "", 6, 387, 63, 21);
     place(SpeedButton1, "&Om", "", 74, 387, 33, 21);
@@ -121,8 +121,9 @@ void TMaterialdata::wireControls() {
     ComboBox1.onExit = [this] { ComboBox1Exit(); };
     Edit2.onChange = [this] { Edit2Change(); };
     Edit2.onExit = [this] { Edit2Exit(); };
-    Inform1.onChange = [this] { Inform1Change(); };
-    Inform2.onChange = [this] { Inform1Change(); };
+    Inform1.onChange = [this] { Inform1Change(Document::Field::Info1); };
+    Inform2.onChange = [this] { Inform1Change(Document::Field::Info2); };
+    doc.onFieldChanged = [this](Document::Field f) { fieldChanged(f); };
     StringGrid1.onSetEditText = [this](int c, int r, const std::string& v) { StringGrid1SetEditText(c, r, v); };
     StringGrid1.onSelectCell = [this](int c, int r) { StringGrid1SelectCell(c, r); };
 }
@@ -339,10 +340,10 @@ void TMaterialdata::selectKind(KindId kind) {
     if (!info.hasBuilder && onHideBuilder) onHideBuilder();
     ComboBox1.setMaxLength(info.nameLength);
     doc.kindName = std::string(info.kindName);
-    Inform1.setText("");
-    Inform2.setText("");
+    doc.setField(Document::Field::Info1, "");
+    doc.setField(Document::Field::Info2, "");
     KvTrycket.setVisible(info.layout.drivKvsOffset.has_value());
-    if (!info.keepsDrivePressureText) Edit2.setText("0");
+    if (!info.keepsDrivePressureText) doc.setField(Document::Field::DrivePressure, "0");
     branch(kind).prepareGrid();
     state.fileMask = "*" + std::string(info.layout.extension);
     UppdatComboBox();
@@ -594,18 +595,32 @@ bool TMaterialdata::FormClose() {
     return !kind || saveEditsOrExplain(*kind, false);
 }
 
-void TMaterialdata::Edit2Change() {
-    doc.markChanged();
-    Spara.setEnabled(true);
+// ---- The fields saved with the rows ---------------------------------------------------------
+
+EditBox& TMaterialdata::fieldBox(Document::Field f) {
+    switch (f) {
+    case Document::Field::Info1: return Inform1;
+    case Document::Field::Info2: return Inform2;
+    case Document::Field::DrivePressure: return Edit2;
+    }
+    return Edit2;
 }
 
-void TMaterialdata::Inform1Change() {
-    doc.markChanged();
+void TMaterialdata::Edit2Change() {
+    doc.setField(Document::Field::DrivePressure, Edit2.text());
+}
+
+void TMaterialdata::Inform1Change(Document::Field line) {
+    doc.setField(line, fieldBox(line).text());
+}
+
+void TMaterialdata::fieldChanged(Document::Field f) {
+    fieldBox(f).showText(doc.field(f));
     Spara.setEnabled(true);
 }
 
 void TMaterialdata::Edit2Exit() {
-    if (Edit2.text().empty()) Edit2.setText("0");
+    if (doc.field(Document::Field::DrivePressure).empty()) doc.setField(Document::Field::DrivePressure, "0");
 }
 
 // ---- Grid editing ---------------------------------------------------------------------------

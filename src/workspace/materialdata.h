@@ -87,7 +87,8 @@ public:
     void ComboBox1Exit();
     void Edit2Change();
     void Edit2Exit();
-    void Inform1Change();
+    // Both information lines share this handler; `line` tells which box changed.
+    void Inform1Change(Document::Field line);
     void StringGrid1SetEditText(int col, int row, const std::string& value);
     void StringGrid1SelectCell(int col, int row);
     CellPaint StringGrid1DrawCell(int col, int row) const;
@@ -166,6 +167,8 @@ public:
 
     // The common steps of every kind's radio button.
     void selectKind(KindId kind);
+    // The box that shows a field of the document.
+    EditBox& fieldBox(Document::Field f);
 
 private:
     void FormCreate();
@@ -176,6 +179,9 @@ private:
     // A command-line file outside the program directory: says which file is read and saved.
     void tellWhereOutsideFileIsRead(const std::string& arg, const std::string& path);
     void refreshCaption();
+    // A field of the document changed, by the user or the program: its box shows it, and the
+    // change counts as the box's text change.
+    void fieldChanged(Document::Field f);
     // The base names of the kind's files; false when an unreadable file
     // stopped the listing (the names before it are kept).
     bool listFiles(const KindDescription& info, std::vector<std::string>& names) const;

@@ -26,9 +26,8 @@ void NumberKind::read() {
         throw BelmoraError("Filen " + path + "\rhar " + std::to_string(file.rows.size()) +
                            " rader. Högst 20 rader kan visas,\rså filen öppnas inte.");
     w.doc.currentPath = path;
-    if (kind.layout.drivKvsOffset) w.Edit2.setText(fixedCut(file.drivKvs, 5, 2, 10));
-    w.Inform1.setText(file.header.info1);
-    w.Inform2.setText(file.header.info2);
+    if (kind.layout.drivKvsOffset) w.doc.setField(Document::Field::DrivePressure, fixedCut(file.drivKvs, 5, 2, 10));
+    w.doc.readFields(file.header);
     w.doc.loadNumberRows(file.rows);
     w.StringGrid1.setRowCount(w.doc.rowCount() + kind.fixedRows);
     show();
@@ -50,12 +49,12 @@ void NumberKind::write() {
     const std::string path = w.boxFilePath(std::string(kind.layout.extension));
     NumberFileContent content = w.doc.numberContent();
     if (kind.layout.drivKvsOffset) {
-        if (w.Edit2.text().empty()) w.Edit2.setText("0");
-        w.Edit2.setText(w.DecimalFormat(w.Edit2.text()));
-        content.drivKvs = toSingle(parseReal(w.Edit2.text(), w.localeSeparator()), w.Edit2.text());
+        constexpr auto drive = Document::Field::DrivePressure;
+        if (w.doc.field(drive).empty()) w.doc.setField(drive, "0");
+        w.doc.setField(drive, w.DecimalFormat(w.doc.field(drive)));
+        const std::string& typed = w.doc.field(drive);
+        content.drivKvs = toSingle(parseReal(typed, w.localeSeparator()), typed);
     }
-    content.info1 = w.Inform1.text();
-    content.info2 = w.Inform2.text();
     w.writeMaterialFile(path, encodeNumberFile(kind.layout, content));
     w.doc.markSaved(path);
     w.editsSaved();

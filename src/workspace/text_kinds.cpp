@@ -39,8 +39,7 @@ void TextKind::read() {
     TextFile file = decodeTextFile(kind.layout, w.readMaterialFile(path), path);
     if (!versionAccepted(file.header.version)) return;
     w.doc.currentPath = path;
-    w.Inform1.setText(file.header.info1);
-    w.Inform2.setText(file.header.info2);
+    w.doc.readFields(file.header);
     w.doc.loadTextRows(kind, file, w.state.decimalMode);
     w.doc.forgetChanges();
     w.startEditHistory();
@@ -71,7 +70,7 @@ void TextKind::sort() {
 void TextKind::write() {
     const std::string path = w.boxFilePath(std::string(kind.layout.extension));
     GridRows rows(w.doc.cells(), kind.fixedRows);
-    w.writeMaterialFile(path, encodeTextFile(kind.layout, rows, w.Inform1.text(), w.Inform2.text(), w.doc.kindName));
+    w.writeMaterialFile(path, encodeTextFile(kind.layout, rows, w.doc.fields().info1, w.doc.fields().info2, w.doc.kindName));
     w.doc.markSaved(path);
     w.editsSaved();
     w.KnappEnabled();

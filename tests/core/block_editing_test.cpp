@@ -143,6 +143,20 @@ TEST(EditHistory, TheFlagFollowsTheFileAndANewEditDropsTheRedos) {
     EXPECT_TRUE(ws->doc.unsavedChanges());
 }
 
+TEST(EditHistory, AChangedFieldKeepsTheRowsOfTheFileUnsaved) {
+    PipeGrid p;
+    Workspace& ws = *p;
+    ws.type(0, 3, "12");
+    ws->Inform1.setText("Ny rad");
+    ws->undo();
+    EXPECT_EQ((std::vector<int>{10, 15}), p.dims());
+    EXPECT_TRUE(ws->doc.unsavedChanges()) << "the information line is still changed";
+    ws->Inform1.setText("Info 1");
+    ws->redo();
+    ws->undo();
+    EXPECT_FALSE(ws->doc.unsavedChanges());
+}
+
 TEST(EditHistory, TheBuildersRowsAreOneEdit) {
     TempDir dir;
     dir.write("R.trm", textFile(radiatorLayout(), {{"PK", "600", "400", "500", "1,5", "", "", "", ""}}, "radiator"));

@@ -176,6 +176,22 @@ TEST(SaveFlow, InformationLinesAndDrivePressureMarkTheFileChanged) {
     EXPECT_TRUE(ws->doc.unsavedChanges());
 }
 
+TEST(SaveFlow, FieldsAreTheDocumentsWhoeverChangesThem) {
+    Loaded l;
+    Workspace& ws = *l;
+    ws->Inform1.setText("Skrivet");
+    EXPECT_EQ("Skrivet", ws->doc.field(Document::Field::Info1));
+    // Set by the program: the box shows it, and a line keeps what a record holds.
+    ws->handleEvent([&] { ws->doc.setField(Document::Field::Info2, std::string(90, 'x')); });
+    EXPECT_EQ(std::string(80, 'x'), ws->Inform2.text());
+    EXPECT_TRUE(ws->doc.unsavedChanges());
+    ws.save();
+    const FileHeader saved = decodeHeader(pipeLayout(), l.dir.read("A.rrm"), "A.rrm");
+    EXPECT_EQ("Skrivet", saved.info1);
+    EXPECT_EQ(std::string(80, 'x'), saved.info2);
+    EXPECT_FALSE(ws->doc.unsavedChanges());
+}
+
 namespace {
 
 bool run(const std::string& command) {
