@@ -9,11 +9,11 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class QTableView;
 
 namespace belmora {
 
 class ConverterWindow;
+class GridView;
 
 class BuilderWindow : public QWidget {
     Q_OBJECT
@@ -40,8 +40,8 @@ private:
     QPushButton* skapa_ = nullptr;
     QPushButton* nfaktor_ = nullptr;
     QCheckBox* visaHojd_ = nullptr;
-    QTableView* designation_ = nullptr;
-    QTableView* parameters_ = nullptr;
+    GridView* designation_ = nullptr;
+    GridView* parameters_ = nullptr;
     // The widths the layout gives the parts anchored to the right edge.
     int designGroupWidth_ = 0;
     int designGridWidth_ = 0;

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
@@ -44,6 +45,14 @@ public:
     }
 
     void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+    // A required empty cell is red all over, also while selected.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (index.data(Qt::BackgroundRole).value<QColor>() == QColor(Qt::red)) {
+            painter->fillRect(option.rect, QColor(Qt::red));
+            return;
+        }
+        QStyledItemDelegate::paint(painter, option, index);
+    }
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
@@ -53,6 +62,29 @@ protected:
             static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
             return false;
         return QStyledItemDelegate::eventFilter(object, event);
+    }
+};
+
+// The fixed rows above the data as rows of cells, each column's header texts one per row.
+class FixedRowsHeader : public QHeaderView {
+public:
+    explicit FixedRowsHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        const QStringList lines =
+            model()->headerData(logicalIndex, Qt::Horizontal, Qt::DisplayRole).toString().split(QLatin1Char('\n'));
+        painter->save();
+        for (int row = 0; row < lines.size(); ++row) {
+            const QRect cell(rect.left(), rect.top() + row * kRowPitch, rect.width(), kRowPitch);
+            painter->fillRect(cell, palette().button());
+            painter->setPen(palette().color(QPalette::Mid));
+            painter->drawLine(cell.topRight(), cell.bottomRight());
+            painter->drawLine(cell.bottomLeft(), cell.bottomRight());
+            painter->setPen(palette().color(QPalette::ButtonText));
+            painter->drawText(cell.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, lines[row]);
+        }
+        painter->restore();
     }
 };
 
@@ -66,22 +98,29 @@ QFont GridView::gridFont() {
     return font;
 }
 
-GridView::GridView(Grid& grid, GridModel& model, QWidget* parent)
-    : QTableView(parent), grid_(grid), model_(model) {
-    setFont(gridFont());
-    horizontalHeader()->setFont(gridFont());
+GridView::GridView(Grid& grid, GridModel& model, const GridViewOptions& options, QWidget* parent)
+    : QTableView(parent), grid_(grid), model_(model), options_(options) {
+    if (options_.headerRowsAsCells) setHorizontalHeader(new FixedRowsHeader(this));
+    setFont(options_.font);
+    horizontalHeader()->setFont(options_.font);
     setItemDelegate(new CellEditDelegate(this));
     setModel(&model_);
     // A block of cells, as a spreadsheet selects them: by dragging, Shift+click or Shift+arrows.
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                    QAbstractItemView::AnyKeyPressed);
+    EditTriggers triggers = DoubleClicked | EditKeyPressed | AnyKeyPressed;
+    if (options_.editOnSelectedClick) triggers |= SelectedClicked;
+    setEditTriggers(triggers);
     setTabKeyNavigation(true);
     setWordWrap(false);
-    // A frame of one pixel: the logic's column widths fill the grid's width exactly.
-    setFrameStyle(QFrame::Box | QFrame::Plain);
-    setLineWidth(1);
+    if (options_.plainFrame) {
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setLineWidth(1);
+    }
+    if (!options_.scrollBars) {
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(kRowPitch);
@@ -93,9 +132,11 @@ GridView::GridView(Grid& grid, GridModel& model, QWidget* parent)
     horizontalHeader()->setMinimumSectionSize(1);
     applyHeaderHeight();
     applyColumnWidths();
+    if (options_.selectionFromTheStart) showLogicSelection();
 
     connect(&model_, &GridModel::columnWidthsChanged, this, &GridView::applyColumnWidths);
     connect(&model_, &GridModel::selectionMoved, this, &GridView::showLogicSelection);
+    // A reset gives the header its default widths and the view no current cell.
     connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
         applyHeaderHeight();
         applyColumnWidths();
@@ -106,10 +147,23 @@ GridView::GridView(Grid& grid, GridModel& model, QWidget* parent)
             [this](int col, int, int newSize) { columnResizedByUser(col, newSize); });
 }
 
+void GridView::setColumnsMovable(std::function<void(int from, int to)> moved) {
+    horizontalHeader()->setSectionsMovable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this,
+            [this, moved = std::move(moved)](int, int from, int to) {
+                if (followingLogic_) return;
+                // The logic moves the column in its grid; the header shows it in place.
+                followingLogic_ = true;
+                horizontalHeader()->moveSection(to, from);
+                followingLogic_ = false;
+                model_.run([&] { moved(from, to); });
+            });
+}
+
 void GridView::applyHeaderHeight() {
     // The header rows keep their height as rows of the grid; with the two pixels more, the
     // vertical scroll bar appears exactly when the logic's column widths count on it.
-    horizontalHeader()->setFixedHeight(model_.grid().fixedRows() * kRowPitch + 2);
+    horizontalHeader()->setFixedHeight(model_.grid().fixedRows() * kRowPitch + (options_.scrollBars ? 2 : 0));
 }
 
 void GridView::applyColumnWidths() {
@@ -171,7 +225,8 @@ void GridView::selectBlock(const CellBlock& block) {
 }
 
 void GridView::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Delete && state() != QAbstractItemView::EditingState) emit deleteKeyPressed();
+    if (options_.deleteKeyForTheWindow && event->key() == Qt::Key_Delete && state() != EditingState)
+        emit deleteKeyPressed();
     QTableView::keyPressEvent(event);
 }
 
@@ -183,10 +238,32 @@ bool GridView::eventFilter(QObject* watched, QEvent* event) {
 
 bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     // Delete on the grid deletes a row; it must not also open a cell editor that empties a cell.
-    if (trigger == AnyKeyPressed && event && event->type() == QEvent::KeyPress &&
+    if (options_.deleteKeyForTheWindow && trigger == AnyKeyPressed && event && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete)
         return false;
     return QTableView::edit(index, trigger, event);
+}
+
+bool GridView::focusNextPrevChild(bool next) {
+    if (options_.tabLeavesAtTheEnds && tabKeyNavigation() && wrapsAround(next))
+        return QWidget::focusNextPrevChild(next);
+    return QTableView::focusNextPrevChild(next);
+}
+
+void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    const bool next = hint == QAbstractItemDelegate::EditNextItem;
+    const bool leaving = options_.tabLeavesAtTheEnds &&
+                         (next || hint == QAbstractItemDelegate::EditPreviousItem) && wrapsAround(next);
+    QTableView::closeEditor(editor, leaving ? QAbstractItemDelegate::NoHint : hint);
+    if (leaving) QWidget::focusNextPrevChild(next);
+}
+
+bool GridView::wrapsAround(bool next) {
+    const QModelIndex from = currentIndex();
+    const QModelIndex to = moveCursor(next ? MoveNext : MovePrevious, Qt::NoModifier);
+    if (!from.isValid() || !to.isValid()) return true;
+    auto place = [this](const QModelIndex& i) { return std::pair(i.row(), horizontalHeader()->visualIndex(i.column())); };
+    return next ? place(to) <= place(from) : place(to) >= place(from);
 }
 
 } // namespace belmora

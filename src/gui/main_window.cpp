@@ -336,7 +336,9 @@ void MainWindow::createGrid() {
     gridModel_ = new GridModel(
         m.StringGrid1, [&m](int col, int row) { return m.StringGrid1DrawCell(col, row); },
         [&m](const std::function<void()>& event) { m.handleEvent(event); }, this);
-    grid_ = new GridView(m.StringGrid1, *gridModel_, this);
+    GridViewOptions options;
+    options.font = GridView::gridFont();
+    grid_ = new GridView(m.StringGrid1, *gridModel_, options, this);
     grid_->setObjectName(QStringLiteral("StringGrid1"));
     m.StringGrid1.onViewUpdate = [this, &m] { place(grid_, m.StringGrid1); };
     mirrored_.push_back(&m.StringGrid1);
@@ -389,9 +391,14 @@ void MainWindow::createGridEditing() {
 
 void MainWindow::copySelectedBlock() {
     const CellBlock block = grid_->selectedBlock();
+    std::string text, html;
+    run([&] {
+        text = logic_->copyBlock(block);
+        html = logic_->copyBlockAsHtml(block);
+    });
     auto* data = new QMimeData;
-    data->setText(qs(logic_->copyBlock(block)));
-    data->setHtml(qs(logic_->copyBlockAsHtml(block)));
+    data->setText(qs(text));
+    data->setHtml(qs(html));
     QApplication::clipboard()->setMimeData(data);
 }
 
@@ -501,7 +508,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == fileNameBox_ && event->type() == QEvent::FocusIn) logic_->ComboBox1.focusIn();
+    if (watched == fileNameBox_ && event->type() == QEvent::FocusIn) run([this] { logic_->ComboBox1.focusIn(); });
     const bool inList = fileNameBox_ && (watched == fileNameBox_->view() || watched == fileNameBox_->view()->viewport());
     if ((inList && choosesFromList(event)) || (watched == fileNameBox_ && stepsThroughList(event))) {
         choosingFromList_ = true;
