@@ -24,6 +24,7 @@
 #include "gui/grid_model.h"
 #include "gui/grid_view.h"
 #include "gui/shared_mnemonics.h"
+#include "gui/toolkit_pictures.h"
 #include "workspace/materialdata.h"
 
 namespace belmora {
@@ -94,7 +95,7 @@ MainWindow::MainWindow(Platform platform, const std::string& programDir, std::ve
                        QWidget* parent)
     : QWidget(parent), logic_(std::make_unique<TMaterialdata>(platform, programDir, std::move(args))) {
     setObjectName(QStringLiteral("Materialdata"));
-    setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    setWindowIcon(toolkitPicture(*style(), QStyle::SP_FileDialogDetailedView, {16, 32, 128}));
     // One compact font for the whole window, the grid's, so that the captions fit their places.
     setFont(GridView::gridFont());
     setMinimumSize(kClientWidth, kClientHeight);
@@ -148,7 +149,7 @@ void MainWindow::speedButton(Control& control, const char* name, std::optional<Q
     button->setFocusPolicy(Qt::NoFocus);
     if (picture) {
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        button->setIcon(style()->standardIcon(*picture));
+        button->setIcon(toolkitPicture(*style(), *picture));
         button->setIconSize(QSize(14, 14));
     }
     control.onViewUpdate = [button, &control] {
