@@ -32,11 +32,12 @@ QIcon toolkitPicture(const QStyle& style, QStyle::StandardPixmap which, std::ini
     if (!file) return style.standardIcon(which);
     QIcon icon;
     for (int size : sizes) {
-        // The format is named, so no image plugin is asked what the file is.
         QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
                                 .arg(QLatin1String(file))
                                 .arg(size),
                             "png");
+        // The format is known: no image plugin is loaded to be asked what the file is.
+        reader.setAutoDetectImageFormat(false);
         const QImage image = reader.read();
         if (image.isNull()) return style.standardIcon(which);
         icon.addPixmap(QPixmap::fromImage(image));
