@@ -18,7 +18,7 @@
 #include "gui/main_window.h"
 #include "gui/pdf_printer.h"
 #include "gui/qt_ports.h"
-#include "gui/qt_printer.h"
+#include "gui/default_printer.h"
 #include "gui/tool_window_font.h"
 #include "gui/translations.h"
 #include "platform/errors.h"
@@ -117,7 +117,7 @@ int main(int argc, char* argv[]) {
     QtShell shell;
     QtScreenMetrics metrics(GridView::gridFont());
     QtLocaleInfo locale;
-    QtPrinter printer;
+    DefaultPrinter printer;
     QtPdfFiles pdfFiles;
     Platform platform{messages, sound, shell, metrics, locale, printer, pdfFiles};
 

@@ -2,6 +2,7 @@
 
 #include <QPrinterInfo>
 
+#include "gui/default_printer.h"
 #include "platform/errors.h"
 
 namespace belmora {
@@ -52,3 +53,8 @@ void QtPrinter::abortJob() {
 }
 
 } // namespace belmora
+
+// The printer module's entry point (see MakeDefaultPrinter).
+extern "C" Q_DECL_EXPORT belmora::Printer* belmoraMakeDefaultPrinter() {
+    return new belmora::QtPrinter;
+}

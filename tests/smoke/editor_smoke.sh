@@ -7,6 +7,9 @@ bindir=$1
 catalogue=$bindir/examples/Stalror.rrm
 [[ -x $bindir/belmora ]] || { echo "no editor in $bindir"; exit 1; }
 [[ -f $catalogue ]] || { echo "no sample catalogue $catalogue"; exit 1; }
+# Print support is loaded with the printer module on the first print, not at start.
+if ldd "$bindir/belmora" | grep -q PrintSupport; then echo "the editor links print support"; exit 1; fi
+[[ -f $bindir/libbelmora_printer.so ]] || { echo "no printer module beside the editor"; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
