@@ -6,8 +6,8 @@
 #include <cstring>
 #include <limits>
 
-#include "cli/singles.h"
 #include "fuzz_support.h"
+#include "materials/kinds.h"
 #include "materials/numbers.h"
 #include "platform/errors.h"
 
@@ -33,8 +33,20 @@ void parseAnyText(const std::string& text) {
         parseInt16(text);
     } catch (const ConversionError&) {
     }
-    if (auto single = cli::parseSingle(text); single && !std::isnan(*single))
-        fuzz::require(fuzz::sameBits(*cli::parseSingle(cli::singleText(*single)), *single), "a parsed Single reads back");
+    for (char separator : {'.', ','}) {
+        try {
+            const float single = parseSingle(text, separator);
+            fuzz::require(fuzz::sameBits(parseSingle(singleText(single), '.'), single), "a parsed Single reads back");
+        } catch (const ConversionError&) {
+        }
+    }
+    // A canonical number text crosses a spreadsheet's column of numbers and comes back as it was.
+    GridColumn numbers;
+    numbers.holdsNumbers = true;
+    for (char separator : {'.', ','})
+        if (isCanonicalNumber(text))
+            fuzz::require(storedText(numbers, exchangedText(numbers, text, separator), separator) == text,
+                          "a canonical number text comes back from the exchanged form");
 }
 
 void fixedReadsBack(double x, int w, int d) {
@@ -49,9 +61,8 @@ void fixedReadsBack(double x, int w, int d) {
 }
 
 void singleReadsBack(float x) {
-    const auto back = cli::parseSingle(cli::singleText(x));
-    fuzz::require(back.has_value(), "the export text of a Single is read");
-    fuzz::require(std::isnan(x) ? std::isnan(*back) : fuzz::sameBits(*back, x), "a Single reads back from its text");
+    if (!std::isfinite(x)) return;
+    fuzz::require(fuzz::sameBits(parseSingle(singleText(x), '.'), x), "a Single reads back from its text");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/csv.h"
 #include "materials/kinds.h"
 #include "materials/numbers.h"
 #include "materials/records.h"
@@ -42,6 +43,18 @@ std::string catalogueBytes(const Catalogue& catalogue);
 // `outputLayout` (`inputName` names the document in messages). Failures as import reports them.
 std::string catalogueJson(const Catalogue& catalogue);
 Catalogue catalogueFromJson(const std::string& inputName, std::string_view document, const RecordLayout& outputLayout);
+
+// The CSV form of export: the column names, then a row per record. A usage Failure for a
+// separator that can stand in a number of a text kind.
+std::string catalogueCsv(const Catalogue& catalogue, const CsvStyle& style);
+// Reads the rows of a CSV document into `catalogue`, whose layout says the kind and which
+// keeps its information lines, kind name and drive pressure. Usage Failures name the line
+// and the column; a refusal for a character Windows-1252 lacks, a value that is no finite
+// number, or more pipe or valve rows than a file holds.
+void readCsvRows(const std::string& inputName, std::string_view document, const CsvStyle& style, Catalogue& catalogue);
+
+// "'Ω' (U+03A9)": a character and its code point, which also names an invisible one.
+std::string characterLabel(const std::string& utf8Character);
 
 // The kind's validation; a refusal carries the kind's message. Tap-water cells get the
 // decimal separator of `mode`, as the editor's check gives them.

@@ -1,6 +1,5 @@
 // export: a material file as JSON or CSV, exactly as it is stored.
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 
 #include "cli/arguments.h"
@@ -9,32 +8,10 @@
 #include "cli/failure.h"
 #include "cli/help.h"
 #include "cli/json.h"
-#include "cli/singles.h"
 
 namespace belmora::cli {
 
 namespace {
-
-struct Cell {
-    std::string text;
-    bool quotedInJson; // texts, and the Single values that have no decimal form
-};
-
-std::vector<Cell> rowCells(const Catalogue& c, int row) {
-    std::vector<Cell> cells;
-    for (size_t col = 0; col < c.layout->columns.size(); ++col) {
-        const FieldSpec& field = c.layout->columns[col];
-        if (!c.layout->numeric()) {
-            cells.push_back({c.textRows[row][col], true});
-        } else if (field.type == FieldType::Int16) {
-            cells.push_back({std::to_string(c.numberRows[row].dim), false});
-        } else {
-            const float v = c.numberRows[row].v[field.single];
-            cells.push_back({singleText(v), !std::isfinite(v)});
-        }
-    }
-    return cells;
-}
 
 std::string jsonList(const std::vector<std::string>& jsonItems) {
     std::string out = "[";
@@ -42,58 +19,24 @@ std::string jsonList(const std::vector<std::string>& jsonItems) {
     return out + "]";
 }
 
-struct CsvStyle {
-    char separator = ',';
-    bool decimalComma = false;
-};
-
-// A field quoted as RFC 4180 wants: inside double quotes, with its quotes doubled, when it
-// holds the separator, a quote or a line break.
-std::string csvField(const std::string& text, char separator) {
-    if (text.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string::npos) return text;
-    std::string out = "\"";
-    for (char ch : text) out += ch == '"' ? std::string("\"\"") : std::string(1, ch);
-    return out + "\"";
+// A number as a JSON number; the three words for what has no decimal form as strings.
+std::string jsonNumber(const std::string& text) {
+    return text == "NaN" || text == "Infinity" || text == "-Infinity" ? jsonString(text) : text;
 }
 
-std::string csvLine(const std::vector<std::string>& fields, char separator) {
-    std::string line;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (i) line += separator;
-        line += csvField(fields[i], separator);
+std::vector<std::string> jsonItems(const Catalogue& c, int row) {
+    std::vector<std::string> items;
+    if (c.layout->numeric()) {
+        for (const FieldSpec& field : c.layout->columns) items.push_back(jsonNumber(fieldText(field, c.numberRows[row], '.')));
+        return items;
     }
-    return line + "\r\n";
-}
-
-std::string toCsv(const Catalogue& c, const CsvStyle& style) {
-    std::vector<std::string> names;
-    for (const FieldSpec& field : c.layout->columns) names.emplace_back(field.name);
-    std::string out = csvLine(names, style.separator);
-    for (int r = 0; r < c.rowCount(); ++r) {
-        std::vector<std::string> fields;
-        const std::vector<Cell> cells = rowCells(c, r);
-        for (size_t col = 0; col < cells.size(); ++col) {
-            std::string text = cells[col].text;
-            // Only the numbers of the pipe and valve files are ours to format; texts stay as stored.
-            const bool single = c.layout->columns[col].type == FieldType::Single;
-            if (single && style.decimalComma)
-                if (auto point = text.find('.'); point != std::string::npos) text[point] = ',';
-            fields.push_back(std::move(text));
-        }
-        out += csvLine(fields, style.separator);
+    // A text of a column of numbers is a JSON number when it is one as it stands.
+    const std::vector<GridColumn>& columns = describe(*kindOfFile(*c.layout, "")).columns;
+    for (size_t col = 0; col < columns.size(); ++col) {
+        const std::string& text = c.textRows[row][col];
+        items.push_back(columns[col].holdsNumbers && isCanonicalNumber(text) ? text : jsonString(text));
     }
-    return out;
-}
-
-CsvStyle csvStyleOf(const Arguments& a) {
-    CsvStyle style;
-    style.decimalComma = a.has("--decimal-comma");
-    if (auto sep = a.value("--sep")) {
-        if (sep->size() != 1 || *sep == "\"" || *sep == "\r" || *sep == "\n")
-            usageError("--sep tar ett enda tecken (inte citattecken eller radbrytning), till exempel ';'.");
-        style.separator = (*sep)[0];
-    }
-    return style;
+    return items;
 }
 
 } // namespace
@@ -104,16 +47,13 @@ std::string catalogueJson(const Catalogue& c) {
     out += "  \"version\": " + std::to_string(c.header.version) + ",\n";
     out += "  \"info\": " + jsonList({jsonString(c.header.info1), jsonString(c.header.info2)}) + ",\n";
     if (c.layout->drivKvsOffset) {
-        const std::string v = singleText(c.drivKvs);
-        out += "  \"drivKvs\": " + (std::isfinite(c.drivKvs) ? v : jsonString(v)) + ",\n";
+        out += "  \"drivKvs\": " + jsonNumber(singleText(c.drivKvs)) + ",\n";
     }
     std::vector<std::string> names;
     for (const FieldSpec& field : c.layout->columns) names.push_back(jsonString(field.name));
     out += "  \"columns\": " + jsonList(names) + ",\n  \"rows\": [";
     for (int r = 0; r < c.rowCount(); ++r) {
-        std::vector<std::string> items;
-        for (const Cell& cell : rowCells(c, r)) items.push_back(cell.quotedInJson ? jsonString(cell.text) : cell.text);
-        out += (r ? ",\n    " : "\n    ") + jsonList(items);
+        out += (r ? ",\n    " : "\n    ") + jsonList(jsonItems(c, r));
     }
     out += c.rowCount() ? "\n  ]\n}\n" : "]\n}\n";
     return out;
@@ -129,7 +69,7 @@ int exportCommand(const Args& args) {
         usageError("--sep och --decimal-comma gäller bara --format csv.");
     const CsvStyle style = csvStyleOf(a);
     const Catalogue catalogue = readCatalogue(path);
-    const std::string text = format == "json" ? catalogueJson(catalogue) : toCsv(catalogue, style);
+    const std::string text = format == "json" ? catalogueJson(catalogue) : catalogueCsv(catalogue, style);
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) standardOutputFailed(errno);
     return 0;
 }

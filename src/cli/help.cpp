@@ -13,6 +13,8 @@ const char* const kProgram = R"(belmora-cli - BELMORA:s materialfiler från komm
 Användning:
   belmora-cli export FIL [--format json|csv] [--sep TECKEN] [--decimal-comma]
   belmora-cli import INDATA.json -o FIL [--decimal-comma]
+  belmora-cli import INDATA.csv -o FIL [--sep TECKEN] [--decimal-comma] [--info1 TEXT]
+                     [--info2 TEXT] [--kind-name NAMN] [--drivkvs TAL]
   belmora-cli check FIL
   belmora-cli listing FIL [--ops] [--pdf UT.pdf] [--printer HRES_PX,BREDD_MM,VRES_PX]
                       [--decimal-comma]
@@ -23,7 +25,7 @@ Användning:
 
 Kommandon:
   export    skriver en materialfil som JSON eller CSV
-  import    sparar JSON som en materialfil, med slagets kontroll och sortering
+  import    sparar JSON eller CSV som en materialfil, med slagets kontroll och sortering
   check     kontrollerar en materialfil med slagets regler
   listing   ritar filens utskrift, som PDF eller som ritoperationer
   output    räknar om en radiators effekt till ett annat temperatursystem
@@ -41,6 +43,8 @@ formatversion, standard ut eller utfilen kan inte skrivas).
 Exempel:
   belmora-cli export Stalror.rrm > Stalror.json
   belmora-cli import Stalror.json -o Stalror.rrm
+  belmora-cli export Panel.trm --format csv --sep ';' --decimal-comma > Panel.csv
+  belmora-cli import Panel.csv -o Panel.trm --sep ';' --decimal-comma
 )";
 
 const std::map<std::string_view, const char*> kCommands{
@@ -55,31 +59,69 @@ det: i första posten, för kanaler och böjar i sista; saknas för tappvattenr�
 columns och rows. Dim är ett heltal, övriga tal det kortaste decimaltal som läses
 tillbaka till samma värde i enkel precision, texter är strängar i UTF-8.
 
-CSV har en rubrikrad med kolumnnamnen och en rad per post, citerade enligt RFC 4180;
-informationsraderna ingår inte. --sep väljer fältavgränsare (standard ','),
---decimal-comma ger rörens och ventilernas tal decimalkomma. Texter skrivs som de är
-lagrade.
+Tal som lagras som text (tappvattenrör, radiatorer, absorbenter, kanaler och böjar)
+skrivs som JSON-tal när texten är ett tal i JSON:s form utan exponent: ett minustecken
+eller inget, heltalsdelen utan inledande nollor, en punkt och decimaler eller inget
+("600", "1.28", "0.30", "2.0"). Talet har exakt den lagrade texten. Andra texter ("1,30",
+" 600", "..00", "1e3") skrivs som strängar, så att inget ändras.
+
+CSV har en rubrikrad med kolumnnamnen och en rad per post, citerade enligt RFC 4180,
+med CRLF som radslut; informationsraderna, materialnamnet och drivKvs ingår inte.
+--sep väljer fältavgränsare (standard ','). --decimal-comma ger varje tal decimalkomma:
+rörens och ventilernas tal och de lagrade texter som är tal enligt ovan. Andra texter
+skrivs som de är lagrade; en text som annars skulle läsas tillbaka som ett annat tal
+(till exempel en lagrad "1,30" med --decimal-comma) står inom citattecken. För slag med
+tal som text får avgränsaren inte kunna stå i ett tal (en siffra, '-' eller
+decimaltecknet): ',' med --decimal-comma avvisas, använd ';'.
 
 Exempel:
   belmora-cli export Stalror.rrm > Stalror.json
   belmora-cli export Panel.trm --format csv --sep ';' --decimal-comma > Panel.csv
 )"},
     {"import", R"(belmora-cli import INDATA.json -o FIL [--decimal-comma]
+belmora-cli import INDATA.csv -o FIL [--sep TECKEN] [--decimal-comma] [--info1 TEXT]
+                   [--info2 TEXT] [--kind-name NAMN] [--drivkvs TAL]
 
-Sparar en katalog i export-kommandots JSON-form som FIL (slaget ges av filändelsen och
-ska stämma med kind), så som redigeringsprogrammets Spara gör: slagets kontroll, dess
-sortering och dess skrivning. Ventiltypen ges av kindName. Underkänns raderna skrivs
-meddelandet och ingenting sparas. En ny fil ersätter den gamla först när den är
-färdigskriven.
+Sparar en katalog i export-kommandots JSON- eller CSV-form som FIL (slaget ges av
+filändelsen), så som redigeringsprogrammets Spara gör: slagets kontroll, dess sortering
+och dess skrivning. Underkänns raderna skrivs meddelandet och ingenting sparas. En ny fil
+ersätter den gamla först när den är färdigskriven. INDATA '-' läser standard in.
+--format json|csv väljer formen; utan det är den CSV när INDATA slutar på .csv och
+annars JSON.
 
 Texter längre än sitt fält kortas; tecken som Windows-1252 saknar avvisas. Rader vars
 första kolumn är tom sparas inte (radiatorer, absorbenter, kanaler, böjar).
-INDATA.json '-' läser standard in. --decimal-comma: tappvattenrörens kontroll ger
-talen decimalkomma i stället för decimalpunkt.
+
+JSON: slaget i kind ska stämma med filändelsen, ventiltypen ges av kindName. I kolumner
+med tal som text tas ett JSON-tal som den text det är skrivet med, en sträng som den
+står. --decimal-comma: tappvattenrörens kontroll ger talen decimalkomma i stället för
+decimalpunkt.
+
+CSV: rubrikraden ska ha var och en av slagets kolumner (som export skriver dem) en gång,
+i valfri ordning; varje rad ska ha lika många fält som rubrikraden. En UTF-8-BOM, CRLF
+eller LF som radslut, citerade fält med avgränsare, dubblerade citattecken och
+radbrytningar, tomma fält och tomma rader går bra. --sep och --decimal-comma som för
+export. Ett tal får ha blanksteg eller hårt blanksteg mellan tusental ("1 200,5").
+Rörens och ventilernas fält måste vara tal (Dim ett heltal; tomt fält är 0). I
+kolumner med tal som text blir ett tal decimalpunkt när det lagras ("1,2" blir "1.2" med
+--decimal-comma); ett citerat fält och en text som inte är ett tal lagras som de står.
+Ett fel nämner rad och kolumn, och ingenting sparas. Tappvattenrörens kontroll ger
+decimalpunkt.
+
+CSV har ingen plats för informationsraderna, materialnamnet och drivtrycket. De tas från
+FIL om den finns (katalogen som ersätts), annars är informationsraderna tomma, drivKvs 0
+och materialnamnet slagets eget. Flaggorna går före:
+  --info1 TEXT, --info2 TEXT  informationsraderna
+  --kind-name NAMN            ventiltypen för .rvm (Stryp, Styr, FastKv, Diff eller Avst;
+                              krävs när FIL inte finns), materialnamnet för kanaler och böjar
+  --drivkvs TAL               ventilfilens drivKvs
 
 Exempel:
   belmora-cli export Stalror.rrm > Stalror.json
   belmora-cli import Stalror.json -o Stalror.rrm
+  belmora-cli export Panel.trm --format csv --sep ';' --decimal-comma > Panel.csv
+  belmora-cli import Panel.csv -o Panel.trm --sep ';' --decimal-comma
+  belmora-cli import Nya.csv -o Styrvent.rvm --kind-name Styr --info1 "Styrventiler"
 )"},
     {"check", R"(belmora-cli check FIL
 

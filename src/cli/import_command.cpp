@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 
 #include "cli/arguments.h"
@@ -12,11 +13,22 @@
 #include "cli/failure.h"
 #include "cli/help.h"
 #include "cli/json.h"
-#include "cli/singles.h"
 #include "materials/files.h"
+#include "platform/errors.h"
 #include "platform/text.h"
 
 namespace belmora::cli {
+
+// "'Ω' (U+03A9)": the character and its code point, which also names an invisible one.
+std::string characterLabel(const std::string& utf8Character) {
+    const auto lead = static_cast<unsigned char>(utf8Character[0]);
+    const size_t extra = utf8Character.size() - 1;
+    char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (size_t k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8Character[k]) & 0x3F);
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
+    return "'" + utf8Character + "' (" + code + ")";
+}
 
 namespace {
 
@@ -31,17 +43,6 @@ std::string typeName(Type type) {
     case Type::Array: return "lista";
     default: return "objekt";
     }
-}
-
-// "'Ω' (U+03A9)": the character and its code point, which also names an invisible one.
-std::string characterLabel(const std::string& utf8Character) {
-    const auto lead = static_cast<unsigned char>(utf8Character[0]);
-    const size_t extra = utf8Character.size() - 1;
-    char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (size_t k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8Character[k]) & 0x3F);
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
-    return "'" + utf8Character + "' (" + code + ")";
 }
 
 // Reads the JSON form of a catalogue; every complaint names the input, the line and column
@@ -83,11 +84,10 @@ public:
         for (size_t i = 0; i < order_.size(); ++i) {
             const FieldSpec& f = fields[order_[i]];
             const std::string where = rowWhere + "[" + std::to_string(i) + "] (" + std::string(f.name) + ")";
-            switch (f.type) {
-            case FieldType::Int16: numbers.dim = int16(row.items[i], where); break;
-            case FieldType::Single: numbers.v[f.single] = single(row.items[i], where); break;
-            case FieldType::ShortString: texts[order_[i]] = text(row.items[i], where); break;
-            }
+            if (c.layout->numeric())
+                number(row.items[i], f, numbers, where);
+            else
+                texts[order_[i]] = cellText(row.items[i], describe(*kindOfFile(*c.layout, "")).columns[order_[i]], where);
         }
         if (c.layout->numeric())
             c.numberRows.push_back(numbers);
@@ -128,25 +128,48 @@ private:
         return v.text;
     }
 
-    // A finite Single: the design programs cannot compute with "NaN", "Infinity" or "-Infinity",
-    // which export writes for such values.
-    float single(const JsonValue& v, const std::string& where) const {
+    // A text kind's cell: a column of numbers also takes a number, as the text it is written with.
+    std::string cellText(const JsonValue& v, const GridColumn& column, const std::string& where) const {
+        return column.holdsNumbers && v.type == Type::Number ? v.text : text(v, where);
+    }
+
+    // The words export writes for a Single that has no decimal form: the design programs
+    // cannot compute with "NaN", "Infinity" or "-Infinity".
+    void refuseNonFinite(const JsonValue& v, const std::string& where) const {
         const bool word = v.type == Type::String && (v.text == "NaN" || v.text == "Infinity" || v.text == "-Infinity");
-        if (v.type != Type::Number && !word) fail(v, where, "tal förväntades, inte " + typeName(v.type));
-        auto value = parseSingle(v.text);
-        if (!value) fail(v, where, "talet " + v.text + " ryms inte i enkel precision");
-        if (!std::isfinite(*value)) refuse(placeOf(v) + ": " + where + ": " + v.text + " är inget ändligt tal.");
-        return *value;
+        if (word) refuse(placeOf(v) + ": " + where + ": " + v.text + " är inget ändligt tal.");
+    }
+
+    // A field of a pipe or valve row, through the kind description's conversion.
+    void number(const JsonValue& v, const FieldSpec& field, NumberRow& row, const std::string& where) const {
+        const bool integer = field.type == FieldType::Int16;
+        if (!integer) refuseNonFinite(v, where);
+        expectType(v, Type::Number, where);
+        try {
+            enterFieldText(field, row, v.text, '.');
+        } catch (const ConversionError&) {
+            fail(v, where, integer ? "heltal mellan -32768 och 32767 förväntades, inte " + v.text
+                                   : "talet " + v.text + " ryms inte i enkel precision");
+        }
+    }
+
+    float single(const JsonValue& v, const std::string& where) const {
+        refuseNonFinite(v, where);
+        expectType(v, Type::Number, where);
+        try {
+            return parseSingle(v.text, '.');
+        } catch (const ConversionError&) {
+            fail(v, where, "talet " + v.text + " ryms inte i enkel precision");
+        }
     }
 
     int16_t int16(const JsonValue& v, const std::string& where) const {
         expectType(v, Type::Number, where);
-        int value = 0;
-        const char* end = v.text.data() + v.text.size();
-        auto [ptr, ec] = std::from_chars(v.text.data(), end, value);
-        if (ec != std::errc() || ptr != end || value < INT16_MIN || value > INT16_MAX)
+        try {
+            return parseInt16(v.text);
+        } catch (const ConversionError&) {
             fail(v, where, "heltal mellan -32768 och 32767 förväntades, inte " + v.text);
-        return static_cast<int16_t>(value);
+        }
     }
 
     const RecordLayout& layoutOf(const JsonValue& kind) const {
@@ -240,14 +263,79 @@ Catalogue catalogueFromJson(const std::string& inputName, std::string_view docum
     return c;
 }
 
+namespace {
+
+bool endsWithCsv(const std::string& path) {
+    return path.size() >= 4 && equalsIgnoreCase(path.substr(path.size() - 4), ".csv");
+}
+
+// What a CSV table has no place for: the information lines, the kind name and the drive
+// pressure come from the catalogue being replaced, when there is one, and from the options,
+// which take precedence.
+Catalogue csvFrame(const Arguments& a, const std::string& output, const RecordLayout& layout) {
+    Catalogue c;
+    c.layout = &layout;
+    c.header.version = layout.version;
+    if (std::filesystem::exists(output)) {
+        Catalogue replaced = readCatalogue(output);
+        c.header = std::move(replaced.header);
+        c.kindName = std::move(replaced.kindName);
+        c.drivKvs = replaced.drivKvs;
+    }
+    auto textOption = [&](const char* option, std::string& target) {
+        if (auto v = a.value(option)) {
+            if (auto ch = firstCharacterNotInAnsi(*v))
+                refuse(std::string(option) + ": tecknet " + characterLabel(*ch) + " finns inte i teckentabellen Windows-1252.");
+            target = *v;
+        }
+    };
+    textOption("--info1", c.header.info1);
+    textOption("--info2", c.header.info2);
+    if (a.has("--kind-name") && !layout.kindNameOffset) usageError("Tappvattenrör har inget materialnamn (--kind-name).");
+    textOption("--kind-name", c.kindName);
+    if (layout.family == FileFamily::Valve && !valveKindByName(c.kindName))
+        usageError("--kind-name ska ge ventiltypen (Stryp, Styr, FastKv, Diff eller Avst)" +
+                   (c.kindName.empty() ? std::string(".") : ", inte \"" + c.kindName + "\"."));
+    if (auto v = a.value("--drivkvs")) {
+        if (!layout.drivKvsOffset) usageError("--drivkvs gäller bara ventilfiler.");
+        try {
+            c.drivKvs = parseSingle(DecimalFormat(*v, DecimalMode::Point), '.');
+        } catch (const ConversionError&) {
+            usageError("--drivkvs tar ett tal, inte '" + *v + "'.");
+        }
+    }
+    return c;
+}
+
+} // namespace
+
 int importCommand(const Args& args) {
-    const Arguments a(args, {{"-o", true}, {"--decimal-comma", false}});
+    const Arguments a(args, {{"-o", true},
+                             {"--format", true},
+                             {"--sep", true},
+                             {"--decimal-comma", false},
+                             {"--info1", true},
+                             {"--info2", true},
+                             {"--kind-name", true},
+                             {"--drivkvs", true}});
     if (a.helpWanted()) return printHelp("import");
-    const std::string input = a.positionals(1, "JSON-filen (INDATA.json)")[0];
+    const std::string input = a.positionals(1, "Indatafilen (INDATA.json eller INDATA.csv)")[0];
     const std::string output = a.required("-o");
+    const std::string format = a.value("--format").value_or(endsWithCsv(input) ? "csv" : "json");
+    if (format != "json" && format != "csv") usageError("--format tar json eller csv, inte '" + format + "'.");
     const RecordLayout& outputLayout = layoutOfPath(output);
-    Catalogue catalogue = catalogueFromJson(input, readFileOrPipe(input), outputLayout);
-    saveCatalogue(catalogue, output, a.has("--decimal-comma") ? DecimalMode::Comma : DecimalMode::Point);
+    if (format == "json") {
+        for (const char* option : {"--sep", "--info1", "--info2", "--kind-name", "--drivkvs"})
+            if (a.has(option)) usageError(std::string(option) + " gäller bara CSV; i JSON står värdet i dokumentet.");
+        Catalogue catalogue = catalogueFromJson(input, readFileOrPipe(input), outputLayout);
+        saveCatalogue(catalogue, output, a.has("--decimal-comma") ? DecimalMode::Comma : DecimalMode::Point);
+        return 0;
+    }
+    const CsvStyle style = csvStyleOf(a);
+    Catalogue catalogue = csvFrame(a, output, outputLayout);
+    readCsvRows(input, readFileOrPipe(input), style, catalogue);
+    // --decimal-comma says how the table writes its numbers; they are stored with a point.
+    saveCatalogue(catalogue, output, DecimalMode::Point);
     return 0;
 }
 

@@ -27,10 +27,16 @@ GridColumn mm(const RecordLayout& layout, std::string_view field, std::vector<co
     return number(layout, field, std::move(headers), 1000, width, decimals, Entry::Thousandths);
 }
 
-std::vector<GridColumn> textColumns(const Headers& headers, Entry firstEntry = Entry::Text,
-                                    Entry otherEntry = Entry::Text) {
+enum class FirstColumn { Name, Number };
+
+// Columns of texts; all but a name in the first column hold numbers.
+std::vector<GridColumn> textColumns(const Headers& headers, FirstColumn first, Entry otherEntry = Entry::Text) {
     std::vector<GridColumn> columns;
-    for (const auto& h : headers) columns.push_back({h, nullptr, 1, 0, 0, columns.empty() ? firstEntry : otherEntry});
+    for (const auto& h : headers) {
+        const bool firstColumn = columns.empty();
+        columns.push_back({h, nullptr, 1, 0, 0, firstColumn ? Entry::Text : otherEntry,
+                           !firstColumn || first == FirstColumn::Number});
+    }
     return columns;
 }
 
@@ -87,20 +93,22 @@ std::vector<GridColumn> tapWaterColumns() {
                         {"KV", "Utbytbar", "Koppling", "Max m/s"}, {"KV", "Ej utbytbar", "Koppling", "Max m/s"},
                         {"VV", "Utbytbar", "Fördelning", "Max m/s"}, {"VV", "Ej utbytbar", "Fördelning", "Max m/s"},
                         {"VV", "Utbytbar", "Koppling", "Max m/s"}, {"VV", "Ej utbytbar", "Koppling", "Max m/s"},
-                        {"VVC", "Utbytbar", "Max m/s"}, {"VVC", "Ej utbytbar", "Max m/s"}});
+                        {"VVC", "Utbytbar", "Max m/s"}, {"VVC", "Ej utbytbar", "Max m/s"}},
+                       FirstColumn::Number);
 }
 
 std::vector<GridColumn> radiatorColumns() {
     return textColumns({{"Beteckning", "Typ-dim.", ""}, {"Höjd", "", "mm"}, {"Bredd", "", "mm"},
                         {"Max.", "Effekt", "W"}, {"Vatten-", "volym", "liter"}, {"Tillopp", "temp  ", "C"},
-                        {"Retur", "temp", "C"}, {"Rums-", "Temp", "C "}, {"n-", "faktor", ""}});
+                        {"Retur", "temp", "C"}, {"Rums-", "Temp", "C "}, {"n-", "faktor", ""}},
+                       FirstColumn::Name);
 }
 
 std::vector<GridColumn> absorbentColumns() {
     // The band values read from a file get the decimal separator of the locale.
     return textColumns({{"Absorptionsfaktorer för material", "m2 alt. st", "Rubrik utan frekvensdata"},
                         {"125", "Hz"}, {"250", "Hz"}, {"500", "Hz"}, {"1000", "Hz"}, {"2000", "Hz"}, {"4000", "Hz"}},
-                       Entry::Text, Entry::DecimalText);
+                       FirstColumn::Name, Entry::DecimalText);
 }
 
 std::vector<GridColumn> ductColumns() {
@@ -110,7 +118,7 @@ std::vector<GridColumn> ductColumns() {
         h.push_back({band, unit, "a1"});
         h.push_back({band, unit, "a2"});
     }
-    return textColumns(h);
+    return textColumns(h, FirstColumn::Number);
 }
 
 std::vector<GridColumn> bendColumns() {
@@ -123,7 +131,7 @@ std::vector<GridColumn> bendColumns() {
         h.push_back({bands[i], unit, "In"});
         h.push_back({bands[i], unit, "Ut"});
     }
-    return textColumns(h);
+    return textColumns(h, FirstColumn::Number);
 }
 
 std::optional<std::string> checkPipe(KindId, const NumberRow* rows, int n) {
@@ -252,19 +260,73 @@ std::string cellText(const GridColumn& column, const NumberRow& row) {
 }
 
 void enterCellText(const GridColumn& column, NumberRow& row, const std::string& converted, char separator) {
-    if (column.field->type == FieldType::Int16) {
-        row.dim = converted.empty() ? 0 : parseInt16(converted);
+    if (column.field->type == FieldType::Int16 || converted.empty()) {
+        enterFieldText(*column.field, row, converted, separator);
         return;
     }
     float value = 0;
-    if (!converted.empty()) {
-        switch (column.entry) {
-        case Entry::IntAsReal: value = static_cast<float>(parseInteger(converted)); break;
-        case Entry::Thousandths: value = toSingle(parseReal(converted, separator) / 1000.0, converted); break;
-        default: value = toSingle(parseReal(converted, separator), converted); break;
-        }
+    switch (column.entry) {
+    case Entry::IntAsReal: value = static_cast<float>(parseInteger(converted)); break;
+    case Entry::Thousandths: value = toSingle(parseReal(converted, separator) / 1000.0, converted); break;
+    default: value = toSingle(parseReal(converted, separator), converted); break;
     }
     row.v[column.field->single] = value;
+}
+
+std::string fieldText(const FieldSpec& field, const NumberRow& row, char separator) {
+    if (field.type == FieldType::Int16) return std::to_string(row.dim);
+    std::string text = singleText(row.v[field.single]);
+    if (auto point = text.find('.'); point != std::string::npos) text[point] = separator;
+    return text;
+}
+
+void enterFieldText(const FieldSpec& field, NumberRow& row, const std::string& text, char separator) {
+    const std::string number = withoutDigitGroups(text);
+    if (field.type == FieldType::Int16)
+        row.dim = number.empty() ? 0 : parseInt16(number);
+    else
+        row.v[field.single] = number.empty() ? 0 : parseSingle(number, separator);
+}
+
+namespace {
+
+size_t digitsFrom(std::string_view text, size_t i) {
+    size_t n = 0;
+    while (i + n < text.size() && text[i + n] >= '0' && text[i + n] <= '9') ++n;
+    return n;
+}
+
+// -?[0-9]+(S[0-9]+)? for the separator S; `leadingZero` says whether "007" counts.
+bool isPlainNumber(std::string_view text, char separator, bool leadingZero) {
+    size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+    const size_t whole = digitsFrom(text, i);
+    if (whole == 0 || (!leadingZero && whole > 1 && text[i] == '0')) return false;
+    i += whole;
+    if (i == text.size()) return true;
+    if (text[i] != separator) return false;
+    const size_t fraction = digitsFrom(text, i + 1);
+    return fraction > 0 && i + 1 + fraction == text.size();
+}
+
+} // namespace
+
+bool isCanonicalNumber(std::string_view text) {
+    return isPlainNumber(text, '.', false);
+}
+
+std::string exchangedText(const GridColumn& column, const std::string& stored, char separator) {
+    if (!column.holdsNumbers || !isCanonicalNumber(stored)) return stored;
+    std::string text = stored;
+    if (auto point = text.find('.'); point != std::string::npos) text[point] = separator;
+    return text;
+}
+
+std::string storedText(const GridColumn& column, const std::string& exchanged, char separator) {
+    if (!column.holdsNumbers) return exchanged;
+    std::string text = withoutDigitGroups(exchanged);
+    if (!isPlainNumber(text, separator, true)) return exchanged;
+    if (auto sep = text.find(separator); sep != std::string::npos) text[sep] = '.';
+    return text;
 }
 
 } // namespace belmora

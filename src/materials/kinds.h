@@ -30,6 +30,7 @@ struct GridColumn {
     int width = 0;                    // shown as fixed(width, decimals)
     int decimals = 0;
     Entry entry = Entry::Text;
+    bool holdsNumbers = false; // text kinds: its texts are numbers to a spreadsheet
 };
 
 // What the file list reads of each file of the kind's extension.
@@ -116,5 +117,25 @@ std::string cellText(const GridColumn& column, const NumberRow& row);
 // Puts a typed cell's text, after the decimal conversion, into the row; an empty text is 0.
 // Throws ConversionError.
 void enterCellText(const GridColumn& column, NumberRow& row, const std::string& converted, char separator);
+
+// Field values as texts outside the grid (JSON, CSV), with `separator` as decimal separator.
+// A number field exactly as stored: Dim as a whole number, a Single as the shortest decimal
+// that reads back to the same value, in the stored unit ("0.0216" metres).
+std::string fieldText(const FieldSpec& field, const NumberRow& row, char separator);
+// The inverse, through the same conversions as cell entry; digit groups ("1 200") are read,
+// an empty text is 0. Throws ConversionError.
+void enterFieldText(const FieldSpec& field, NumberRow& row, const std::string& text, char separator);
+
+// Whether a stored text is a number as JSON writes one, so that it can travel as a number
+// and come back as the same text: -?(0|[1-9][0-9]*)(\.[0-9]+)? and nothing else (no blank,
+// no plus sign, no exponent, no comma; "2.0" and "0.30" are numbers, "1,30" and " 600" not).
+bool isCanonicalNumber(std::string_view text);
+// A text kind's cell outside the grid: in a column of numbers a canonical number gets the
+// decimal separator; every other text is as stored.
+std::string exchangedText(const GridColumn& column, const std::string& stored, char separator);
+// The inverse: in a column of numbers, a number with that separator, digit groups allowed,
+// gets back its point ("1 200,5" → "1200.5"); every other text is kept as it is. A stored text
+// for which storedText(exchangedText(t)) is not t has to travel marked as a text.
+std::string storedText(const GridColumn& column, const std::string& exchanged, char separator);
 
 } // namespace belmora

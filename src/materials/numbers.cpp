@@ -1,10 +1,13 @@
 #include "materials/numbers.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cfenv>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <string_view>
 #include <limits>
 
 #include "platform/errors.h"
@@ -62,7 +65,11 @@ int16_t parseInt16(const std::string& text) {
     return static_cast<int16_t>(v);
 }
 
-double parseReal(const std::string& text, char decimalSeparator) {
+namespace {
+
+// The text of a real number in the form std::from_chars reads (a point, no plus sign), when it
+// is one: optional blanks around, sign, digits, separator, exponent. Throws ConversionError.
+std::string realInCForm(const std::string& text, char decimalSeparator) {
     size_t b = 0, e = text.size();
     while (b < e && isBlank(text[b])) ++b;
     while (e > b && isBlank(text[e - 1])) --e;
@@ -88,12 +95,63 @@ double parseReal(const std::string& text, char decimalSeparator) {
         if (expDigits == 0) throw ConversionError(text, false);
     }
     if (i != t.size()) throw ConversionError(text, false);
-    // std::from_chars reads a point whatever the C locale says (std::strtod would not).
     if (c.front() == '+') c.erase(0, 1);
+    return c;
+}
+
+} // namespace
+
+double parseReal(const std::string& text, char decimalSeparator) {
+    const std::string c = realInCForm(text, decimalSeparator);
+    // std::from_chars reads a point whatever the C locale says (std::strtod would not).
     double v = 0;
     if (std::from_chars(c.data(), c.data() + c.size(), v).ec != std::errc() || !std::isfinite(v))
         throw ConversionError(text, false);
     return v;
+}
+
+float parseSingle(const std::string& text, char decimalSeparator) {
+    const std::string c = realInCForm(text, decimalSeparator);
+    // Straight into single precision: through double it could be rounded twice.
+    float v = 0;
+    if (std::from_chars(c.data(), c.data() + c.size(), v).ec != std::errc() || !std::isfinite(v))
+        throw ConversionError(text, false);
+    return v;
+}
+
+std::string singleText(float value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    char buf[64];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+}
+
+std::string withoutDigitGroups(const std::string& text) {
+    static const std::string_view kGroupMarks[] = {" ", "\xC2\xA0", "\xE2\x80\xAF"};
+    const std::string_view t(text);
+    size_t i = !t.empty() && t[0] == '-' ? 1 : 0;
+    std::string out(t.substr(0, i));
+    size_t run = 0; // digits since the start or the last group mark
+    bool grouped = false;
+    while (i < t.size()) {
+        if (std::isdigit(static_cast<unsigned char>(t[i]))) {
+            out += t[i++];
+            ++run;
+            continue;
+        }
+        const auto* mark = std::find_if(std::begin(kGroupMarks), std::end(kGroupMarks),
+                                        [&](std::string_view m) { return t.substr(i).starts_with(m); });
+        if (mark == std::end(kGroupMarks)) break;
+        // One to three digits before the first mark, three between two marks.
+        if (run == 0 || run > 3 || (grouped && run != 3)) return text;
+        i += mark->size();
+        grouped = true;
+        run = 0;
+    }
+    // And three after the last.
+    if (!grouped || run != 3) return text;
+    out += t.substr(i);
+    return out;
 }
 
 float toSingle(double value, const std::string& text) {

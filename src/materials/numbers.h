@@ -21,6 +21,16 @@ int16_t parseInt16(const std::string& text);
 // Real number with the given decimal separator (optional blanks around, sign, digits,
 // separator, exponent). Throws ConversionError.
 double parseReal(const std::string& text, char decimalSeparator);
+// The same form read straight into the nearest Single. Throws ConversionError, also for a
+// value beyond the range of a Single.
+float parseSingle(const std::string& text, char decimalSeparator);
+// The shortest text with a point that reads back to the same Single ("0.0216", "5e-05");
+// "NaN", "Infinity" or "-Infinity" for what has no decimal form.
+std::string singleText(float value);
+// A number written with digit groups, as spreadsheets write them ("1 200", "12 345,5": a blank,
+// a no-break space or a narrow no-break space before every three digits of the whole part),
+// without them; any other text as it is.
+std::string withoutDigitGroups(const std::string& text);
 // A parsed value as the Single of a file; `text` is what was typed. Throws ConversionError
 // when the value does not fit a Single instead of storing an infinity.
 float toSingle(double value, const std::string& text);

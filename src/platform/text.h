@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace belmora {
 
@@ -16,6 +17,9 @@ bool equalsIgnoreCase(const std::string& a, const std::string& b);
 std::string trimLeft(const std::string& s);
 void appendUtf8(std::string& out, char32_t codePoint);
 
+// Whether the text is well-formed UTF-8 (no overlong forms, no surrogates, nothing above
+// U+10FFFF).
+bool isValidUtf8(std::string_view text);
 // UTF-8 to Windows-1252; a character the code page cannot hold becomes '?'.
 std::string toAnsi(const std::string& utf8);
 // The first character the code page cannot hold, if any.

@@ -82,3 +82,28 @@ TEST(Numbers, DecimalFormatReplacesOnlyTheFirstSeparator) {
     EXPECT_EQ("1,2.3", DecimalFormat("1.2.3", DecimalMode::Comma));
     EXPECT_EQ("0,75", DecimalFormat("0,75", DecimalMode::Comma));
 }
+
+TEST(Numbers, SinglesReadBackFromTheirShortestText) {
+    for (float v : {0.0216f, 5e-05f, 100.0f, -0.5f, 3.4e38f, 1e-45f}) {
+        EXPECT_EQ(v, parseSingle(singleText(v), '.')) << singleText(v);
+        EXPECT_EQ(v, parseSingle(DecimalFormat(singleText(v), DecimalMode::Comma), ',')) << singleText(v);
+    }
+    EXPECT_EQ("0.0216", singleText(0.0216f));
+    EXPECT_EQ("5e-05", singleText(5e-05f));
+    EXPECT_EQ("-Infinity", singleText(-std::numeric_limits<float>::infinity()));
+    for (const char* bad : {"1e39", "NaN", "Infinity", "0,5", ""})
+        EXPECT_THROW(parseSingle(bad, '.'), ConversionError) << bad;
+}
+
+TEST(Numbers, DigitGroupsAsSpreadsheetsWriteThem) {
+    const struct {
+        const char* text;
+        const char* without;
+    } cases[] = {
+        {"1 200", "1200"},           {"12 345 678,5", "12345678,5"}, {"-1\xC2\xA0" "200", "-1200"},
+        {"1\xE2\x80\xAF" "200.25", "1200.25"}, {"1 20", "1 20"},     {"1234 567", "1234 567"},
+        {"1 200 30", "1 200 30"},    {" 600", " 600"},               {"1 2000", "1 2000"},
+        {"600", "600"},              {"ca 600", "ca 600"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.without, withoutDigitGroups(c.text)) << c.text;
+}

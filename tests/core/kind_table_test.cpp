@@ -6,6 +6,7 @@
 
 #include "materials/codec.h"
 #include "materials/kinds.h"
+#include "platform/errors.h"
 #include "workspace_fixture.h"
 
 namespace belmora::testing {
@@ -36,6 +37,58 @@ TEST(KindTable, AgreesWithTheKindEnumerationAndTheRecordTables) {
         EXPECT_EQ(k.id, kindOfFile(k.layout, std::string(k.kindName))) << k.caption;
     }
     EXPECT_EQ(kKindCount, buttons.size());
+}
+
+// A stored text of a column of numbers outside the grid: canonical numbers with the table's
+// decimal separator and back; every other text as it is, or marked when it would come back
+// as another text.
+TEST(KindTable, NumberTextsCrossTablesAndComeBack) {
+    for (const char* number : {"0", "600", "-0.5", "1.28", "0.30", "2.0", "10.4"})
+        EXPECT_TRUE(isCanonicalNumber(number)) << number;
+    for (const char* text : {"", "1,30", " 600", "600 ", "..00", "1e3", "+5", ".5", "5.", "05", "-", "1.2.3", "ca 600"})
+        EXPECT_FALSE(isCanonicalNumber(text)) << text;
+
+    const GridColumn& height = describe(KindId::Radiator).columns[1];
+    const GridColumn& name = describe(KindId::Radiator).columns[0];
+    ASSERT_TRUE(height.holdsNumbers);
+    ASSERT_FALSE(name.holdsNumbers);
+    const struct {
+        const char* stored;
+        char separator;
+        const char* exchanged;
+        bool comesBack; // unmarked
+    } cases[] = {
+        {"1.28", ',', "1,28", true},  {"0.30", ',', "0,30", true}, {"600", ',', "600", true},
+        {"1,30", ',', "1,30", false}, {"1,30", '.', "1,30", true}, {"1.3", '.', "1.3", true},
+        {" 600", ',', " 600", true},  {"1 200", ',', "1 200", false}, {"ca 600", ',', "ca 600", true},
+        {"", ',', "", true},
+    };
+    for (const auto& c : cases) {
+        const std::string exchanged = exchangedText(height, c.stored, c.separator);
+        EXPECT_EQ(c.exchanged, exchanged) << c.stored;
+        EXPECT_EQ(c.comesBack, storedText(height, exchanged, c.separator) == c.stored) << c.stored;
+    }
+    EXPECT_EQ("1200.5", storedText(height, "1 200,5", ','));
+    EXPECT_EQ("1,5", exchangedText(name, "1,5", '.'));
+    EXPECT_EQ("1,5", storedText(name, "1,5", ','));
+}
+
+TEST(KindTable, FieldValuesAsTextsReadBackExactly) {
+    const RecordLayout& layout = pipeLayout();
+    NumberRow row;
+    enterFieldText(layout.field("Dim"), row, "15", '.');
+    enterFieldText(layout.field("InvDiam"), row, "0,0216", ',');
+    enterFieldText(layout.field("MaxR"), row, "1 200", '.');
+    enterFieldText(layout.field("Ytrahet"), row, "5e-05", ',');
+    EXPECT_EQ("15", fieldText(layout.field("Dim"), row, ','));
+    EXPECT_EQ("0,0216", fieldText(layout.field("InvDiam"), row, ','));
+    EXPECT_EQ("1200", fieldText(layout.field("MaxR"), row, '.'));
+    EXPECT_EQ("5e-05", fieldText(layout.field("Ytrahet"), row, ','));
+    enterFieldText(layout.field("MaxR"), row, "", '.');
+    EXPECT_EQ(0.0f, row.v[kMaxR]);
+    for (const char* bad : {"1.5", "x", "40000"})
+        EXPECT_THROW(enterFieldText(layout.field("Dim"), row, bad, '.'), ConversionError) << bad;
+    EXPECT_THROW(enterFieldText(layout.field("MaxR"), row, "0.5", ','), ConversionError);
 }
 
 #ifdef BELMORA_EXAMPLES_DIR

@@ -1,0 +1,170 @@
+// The CSV form of a catalogue: a header row with the kind's column names and one row per
+// record, each cell through the kind description's conversion of field values and texts.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "cli/catalogue.h"
+#include "cli/failure.h"
+#include "platform/errors.h"
+#include "platform/text.h"
+
+namespace belmora::cli {
+
+namespace {
+
+// The columns of a text kind's rows, which follow its record's fields one to one.
+const std::vector<GridColumn>& textColumnsOf(const RecordLayout& layout) {
+    return describe(*kindOfFile(layout, "")).columns;
+}
+
+// A separator that can stand inside an unquoted number would force numbers into quotes, and
+// a text kind's number in quotes reads as a text.
+void requireSeparatorOutsideNumbers(const RecordLayout& layout, const CsvStyle& style) {
+    const char sep = style.separator;
+    if (layout.numeric() || !(std::isdigit(static_cast<unsigned char>(sep)) || sep == '-' ||
+                              sep == style.decimalSeparator()))
+        return;
+    usageError("Avgränsaren '" + std::string(1, sep) + "' kan stå i ett tal i en fil av slaget " +
+               std::string(layout.familyName) + (style.decimalComma ? " med --decimal-comma" : "") +
+               "; välj en annan med --sep, till exempel ';'.");
+}
+
+std::vector<CsvField> numberRowFields(const Catalogue& c, const NumberRow& row, char decimalSeparator) {
+    std::vector<CsvField> fields;
+    for (const FieldSpec& field : c.layout->columns) fields.push_back({fieldText(field, row, decimalSeparator)});
+    return fields;
+}
+
+// A text that would come back as another text unquoted (a stored "1,30" where a decimal comma
+// is read as a number's) is quoted: a quoted cell is taken as it stands.
+std::vector<CsvField> textRowFields(const std::vector<GridColumn>& columns, const std::vector<std::string>& row,
+                                    char decimalSeparator) {
+    std::vector<CsvField> fields;
+    for (size_t col = 0; col < columns.size(); ++col) {
+        std::string text = exchangedText(columns[col], row[col], decimalSeparator);
+        const bool keptAsText = storedText(columns[col], text, decimalSeparator) != row[col];
+        fields.push_back({std::move(text), keptAsText});
+    }
+    return fields;
+}
+
+class CsvCatalogueReader {
+public:
+    CsvCatalogueReader(CsvReader& reader, Catalogue& c, const CsvStyle& style)
+        : reader_(reader), c_(c), style_(style) {}
+
+    void readHeader(const std::vector<CsvField>& header) {
+        const auto& fields = c_.layout->columns;
+        for (size_t i = 0; i < header.size(); ++i) {
+            const std::string& name = header[i].text;
+            auto field = std::find_if(fields.begin(), fields.end(), [&](const FieldSpec& f) { return f.name == name; });
+            if (field == fields.end())
+                reader_.fail(i, "", "okänd kolumn \"" + name + "\" (" + columnNames() + ")");
+            const size_t index = static_cast<size_t>(field - fields.begin());
+            if (std::find(order_.begin(), order_.end(), index) != order_.end())
+                reader_.fail(i, "", "kolumnen \"" + name + "\" finns två gånger");
+            order_.push_back(index);
+        }
+        for (size_t f = 0; f < fields.size(); ++f)
+            if (std::find(order_.begin(), order_.end(), f) == order_.end())
+                reader_.fail("kolumnen \"" + std::string(fields[f].name) + "\" saknas i rubrikraden");
+    }
+
+    void readRow(const std::vector<CsvField>& cells) {
+        if (cells.size() != order_.size())
+            reader_.fail(std::to_string(cells.size()) + " fält, men rubrikraden har " + std::to_string(order_.size()));
+        if (c_.layout->numeric())
+            readNumberRow(cells);
+        else
+            readTextRow(cells);
+    }
+
+    // Pipe and valve rows beyond what a file can hold are counted, not kept.
+    int numberRowsRead() const { return numberRowsRead_; }
+
+private:
+    std::string columnNames() const {
+        std::string names;
+        for (const FieldSpec& f : c_.layout->columns) names += (names.empty() ? "" : ", ") + std::string(f.name);
+        return names;
+    }
+
+    void readNumberRow(const std::vector<CsvField>& cells) {
+        NumberRow row;
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const FieldSpec& field = c_.layout->columns[order_[i]];
+            const std::string& text = cells[i].text;
+            if (text == "NaN" || text == "Infinity" || text == "-Infinity")
+                refuse(reader_.place(i, field.name) + ": " + text + " är inget ändligt tal.");
+            try {
+                enterFieldText(field, row, text, style_.decimalSeparator());
+            } catch (const ConversionError&) {
+                reader_.fail(i, field.name,
+                             field.type == FieldType::Int16 ? "\"" + text + "\" är inget heltal mellan -32768 och 32767"
+                                                            : "\"" + text + "\" är inget tal");
+            }
+        }
+        if (++numberRowsRead_ <= kMaxStoreRows) c_.numberRows.push_back(row);
+    }
+
+    void readTextRow(const std::vector<CsvField>& cells) {
+        const std::vector<GridColumn>& columns = textColumnsOf(*c_.layout);
+        std::vector<std::string> row(columns.size());
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const size_t col = order_[i];
+            row[col] = cells[i].quoted ? cells[i].text : storedText(columns[col], cells[i].text, style_.decimalSeparator());
+            const FieldSpec& field = c_.layout->columns[col];
+            if (auto ch = firstCharacterNotInAnsi(row[col]))
+                refuse(reader_.place(i, field.name) + ": tecknet " + characterLabel(*ch) +
+                       " finns inte i teckentabellen Windows-1252.");
+            // Cut to its field, a number would silently become another.
+            if (columns[col].holdsNumbers && isCanonicalNumber(row[col]) && utf8Length(row[col]) > field.capacity)
+                reader_.fail(i, field.name, "talet " + row[col] + " har fler än " + std::to_string(field.capacity) +
+                                                " tecken och ryms inte i fältet");
+        }
+        // A row without its first column is never written; without a check or a sort that
+        // could look at it, it need not be kept either.
+        const KindDescription& kind = describe(*kindOfFile(*c_.layout, ""));
+        if (row.front().empty() && !kind.checkTexts && !kind.sortTexts) return;
+        c_.textRows.push_back(std::move(row));
+    }
+
+    CsvReader& reader_;
+    Catalogue& c_;
+    const CsvStyle& style_;
+    std::vector<size_t> order_; // for each column of the input, its field in the layout
+    int numberRowsRead_ = 0;
+};
+
+} // namespace
+
+std::string catalogueCsv(const Catalogue& c, const CsvStyle& style) {
+    requireSeparatorOutsideNumbers(*c.layout, style);
+    std::vector<CsvField> names;
+    for (const FieldSpec& field : c.layout->columns) names.push_back({std::string(field.name)});
+    std::string out = csvLine(names, style.separator);
+    const char decimal = style.decimalSeparator();
+    if (c.layout->numeric()) {
+        for (const NumberRow& row : c.numberRows) out += csvLine(numberRowFields(c, row, decimal), style.separator);
+    } else {
+        const std::vector<GridColumn>& columns = textColumnsOf(*c.layout);
+        for (const auto& row : c.textRows) out += csvLine(textRowFields(columns, row, decimal), style.separator);
+    }
+    return out;
+}
+
+void readCsvRows(const std::string& inputName, std::string_view document, const CsvStyle& style, Catalogue& c) {
+    requireSeparatorOutsideNumbers(*c.layout, style);
+    CsvReader reader(inputName, document, style.separator);
+    CsvCatalogueReader rows(reader, c, style);
+    std::vector<CsvField> record;
+    if (!reader.next(record)) usageError(inputName + ": rubrikraden med kolumnnamnen saknas.");
+    rows.readHeader(record);
+    while (reader.next(record)) rows.readRow(record);
+    if (rows.numberRowsRead() > kMaxStoreRows)
+        refuse("Högst " + std::to_string(kMaxStoreRows) + " rader kan sparas i en fil av detta slag; här finns " +
+               std::to_string(rows.numberRowsRead()) + ".");
+}
+
+} // namespace belmora::cli

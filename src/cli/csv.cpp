@@ -1,0 +1,127 @@
+#include "cli/csv.h"
+
+#include "cli/arguments.h"
+#include "cli/failure.h"
+#include "platform/text.h"
+
+namespace belmora::cli {
+
+CsvStyle csvStyleOf(const Arguments& a) {
+    CsvStyle style;
+    style.decimalComma = a.has("--decimal-comma");
+    if (auto sep = a.value("--sep")) {
+        if (sep->size() != 1 || *sep == "\"" || *sep == "\r" || *sep == "\n")
+            usageError("--sep tar ett enda tecken (inte citattecken eller radbrytning), till exempel ';'.");
+        style.separator = (*sep)[0];
+    }
+    return style;
+}
+
+namespace {
+
+std::string csvField(const CsvField& field, char separator) {
+    const bool needed = field.text.find_first_of(std::string{separator, '"', '\r', '\n'}) != std::string::npos;
+    if (!needed && !field.quoted) return field.text;
+    std::string out = "\"";
+    for (char ch : field.text) out += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+    return out + "\"";
+}
+
+} // namespace
+
+std::string csvLine(const std::vector<CsvField>& fields, char separator) {
+    std::string line;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i) line += separator;
+        line += csvField(fields[i], separator);
+    }
+    return line + "\r\n";
+}
+
+CsvReader::CsvReader(std::string inputName, std::string_view document, char separator)
+    : inputName_(std::move(inputName)), doc_(document), separator_(separator) {
+    if (doc_.starts_with("\xEF\xBB\xBF")) pos_ = 3;
+}
+
+void CsvReader::fail(const std::string& what) const {
+    usageError(inputName_ + ", rad " + std::to_string(recordLine_) + ": " + what + ".");
+}
+
+std::string CsvReader::place(size_t field, std::string_view columnName) const {
+    std::string where = inputName_ + ", rad " + std::to_string(recordLine_) + ", kolumn " + std::to_string(field + 1);
+    if (!columnName.empty()) where += " (" + std::string(columnName) + ")";
+    return where;
+}
+
+void CsvReader::fail(size_t field, std::string_view columnName, const std::string& what) const {
+    usageError(place(field, columnName) + ": " + what + ".");
+}
+
+bool CsvReader::atLineEnd() const {
+    return pos_ == doc_.size() || doc_[pos_] == '\r' || doc_[pos_] == '\n';
+}
+
+void CsvReader::skipLineEnd() {
+    if (pos_ == doc_.size()) return;
+    if (doc_[pos_] == '\r' && pos_ + 1 < doc_.size() && doc_[pos_ + 1] == '\n') ++pos_;
+    ++pos_;
+    ++line_;
+}
+
+bool CsvReader::next(std::vector<CsvField>& fields) {
+    while (pos_ < doc_.size() && (doc_[pos_] == '\r' || doc_[pos_] == '\n')) skipLineEnd();
+    if (pos_ == doc_.size()) return false;
+    recordLine_ = line_;
+    fields.clear();
+    while (true) {
+        CsvField& field = fields.emplace_back();
+        readField(field);
+        if (!isValidUtf8(field.text))
+            fail(fields.size() - 1, "", "ogiltig UTF-8-kodning (spara filen som CSV i UTF-8)");
+        if (atLineEnd()) break;
+        ++pos_; // the separator
+    }
+    skipLineEnd();
+    return true;
+}
+
+void CsvReader::readField(CsvField& field) {
+    if (pos_ < doc_.size() && doc_[pos_] == '"') {
+        readQuoted(field);
+        return;
+    }
+    const size_t begin = pos_;
+    while (!atLineEnd() && doc_[pos_] != separator_) ++pos_;
+    field.text.assign(doc_.substr(begin, pos_ - begin));
+}
+
+// A field in quotes: doubled quotes are one, line breaks are part of it; after the closing
+// quote comes the separator or the end of the line.
+void CsvReader::readQuoted(CsvField& field) {
+    field.quoted = true;
+    const int openedOn = line_;
+    ++pos_;
+    while (true) {
+        const size_t quote = doc_.find('"', pos_);
+        if (quote == std::string_view::npos) {
+            recordLine_ = openedOn;
+            fail("citattecknet som börjar ett fält avslutas aldrig");
+        }
+        const std::string_view part = doc_.substr(pos_, quote - pos_);
+        for (size_t i = 0; i < part.size(); ++i)
+            if (part[i] == '\n' || (part[i] == '\r' && (i + 1 == part.size() || part[i + 1] != '\n'))) ++line_;
+        field.text.append(part);
+        pos_ = quote + 1;
+        if (pos_ < doc_.size() && doc_[pos_] == '"') {
+            field.text += '"';
+            ++pos_;
+            continue;
+        }
+        break;
+    }
+    if (!atLineEnd() && doc_[pos_] != separator_)
+        usageError(inputName_ + ", rad " + std::to_string(line_) + ": efter ett citerat fält ska '" +
+                   std::string(1, separator_) + "' eller radslut följa.");
+}
+
+} // namespace belmora::cli

@@ -1,0 +1,62 @@
+#pragma once
+// The CSV of export and import, as RFC 4180 has it and spreadsheets write it: fields between
+// separators, in double quotes (quotes inside doubled) when they hold the separator, a quote
+// or a line break; records end in CRLF. The reader also takes LF or CR alone, a UTF-8
+// byte-order mark before the first record and line breaks inside quotes.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace belmora::cli {
+
+class Arguments;
+
+struct CsvStyle {
+    char separator = ',';
+    bool decimalComma = false;
+    char decimalSeparator() const { return decimalComma ? ',' : '.'; }
+};
+
+// --sep and --decimal-comma; a usage Failure for a separator that is no single character or
+// is a quote or a line break.
+CsvStyle csvStyleOf(const Arguments& arguments);
+
+struct CsvField {
+    std::string text;
+    bool quoted = false; // in quotes in the input; on output, quoted even when not needed
+};
+
+// One record with its line end.
+std::string csvLine(const std::vector<CsvField>& fields, char separator);
+
+// Reads the records of a document one at a time. Complaints name the input and the line
+// (and the field) as usage errors.
+class CsvReader {
+public:
+    CsvReader(std::string inputName, std::string_view document, char separator);
+
+    // The next record, false at the end of the document. Empty lines are skipped.
+    bool next(std::vector<CsvField>& fields);
+    // The line the record last read begins on, from 1.
+    int line() const { return recordLine_; }
+    // "Panel.csv, rad 3: what."
+    [[noreturn]] void fail(const std::string& what) const;
+    // "Panel.csv, rad 3, kolumn 2 (Hojd): what."
+    [[noreturn]] void fail(size_t field, std::string_view columnName, const std::string& what) const;
+    std::string place(size_t field, std::string_view columnName) const;
+
+private:
+    void readField(CsvField& field);
+    void readQuoted(CsvField& field);
+    bool atLineEnd() const;
+    void skipLineEnd();
+
+    std::string inputName_;
+    std::string_view doc_;
+    char separator_;
+    size_t pos_ = 0;
+    int line_ = 1;       // line of pos_
+    int recordLine_ = 0; // line the last record began on
+};
+
+} // namespace belmora::cli

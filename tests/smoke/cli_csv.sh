@@ -1,0 +1,101 @@
+# CSV in both directions: every sample catalogue goes out and back byte for byte as JSON and
+# as CSV in both spreadsheet forms; import reads the forms spreadsheets write and refuses
+# malformed tables naming the line and the column, writing nothing.
+. "$(dirname "$0")/cli_helpers.bash"
+
+for source in "$SOURCE_DIR"/examples/sources/*.json; do
+    name=$(basename "$source" .json)
+    expect_success import "$source" -o "$WORK/$name"
+    cp "$WORK/$name" "$WORK/original-$name"
+    # The catalogue being replaced gives the information lines, the kind name and drivKvs.
+    for form in "json" "csv" "csv --sep ; --decimal-comma"; do
+        expect_success export "$WORK/$name" --format $form
+        cp "$WORK/out" "$WORK/table"
+        expect_success import "$WORK/table" -o "$WORK/$name" --format $form
+        cmp -s "$WORK/$name" "$WORK/original-$name" || fail "$name changed through $form"
+    done
+done
+
+RADIATOR='Beteckning;Hojd;Bredd;MaxEffekt;Vattenvolym;TilloppTemp;ReturTemp;RumsTemp;NFaktor'
+PIPE='Dim;InvDiam;MaxR;Ytrahet;KsiBojar'
+
+# OPTIONS|KIND|CSV AS PRINTF ESCAPES|THE ROWS OF THE JSON EXPORT (a blank for the header of KIND)
+while IFS='|' read -r options kind csv rows; do
+    header=$([ "$kind" = trm ] && echo "$RADIATOR" || echo "$PIPE")
+    [ "${options#*--sep ,}" != "$options" ] && header=${header//;/,}
+    rm -f "$WORK/t.$kind"
+    printf "${csv/<H>/$header}" >"$WORK/t.csv"
+    expect_success import "$WORK/t.csv" -o "$WORK/t.$kind" $options
+    expect_success export "$WORK/t.$kind"
+    got=$(sed -n '/"rows"/,$p' "$WORK/out" | sed '1d;$d' | sed '$d' | sed 's/^ *//' | tr -d '\n')
+    [ "$got" = "$rows" ] || fail "$csv ($options): rows $got, expected $rows"
+done <<'CASES'
+--sep ; --decimal-comma|trm|<H>\r\nP1;600;400;180;1,2;55;45;20;1,28\r\n|["P1", 600, 400, 180, 1.2, 55, 45, 20, 1.28]
+--sep ; --decimal-comma|trm|\xef\xbb\xbf<H>\nP1;600;400;180;1,2;55;45;20;1,28|["P1", 600, 400, 180, 1.2, 55, 45, 20, 1.28]
+--sep ; --decimal-comma|trm|<H>\r\n"Typ ""A""; 600";600;"";;;;;;\r\n|["Typ \"A\"; 600", 600, "", "", "", "", "", "", ""]
+--sep ; --decimal-comma|trm|<H>\r\n"Rad 1\r\nRad 2";600;400;180;1,2;55;45;20;1,28\r\n|["Rad 1\r\nRad 2", 600, 400, 180, 1.2, 55, 45, 20, 1.28]
+--sep ; --decimal-comma|trm|<H>\r\n\r\nP1;1 200;1\xc2\xa0200;1\xe2\x80\xaf234;-0,5;055;1 20;2,;,5\r\n\r\n|["P1", 1200, 1200, 1234, -0.5, "055", "1 20", "2,", ",5"]
+--sep ; --decimal-comma|trm|<H>\r\nP1;"1,30";1.3;ca 6;0,30;2,0;1e3;;\r\n|["P1", "1,30", 1.3, "ca 6", 0.30, 2.0, "1e3", "", ""]
+--sep ; --decimal-comma|trm|NFaktor;Hojd;Bredd;MaxEffekt;Vattenvolym;TilloppTemp;ReturTemp;RumsTemp;Beteckning\nx;1;2;3;4;5;6;7;P1|["P1", 1, 2, 3, 4, 5, 6, 7, "x"]
+--sep ,|trm|<H>\nP1,600,400,180,1.2,55,45,20,"1,28"\n|["P1", 600, 400, 180, 1.2, 55, 45, 20, "1,28"]
+--sep ; --decimal-comma|rrm|<H>\r\n15;0,0216;1 200;5e-05;0,5\r\n|[15, 0.0216, 1200, 5e-05, 0.5]
+--sep ,|rrm|<H>\r\n15,0.0216,100,5e-05,"0.5"\r\n|[15, 0.0216, 100, 5e-05, 0.5]
+CASES
+
+# Refusals: exit code, a message naming the line and the column, nothing written.
+while IFS='|' read -r code kind csv message; do
+    header=$([ "$kind" = trm ] && echo "$RADIATOR" || echo "$PIPE")
+    printf "${csv/<H>/$header}" >"$WORK/bad.csv"
+    cp "$WORK/original-Panel.trm" "$WORK/kept.$kind"
+    [ "$kind" = rrm ] && cp "$WORK/original-Stalror.rrm" "$WORK/kept.$kind"
+    cp "$WORK/kept.$kind" "$WORK/before"
+    expect_failure_mentioning "$code" "$(printf "%b" "$message")" import "$WORK/bad.csv" -o "$WORK/kept.$kind" --sep ';' --decimal-comma
+    cmp -s "$WORK/kept.$kind" "$WORK/before" || fail "a refused import changed the file: $csv"
+done <<'CASES'
+2|trm|Beteckning;Hojd\nP1;600\n|bad.csv, rad 1: kolumnen "Bredd" saknas i rubrikraden.
+2|trm|<H>;Extra\n|bad.csv, rad 1, kolumn 10: okänd kolumn "Extra"
+2|trm|<H>;Hojd\n|bad.csv, rad 1, kolumn 10: kolumnen "Hojd" finns två gånger.
+2|trm|<H>\r\nP1;600;400;180;1,2;55;45;20;1,28\r\nP2;600;400;180;1,2;55;45;20\r\n|bad.csv, rad 3: 8 fält, men rubrikraden har 9.
+2|trm|<H>\nP1;600;400;180;1,2;55;45;20;1,28;\n|bad.csv, rad 2: 10 fält, men rubrikraden har 9.
+2|trm|<H>\n"P1;600;400;180;1,2;55;45;20;1,28\n|bad.csv, rad 2: citattecknet som börjar ett fält avslutas aldrig.
+2|trm|<H>\n"P1" x;600;400;180;1,2;55;45;20;1,28\n|bad.csv, rad 2: efter ett citerat fält ska ';' eller radslut följa.
+2|trm|<H>\nR\xe4ls;600;400;180;1,2;55;45;20;1,28\n|bad.csv, rad 2, kolumn 1: ogiltig UTF-8-kodning
+1|trm|<H>\nP\xce\xa9;600;400;180;1,2;55;45;20;1,28\n|bad.csv, rad 2, kolumn 1 (Beteckning): tecknet 'Ω' (U+03A9) finns inte i teckentabellen Windows-1252.
+2|trm||bad.csv: rubrikraden med kolumnnamnen saknas.
+2|trm|<H>\n"P\n1";600;400;180;1,2;55;45;20;1,28\n\nP2;600\n|bad.csv, rad 5: 2 fält, men rubrikraden har 9.
+2|rrm|<H>\n15.5;0,0216;100;5e-05;0,5\n|bad.csv, rad 2, kolumn 1 (Dim): "15.5" är inget heltal mellan -32768 och 32767.
+2|trm|<H>\nP1;600;400;1 234,5;1,2;55;45;20;1,28\n|bad.csv, rad 2, kolumn 4 (MaxEffekt): talet 1234.5 har fler än 5 tecken och ryms inte i fältet.
+2|rrm|<H>\n15;0,0216;1.2;5e-05;0,5\n|bad.csv, rad 2, kolumn 3 (MaxR): "1.2" är inget tal.
+2|rrm|<H>\n15;0,0216;1,2,3;5e-05;0,5\n|bad.csv, rad 2, kolumn 3 (MaxR): "1,2,3" är inget tal.
+2|rrm|<H>\n15;0,0216;12 00;5e-05;0,5\n|bad.csv, rad 2, kolumn 3 (MaxR): "12 00" är inget tal.
+2|rrm|<H>\n15;0,0216;1e39;5e-05;0,5\n|bad.csv, rad 2, kolumn 3 (MaxR): "1e39" är inget tal.
+1|rrm|<H>\n15;0,0216;Infinity;5e-05;0,5\n|bad.csv, rad 2, kolumn 3 (MaxR): Infinity är inget ändligt tal.
+1|rrm|<H>\n15;0,0216;0;5e-05;0,5\n|Alla fälten i kolumn 1 - 4 måste ha värden större än 0
+CASES
+
+# More pipe rows than a file holds: counted to the end, refused, not kept.
+{ echo "$PIPE"; for dim in $(seq 1 25); do echo "$dim;0,01;100;5e-05;0,5"; done; } >"$WORK/many.csv"
+expect_failure 1 "Högst 20 rader kan sparas i en fil av detta slag; här finns 25." import "$WORK/many.csv" -o "$WORK/many.rrm" --sep ';' --decimal-comma
+[ ! -e "$WORK/many.rrm" ] || fail "25 pipe rows were written"
+
+# A separator that can stand in a number of a text kind is refused both ways.
+expect_failure_mentioning 2 "Avgränsaren ',' kan stå i ett tal i en fil av slaget radiator med --decimal-comma" \
+    export "$WORK/original-Panel.trm" --format csv --decimal-comma
+expect_failure_mentioning 2 "Avgränsaren '.' kan stå i ett tal" import "$WORK/t.csv" -o "$WORK/new.trm" --sep .
+
+# What a CSV has no place for: the options, the replaced catalogue, or the kind's own.
+expect_failure_mentioning 2 "--kind-name ska ge ventiltypen" import "$WORK/t.csv" -o "$WORK/new.rvm" --format csv
+expect_success export "$WORK/original-Styrvent.rvm" --format csv --sep ';' --decimal-comma
+cp "$WORK/out" "$WORK/styr.csv"
+expect_success import - -o "$WORK/new.rvm" --format csv --sep ';' --decimal-comma --kind-name styr \
+    --info1 "Nya ventiler" --drivkvs 2,5 <"$WORK/styr.csv"
+expect_success export "$WORK/new.rvm"
+grep -q '"kindName": "Styr"' "$WORK/out" || fail "--kind-name not taken: $(head -3 "$WORK/out")"
+grep -q '"info": \["Nya ventiler", ""\]' "$WORK/out" || fail "--info1 not taken"
+grep -q '"drivKvs": 2.5,' "$WORK/out" || fail "--drivkvs not taken"
+expect_success import "$WORK/styr.csv" -o "$WORK/new.rvm" --sep ';' --decimal-comma --info2 "Rad två"
+expect_success export "$WORK/new.rvm"
+grep -q '"info": \["Nya ventiler", "Rad två"\]' "$WORK/out" || fail "the replaced file's first line was not kept"
+expect_failure_mentioning 2 "--info1 gäller bara CSV" import "$SOURCE_DIR/examples/sources/Panel.trm.json" -o "$WORK/x.trm" --info1 a
+
+finish
