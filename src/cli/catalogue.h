@@ -48,10 +48,13 @@ Catalogue catalogueFromJson(const std::string& inputName, std::string_view docum
 // separator that can stand in a number of a text kind.
 std::string catalogueCsv(const Catalogue& catalogue, const CsvStyle& style);
 // Reads the rows of a CSV document into `catalogue`, whose layout says the kind and which
-// keeps its information lines, kind name and drive pressure. Usage Failures name the line
-// and the column; a refusal for a character Windows-1252 lacks, a value that is no finite
-// number, or more pipe or valve rows than a file holds.
-void readCsvRows(const std::string& inputName, std::string_view document, const CsvStyle& style, Catalogue& catalogue);
+// keeps its information lines, kind name and drive pressure. A number of a text kind that has
+// the value of the same cell in `replaced` (the rows of the file being replaced) keeps that
+// cell's text, so "10.0" or "1,30" survive a spreadsheet that writes 10 or 1,3. Usage
+// Failures name the line and the column; a refusal for a character Windows-1252 lacks, a
+// value that is no finite number, or more pipe or valve rows than a file holds.
+void readCsvRows(const std::string& inputName, std::string_view document, const CsvStyle& style, Catalogue& catalogue,
+                 const TextRows* replaced = nullptr);
 
 // "'Ω' (U+03A9)": a character and its code point, which also names an invisible one.
 std::string characterLabel(const std::string& utf8Character);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 
 #include "cli/catalogue.h"
 #include "cli/failure.h"
@@ -49,10 +50,25 @@ std::vector<CsvField> textRowFields(const std::vector<GridColumn>& columns, cons
     return fields;
 }
 
+// The number a stored text holds, written with a point or a comma.
+std::optional<double> storedNumber(const std::string& text) {
+    try {
+        return parseReal(DecimalFormat(text, DecimalMode::Point), '.');
+    } catch (const ConversionError&) {
+        return std::nullopt;
+    }
+}
+
+bool sameNumber(const std::string& imported, const std::string& stored) {
+    if (!isCanonicalNumber(imported)) return false;
+    const auto before = storedNumber(stored);
+    return before && *before == storedNumber(imported);
+}
+
 class CsvCatalogueReader {
 public:
-    CsvCatalogueReader(CsvReader& reader, Catalogue& c, const CsvStyle& style)
-        : reader_(reader), c_(c), style_(style) {}
+    CsvCatalogueReader(CsvReader& reader, Catalogue& c, const CsvStyle& style, const TextRows* replaced)
+        : reader_(reader), c_(c), style_(style), replaced_(replaced) {}
 
     void readHeader(const std::vector<CsvField>& header) {
         const auto& fields = c_.layout->columns;
@@ -111,9 +127,14 @@ private:
     void readTextRow(const std::vector<CsvField>& cells) {
         const std::vector<GridColumn>& columns = textColumnsOf(*c_.layout);
         std::vector<std::string> row(columns.size());
+        const std::vector<std::string>* before =
+            replaced_ && textRowsRead_ < replaced_->size() ? &(*replaced_)[textRowsRead_] : nullptr;
+        ++textRowsRead_;
         for (size_t i = 0; i < cells.size(); ++i) {
             const size_t col = order_[i];
             row[col] = cells[i].quoted ? cells[i].text : storedText(columns[col], cells[i].text, style_.decimalSeparator());
+            if (before && !cells[i].quoted && columns[col].holdsNumbers && sameNumber(row[col], (*before)[col]))
+                row[col] = (*before)[col];
             const FieldSpec& field = c_.layout->columns[col];
             if (auto ch = firstCharacterNotInAnsi(row[col]))
                 refuse(reader_.place(i, field.name) + ": tecknet " + characterLabel(*ch) +
@@ -133,6 +154,8 @@ private:
     CsvReader& reader_;
     Catalogue& c_;
     const CsvStyle& style_;
+    const TextRows* replaced_;
+    size_t textRowsRead_ = 0;
     std::vector<size_t> order_; // for each column of the input, its field in the layout
     int numberRowsRead_ = 0;
 };
@@ -154,10 +177,11 @@ std::string catalogueCsv(const Catalogue& c, const CsvStyle& style) {
     return out;
 }
 
-void readCsvRows(const std::string& inputName, std::string_view document, const CsvStyle& style, Catalogue& c) {
+void readCsvRows(const std::string& inputName, std::string_view document, const CsvStyle& style, Catalogue& c,
+                 const TextRows* replaced) {
     requireSeparatorOutsideNumbers(*c.layout, style);
     CsvReader reader(inputName, document, style.separator);
-    CsvCatalogueReader rows(reader, c, style);
+    CsvCatalogueReader rows(reader, c, style, replaced);
     std::vector<CsvField> record;
     if (!reader.next(record)) usageError(inputName + ": rubrikraden med kolumnnamnen saknas.");
     rows.readHeader(record);

@@ -105,6 +105,8 @@ export. Ett tal får ha blanksteg eller hårt blanksteg mellan tusental ("1 200,
 Rörens och ventilernas fält måste vara tal (Dim ett heltal; tomt fält är 0). I
 kolumner med tal som text blir ett tal decimalpunkt när det lagras ("1,2" blir "1.2" med
 --decimal-comma); ett citerat fält och en text som inte är ett tal lagras som de står.
+Ett tal med samma värde som samma cell (rad och kolumn) i FIL behåller FIL:s text, så
+att "10.0" eller "1,30" finns kvar när kalkylprogrammet skriver 10 eller 1,3.
 Ett fel nämner rad och kolumn, och ingenting sparas. Tappvattenrörens kontroll ger
 decimalpunkt.
 

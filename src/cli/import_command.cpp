@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "cli/arguments.h"
@@ -272,15 +273,14 @@ bool endsWithCsv(const std::string& path) {
 // What a CSV table has no place for: the information lines, the kind name and the drive
 // pressure come from the catalogue being replaced, when there is one, and from the options,
 // which take precedence.
-Catalogue csvFrame(const Arguments& a, const std::string& output, const RecordLayout& layout) {
+Catalogue csvFrame(const Arguments& a, const Catalogue* replaced, const RecordLayout& layout) {
     Catalogue c;
     c.layout = &layout;
     c.header.version = layout.version;
-    if (std::filesystem::exists(output)) {
-        Catalogue replaced = readCatalogue(output);
-        c.header = std::move(replaced.header);
-        c.kindName = std::move(replaced.kindName);
-        c.drivKvs = replaced.drivKvs;
+    if (replaced) {
+        c.header = replaced->header;
+        c.kindName = replaced->kindName;
+        c.drivKvs = replaced->drivKvs;
     }
     auto textOption = [&](const char* option, std::string& target) {
         if (auto v = a.value(option)) {
@@ -332,8 +332,10 @@ int importCommand(const Args& args) {
         return 0;
     }
     const CsvStyle style = csvStyleOf(a);
-    Catalogue catalogue = csvFrame(a, output, outputLayout);
-    readCsvRows(input, readFileOrPipe(input), style, catalogue);
+    std::optional<Catalogue> replaced;
+    if (std::filesystem::exists(output)) replaced = readCatalogue(output);
+    Catalogue catalogue = csvFrame(a, replaced ? &*replaced : nullptr, outputLayout);
+    readCsvRows(input, readFileOrPipe(input), style, catalogue, replaced ? &replaced->textRows : nullptr);
     // --decimal-comma says how the table writes its numbers; they are stored with a point.
     saveCatalogue(catalogue, output, DecimalMode::Point);
     return 0;

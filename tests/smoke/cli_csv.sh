@@ -16,6 +16,18 @@ for source in "$SOURCE_DIR"/examples/sources/*.json; do
     done
 done
 
+# A spreadsheet writes 10 for "10.0" and 0,9 for "0.90": a number with the value of the same
+# cell of the file being replaced keeps that file's text; a changed value takes the new one.
+expect_success export "$WORK/original-Koppar.wrm" --format csv --sep ';' --decimal-comma
+cp "$WORK/out" "$WORK/original.csv"
+sed -E 's/,0(;|\r)/\1/g' "$WORK/original.csv" | awk -F';' -v OFS=';' 'NR == 2 { $5 = "2,5" } 1' >"$WORK/spreadsheet.csv"
+awk -F';' -v OFS=';' 'NR == 2 { $5 = "2,5" } 1' "$WORK/original.csv" >"$WORK/expected.csv"
+cp "$WORK/original-Koppar.wrm" "$WORK/kept.wrm"
+expect_success import "$WORK/spreadsheet.csv" -o "$WORK/kept.wrm" --sep ';' --decimal-comma
+expect_success export "$WORK/kept.wrm" --format csv --sep ';' --decimal-comma
+cmp -s "$WORK/out" "$WORK/expected.csv" || fail "unchanged values did not keep their texts: $(diff "$WORK/out" "$WORK/expected.csv")"
+grep -q '^12;10;' "$WORK/spreadsheet.csv" || fail "the spreadsheet's form was not made"
+
 RADIATOR='Beteckning;Hojd;Bredd;MaxEffekt;Vattenvolym;TilloppTemp;ReturTemp;RumsTemp;NFaktor'
 PIPE='Dim;InvDiam;MaxR;Ytrahet;KsiBojar'
 
