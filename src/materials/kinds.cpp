@@ -260,15 +260,17 @@ std::string cellText(const GridColumn& column, const NumberRow& row) {
 }
 
 void enterCellText(const GridColumn& column, NumberRow& row, const std::string& converted, char separator) {
-    if (column.field->type == FieldType::Int16 || converted.empty()) {
-        enterFieldText(*column.field, row, converted, separator);
+    if (column.field->type == FieldType::Int16) {
+        row.dim = converted.empty() ? 0 : parseInt16(converted);
         return;
     }
     float value = 0;
-    switch (column.entry) {
-    case Entry::IntAsReal: value = static_cast<float>(parseInteger(converted)); break;
-    case Entry::Thousandths: value = toSingle(parseReal(converted, separator) / 1000.0, converted); break;
-    default: value = toSingle(parseReal(converted, separator), converted); break;
+    if (!converted.empty()) {
+        switch (column.entry) {
+        case Entry::IntAsReal: value = static_cast<float>(parseInteger(converted)); break;
+        case Entry::Thousandths: value = toSingle(parseReal(converted, separator) / 1000.0, converted); break;
+        default: value = toSingle(parseReal(converted, separator), converted); break;
+        }
     }
     row.v[column.field->single] = value;
 }
@@ -280,6 +282,8 @@ std::string fieldText(const FieldSpec& field, const NumberRow& row, char separat
     return text;
 }
 
+// The grammar of typed numbers, but straight into single precision: a value goes out as the
+// shortest text that reads back to it, and must read back to the same bits.
 void enterFieldText(const FieldSpec& field, NumberRow& row, const std::string& text, char separator) {
     const std::string number = withoutDigitGroups(text);
     if (field.type == FieldType::Int16)

@@ -122,8 +122,9 @@ void enterCellText(const GridColumn& column, NumberRow& row, const std::string& 
 // A number field exactly as stored: Dim as a whole number, a Single as the shortest decimal
 // that reads back to the same value, in the stored unit ("0.0216" metres).
 std::string fieldText(const FieldSpec& field, const NumberRow& row, char separator);
-// The inverse, through the same conversions as cell entry; digit groups ("1 200") are read,
-// an empty text is 0. Throws ConversionError.
+// The inverse, with cell entry's parsers (parseInt16; parseReal's grammar read into the
+// nearest Single); digit groups ("1 200") are read, an empty text is 0. Throws
+// ConversionError.
 void enterFieldText(const FieldSpec& field, NumberRow& row, const std::string& text, char separator);
 
 // Whether a stored text is a number as JSON writes one, so that it can travel as a number
