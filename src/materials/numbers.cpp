@@ -99,24 +99,26 @@ std::string realInCForm(const std::string& text, char decimalSeparator) {
     return c;
 }
 
-} // namespace
-
-double parseReal(const std::string& text, char decimalSeparator) {
+// A typed real number as a finite T; std::from_chars reads a point whatever the C locale
+// says (std::strtod would not).
+template <typename T>
+T parseFinite(const std::string& text, char decimalSeparator) {
     const std::string c = realInCForm(text, decimalSeparator);
-    // std::from_chars reads a point whatever the C locale says (std::strtod would not).
-    double v = 0;
+    T v = 0;
     if (std::from_chars(c.data(), c.data() + c.size(), v).ec != std::errc() || !std::isfinite(v))
         throw ConversionError(text, false);
     return v;
 }
 
+} // namespace
+
+double parseReal(const std::string& text, char decimalSeparator) {
+    return parseFinite<double>(text, decimalSeparator);
+}
+
+// Straight into single precision: through double it could be rounded twice.
 float parseSingle(const std::string& text, char decimalSeparator) {
-    const std::string c = realInCForm(text, decimalSeparator);
-    // Straight into single precision: through double it could be rounded twice.
-    float v = 0;
-    if (std::from_chars(c.data(), c.data() + c.size(), v).ec != std::errc() || !std::isfinite(v))
-        throw ConversionError(text, false);
-    return v;
+    return parseFinite<float>(text, decimalSeparator);
 }
 
 std::string singleText(float value) {
