@@ -1,7 +1,5 @@
-// import: a catalogue in the JSON form of export, saved as the editor's Save would save it.
+// import: a catalogue in the JSON or CSV form of export, saved as the editor's Save would save it.
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -82,13 +80,15 @@ public:
                                     std::to_string(row.items.size()));
         NumberRow numbers;
         std::vector<std::string> texts(fields.size());
+        const std::vector<GridColumn>* textColumns =
+            c.layout->numeric() ? nullptr : &describe(*kindOfFile(*c.layout, "")).columns;
         for (size_t i = 0; i < order_.size(); ++i) {
             const FieldSpec& f = fields[order_[i]];
             const std::string where = rowWhere + "[" + std::to_string(i) + "] (" + std::string(f.name) + ")";
             if (c.layout->numeric())
                 number(row.items[i], f, numbers, where);
             else
-                texts[order_[i]] = cellText(row.items[i], describe(*kindOfFile(*c.layout, "")).columns[order_[i]], where);
+                texts[order_[i]] = cellText(row.items[i], (*textColumns)[order_[i]], where);
         }
         if (c.layout->numeric())
             c.numberRows.push_back(numbers);
