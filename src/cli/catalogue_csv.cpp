@@ -139,8 +139,7 @@ private:
             if (auto ch = firstCharacterNotInAnsi(row[col]))
                 refuse(reader_.place(i, field.name) + ": tecknet " + characterLabel(*ch) +
                        " finns inte i teckentabellen Windows-1252.");
-            // Cut to its field, a number would silently become another.
-            if (columns[col].holdsNumbers && isCanonicalNumber(row[col]) && utf8Length(row[col]) > field.capacity)
+            if (numberLongerThanField(columns[col], field, row[col]))
                 reader_.fail(i, field.name, "talet " + row[col] + " har fler än " + std::to_string(field.capacity) +
                                                 " tecken och ryms inte i fältet");
         }

@@ -88,7 +88,7 @@ public:
             if (c.layout->numeric())
                 number(row.items[i], f, numbers, where);
             else
-                texts[order_[i]] = cellText(row.items[i], (*textColumns)[order_[i]], where);
+                texts[order_[i]] = cellText(row.items[i], (*textColumns)[order_[i]], f, where);
         }
         if (c.layout->numeric())
             c.numberRows.push_back(numbers);
@@ -130,8 +130,12 @@ private:
     }
 
     // A text kind's cell: a column of numbers also takes a number, as the text it is written with.
-    std::string cellText(const JsonValue& v, const GridColumn& column, const std::string& where) const {
-        return column.holdsNumbers && v.type == Type::Number ? v.text : text(v, where);
+    std::string cellText(const JsonValue& v, const GridColumn& column, const FieldSpec& field,
+                         const std::string& where) const {
+        std::string stored = column.holdsNumbers && v.type == Type::Number ? v.text : text(v, where);
+        if (numberLongerThanField(column, field, stored))
+            fail(v, where, "talet " + stored + " har fler än " + std::to_string(field.capacity) + " tecken och ryms inte i fältet");
+        return stored;
     }
 
     // The words export writes for a Single that has no decimal form: the design programs

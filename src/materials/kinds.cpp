@@ -318,6 +318,10 @@ bool isCanonicalNumber(std::string_view text) {
     return isPlainNumber(text, '.', false);
 }
 
+bool numberLongerThanField(const GridColumn& column, const FieldSpec& field, const std::string& stored) {
+    return column.holdsNumbers && isCanonicalNumber(stored) && utf8Length(stored) > field.capacity;
+}
+
 std::string exchangedText(const GridColumn& column, const std::string& stored, char separator) {
     if (!column.holdsNumbers || !isCanonicalNumber(stored)) return stored;
     std::string text = stored;

@@ -79,13 +79,19 @@ expect_success export "$WORK/comma.wrm" --format csv --sep ';'
 [ "$(cut -d';' -f5 "$WORK/out" | tr -d '\r' | tr '\n' ' ')" = "KvUtbFord 2,0 2,0 2,0 " ] ||
     fail "tap water in comma mode: $(cat "$WORK/out")"
 
-# Radiators: texts cut to their field, rows without a designation left out, the kind's own name written.
-radiator_json other '["Panelradiator typ 22, 600 x 1000 mm", "600000", "1000", "820", "5,8", "55", "45", "20", "1.3"], ["", "600", "", "", "", "", "", "", ""], ["B", "300", "400", "190", "1.3", "55", "45", "20", "1.3"]' >"$WORK/radiator.json"
+# Radiators: texts cut to their field, rows without a designation left out, the kind's own name
+# written; a number too long for its field is refused, since cut it would be another number.
+radiator_json other '["Panelradiator typ 22, 600 x 1000 mm", "60000", "1000", "820", "5,8", "55", "45", "20", "1.3"], ["", "600", "", "", "", "", "", "", ""], ["B", "300", "400", "190", "1.3", "55", "45", "20", "1.3"]' >"$WORK/radiator.json"
 expect_success import "$WORK/radiator.json" -o "$WORK/radiator.trm"
 [ "$(stat -c %s "$WORK/radiator.trm")" -eq 532 ] || fail "two radiator records are not 532 bytes"
 expect_success export "$WORK/radiator.trm"
 grep -qF '["Panelradiator typ 22, 600 x 10", 60000, 1000, 820, "5,8",' "$WORK/out" || fail "radiator texts not cut: $(cat "$WORK/out")"
 grep -qF '"kindName": "radiator"' "$WORK/out" || fail "radiator kind name: $(cat "$WORK/out")"
+for height in '"600000"' 600000; do
+    radiator_json radiator "[\"A\", $height, \"1000\", \"820\", \"5.8\", \"55\", \"45\", \"20\", \"1.3\"]" >"$WORK/long.json"
+    expect_failure_mentioning 2 "(Hojd): talet 600000 har fler än 5 tecken och ryms inte i fältet" import "$WORK/long.json" -o "$WORK/long.trm"
+    [ ! -e "$WORK/long.trm" ] || fail "a number cut to its field was written"
+done
 radiator_json radiator '["", "600", "", "", "", "", "", "", ""]' >"$WORK/nothing.json"
 expect_failure_mentioning 1 "Ingen rad att spara" import "$WORK/nothing.json" -o "$WORK/nothing.trm"
 [ ! -e "$WORK/nothing.trm" ] || fail "an import without rows wrote a file"
