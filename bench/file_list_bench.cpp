@@ -25,6 +25,7 @@
 
 #include "gui/main_window.h"
 #include "offscreen_application.h"
+#include "paired.h"
 #include "materials/kinds.h"
 #include "materials/records.h"
 #include "platform/fakes.h"
@@ -34,7 +35,8 @@ using namespace belmora;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::millisecondsSince;
 
 class OneRadiator : public TextRowSource {
 public:
@@ -83,15 +85,6 @@ std::vector<std::string> boundList(const std::string& dir, const KindDescription
     return names;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 // state.range(0) files of the kind in a program directory, the main window shown on it.
 void ClickKindUntilListFilled(benchmark::State& state, KindId kind) {
     offscreenApplication();
@@ -112,7 +105,7 @@ void ClickKindUntilListFilled(benchmark::State& state, KindId kind) {
     auto* box = window.findChild<QComboBox*>(QStringLiteral("ComboBox1"));
     RadioButton& button = window.logic().button(kind);
 
-    std::vector<double> windowMs, boundMs, ratios;
+    bench::Pairs pairs("window");
     for (auto _ : state) {
         const Clock::time_point boundStart = Clock::now();
         std::vector<std::string> names = boundList(path, info);
@@ -129,15 +122,9 @@ void ClickKindUntilListFilled(benchmark::State& state, KindId kind) {
             state.SkipWithError("names missing");
             break;
         }
-        state.SetIterationTime(shown / 1000);
-        windowMs.push_back(shown);
-        boundMs.push_back(bound);
-        ratios.push_back(shown / bound);
+        pairs.add(state, shown, bound);
     }
-    if (ratios.empty()) return;
-    state.counters["window_ms"] = median(windowMs);
-    state.counters["bound_ms"] = median(boundMs);
-    state.counters["ratio"] = median(ratios);
+    pairs.report(state);
 }
 
 } // namespace

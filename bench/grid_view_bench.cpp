@@ -1,4 +1,4 @@
-// The main window's grid with a radiator catalogue of 100 000 rows: showing it, scrolling to
+// The main window's grid with a radiator catalogue of 100 000 rows: resetting it, scrolling to
 // its end and typing into its last row, offscreen.
 #include <benchmark/benchmark.h>
 
@@ -54,19 +54,6 @@ struct Shown {
     }
 };
 
-// Picking the catalogue: reading it and showing it in the grid, painted once.
-void PickAndPaintCatalogue(benchmark::State& state) {
-    offscreenApplication();
-    Shown shown;
-    TMaterialdata& m = shown.window->logic();
-    for (auto _ : state) {
-        m.handleEvent([&m] { m.ComboBox1.pick("Stor"); });
-        QApplication::processEvents();
-        shown.grid->viewport()->repaint();
-    }
-    if (shown.grid->model()->rowCount() != kRows) state.SkipWithError("rows missing");
-}
-
 // The view alone: a reset of the model with every row, laid out and painted.
 void ResetAndPaintView(benchmark::State& state) {
     offscreenApplication();
@@ -104,7 +91,6 @@ void TypeIntoLastRow(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(PickAndPaintCatalogue)->Unit(benchmark::kMillisecond);
 BENCHMARK(ResetAndPaintView)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScrollFromStartToEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(TypeIntoLastRow)->Unit(benchmark::kMicrosecond);

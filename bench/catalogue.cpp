@@ -1,0 +1,105 @@
+#include "catalogue.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+
+#include "materials/records.h"
+#include "platform/text.h"
+
+namespace belmora::bench {
+
+namespace {
+
+// Designations with and without letters outside ASCII, as Swedish catalogues have them.
+class Radiators : public TextRowSource {
+public:
+    explicit Radiators(int n) : n_(n) {}
+    int rowCount() const override { return n_; }
+    const std::string& cell(int row, int col) const override {
+        static thread_local std::string text;
+        static const char* values[] = {"", "600", "400", "1250", "2,4", "55", "45", "20", "1.3"};
+        text = col != 0 ? values[col] : (row % 2 ? "Värmepanel 22-" : "Panel 22-") + std::to_string(row);
+        return text;
+    }
+
+private:
+    int n_;
+};
+
+struct Utf8Of {
+    std::array<std::array<char, 4>, 256> bytes{};
+    std::array<unsigned char, 256> length{};
+    Utf8Of() {
+        for (int b = 0; b < 256; ++b) {
+            const std::string utf8 = fromAnsi(std::string(1, static_cast<char>(b)));
+            length[b] = static_cast<unsigned char>(utf8.size());
+            std::copy(utf8.begin(), utf8.end(), bytes[b].begin());
+        }
+    }
+};
+
+} // namespace
+
+std::string catalogueBytes(int records) {
+    return encodeTextFile(radiatorLayout(), Radiators(records), "Radiatorer från Åkerö", "55/45/20", "radiator");
+}
+
+std::string catalogueDirectory(int records) {
+    static std::map<int, std::string> made;
+    auto found = made.find(records);
+    if (found != made.end()) return found->second;
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / ("belmora-bench-" + std::to_string(records))).string() + "/";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "Stor.trm", std::ios::binary) << catalogueBytes(records);
+    return made[records] = dir;
+}
+
+DecodedCells readAndDecode(const std::string& path) {
+    static const Utf8Of table;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    ::fstat(fd, &st);
+    const size_t size = static_cast<size_t>(st.st_size);
+    std::unique_ptr<char[]> bytes(new char[size]);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(fd, bytes.get() + done, size - done);
+        if (got <= 0) break;
+        done += static_cast<size_t>(got);
+    }
+    ::close(fd);
+
+    const RecordLayout& layout = radiatorLayout();
+    const size_t records = done / layout.recordSize;
+    DecodedCells cells;
+    cells.columns = static_cast<int>(layout.columns.size());
+    cells.ends.reserve(records * layout.columns.size());
+    cells.text.reserve(records * 40);
+    for (size_t r = 0; r < records; ++r) {
+        const unsigned char* record = reinterpret_cast<const unsigned char*>(bytes.get()) + r * layout.recordSize;
+        for (const FieldSpec& field : layout.columns) {
+            const unsigned char* s = record + field.offset;
+            const int length = std::min<int>(s[0], field.capacity);
+            for (int i = 1; i <= length; ++i) {
+                const unsigned char b = s[i];
+                if (b < 0x80)
+                    cells.text.push_back(static_cast<char>(b));
+                else
+                    cells.text.append(table.bytes[b].data(), table.length[b]);
+            }
+            cells.ends.push_back(static_cast<unsigned>(cells.text.size()));
+        }
+    }
+    return cells;
+}
+
+} // namespace belmora::bench
