@@ -12,6 +12,10 @@ namespace {
 
 const QColor kHeadingGreen(0, 128, 0);
 
+QString qText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 } // namespace
 
 GridModel::GridModel(Grid& grid, Painter paint, EventRunner run, QObject* parent)
@@ -46,7 +50,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return QString::fromStdString(grid().cell(col, row));
+        return qText(grid().cell(col, row));
     case Qt::BackgroundRole:
         switch (paint_(col, row)) {
         // The window colour of a cell is its ordinary (white) background, not the dialog grey.
@@ -71,7 +75,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnCount())
         return {};
     QStringList lines;
-    for (int r = 0; r < grid().fixedRows(); ++r) lines << QString::fromStdString(grid().cell(section, r));
+    for (int r = 0; r < grid().fixedRows(); ++r) lines << qText(grid().cell(section, r));
     return lines.join(QLatin1Char('\n'));
 }
 

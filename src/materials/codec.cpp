@@ -44,12 +44,10 @@ void writeSingle(std::string& record, int offset, float value) {
     for (int i = 0; i < 4; ++i) record[offset + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
 }
 
-void writeShortString(std::string& record, int offset, int capacity, const std::string& utf8) {
-    std::string ansi = toAnsi(utf8);
-    if (static_cast<int>(ansi.size()) > capacity) ansi.resize(capacity);
-    record[offset] = static_cast<char>(ansi.size());
-    std::memset(record.data() + offset + 1, 0, capacity);
-    std::memcpy(record.data() + offset + 1, ansi.data(), ansi.size());
+void writeShortString(std::string& record, int offset, int capacity, std::string_view utf8) {
+    char* field = record.data() + offset + 1;
+    std::memset(field, 0, capacity);
+    record[offset] = static_cast<char>(ansiInto(utf8, field, static_cast<size_t>(capacity)));
 }
 
 } // namespace belmora

@@ -17,6 +17,6 @@ std::string readShortString(std::string_view record, int offset, int capacity);
 void writeInt16(std::string& record, int offset, int16_t value);
 void writeSingle(std::string& record, int offset, float value);
 // Encodes to Windows-1252, cut to the capacity; the rest of the field is zeroed.
-void writeShortString(std::string& record, int offset, int capacity, const std::string& utf8);
+void writeShortString(std::string& record, int offset, int capacity, std::string_view utf8);
 
 } // namespace belmora

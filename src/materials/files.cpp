@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 
@@ -264,6 +265,26 @@ std::string readWholeFile(const std::string& path) {
     return bytes;
 }
 
+uint64_t readFileInBlocks(const std::string& path, size_t blockSize,
+                          const std::function<void(std::string_view)>& block) {
+    struct stat st {};
+    Fd fd = openForReading(path, st);
+    std::string buffer(blockSize, '\0');
+    ContentHash hash;
+    size_t total = 0;
+    for (;;) {
+        const size_t got = readUpTo(fd.get(), buffer.data(), blockSize, path);
+        total += got;
+        // A file that grows while it is read is followed, up to the limit.
+        if (total > static_cast<size_t>(kMaxReadableFileSize))
+            refuseToRead(path, "Filen är större än 1 GiB och läses inte.");
+        const std::string_view bytes(buffer.data(), got);
+        hash.add(bytes);
+        if (got > 0) block(bytes);
+        if (got < blockSize) return hash.value();
+    }
+}
+
 std::string readFileOrPipe(const std::string& path) {
     struct stat st {};
     const bool standardInput = path == "-";
@@ -300,7 +321,56 @@ std::string readFirstBytes(const std::string& path, size_t n) {
     return bytes;
 }
 
+namespace {
+
+// Gathers the writer's pieces into blocks of a megabyte for write(2); a piece that large goes
+// straight through.
+class FileSink : public ByteSink {
+public:
+    FileSink(int fd, const std::string& path) : fd_(fd), path_(path) { buffer_.reserve(kBlock); }
+
+    void write(std::string_view bytes) override {
+        hash_.add(bytes);
+        if (buffer_.size() + bytes.size() > kBlock) flush();
+        if (bytes.size() >= kBlock)
+            writeAll(bytes);
+        else
+            buffer_.append(bytes);
+    }
+    void flush() {
+        writeAll(buffer_);
+        buffer_.clear();
+    }
+    uint64_t hash() const { return hash_.value(); }
+
+private:
+    static constexpr size_t kBlock = 1 << 20;
+
+    void writeAll(std::string_view bytes) {
+        size_t done = 0;
+        while (done < bytes.size()) {
+            ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                fail(path_, errno);
+            }
+            done += static_cast<size_t>(n);
+        }
+    }
+
+    int fd_;
+    const std::string& path_;
+    std::string buffer_;
+    ContentHash hash_;
+};
+
+} // namespace
+
 void writeFileAtomically(const std::string& path, const std::string& bytes) {
+    writeFileAtomically(path, [&bytes](ByteSink& out) { out.write(bytes); });
+}
+
+uint64_t writeFileAtomically(const std::string& path, const std::function<void(ByteSink&)>& produce) {
     fs::path target(path);
     std::string dir = target.parent_path().string();
     if (dir.empty()) dir = ".";
@@ -326,14 +396,14 @@ void writeFileAtomically(const std::string& path, const std::string& bytes) {
         ::unlink(tmp.c_str());
         fail(path, err);
     };
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            abandon(errno);
-        }
-        done += static_cast<size_t>(n);
+    FileSink sink(fd.get(), path);
+    try {
+        produce(sink);
+        sink.flush();
+    } catch (...) {
+        ::close(fd.release());
+        ::unlink(tmp.c_str());
+        throw;
     }
     if (::fsync(fd.get()) != 0) abandon(errno);
     // The lock goes with the close; the renamed file carries none.
@@ -348,6 +418,7 @@ void writeFileAtomically(const std::string& path, const std::string& bytes) {
         fail(path, err);
     }
     syncDirectory(dir, path);
+    return sink.hash();
 }
 
 void deleteFile(const std::string& path) {
@@ -357,26 +428,54 @@ void deleteFile(const std::string& path) {
 }
 
 namespace {
-
-uint64_t fnv1a(const std::string& bytes) {
-    uint64_t h = 14695981039346656037ull;
-    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
-    return h;
+constexpr uint64_t kHashPrime = 1099511628211ULL;
 }
 
-} // namespace
+void ContentHash::addByte(unsigned char byte) {
+    pending_ |= static_cast<uint64_t>(byte) << (8 * pendingBytes_);
+    if (++pendingBytes_ == 8) {
+        hash_ = (hash_ ^ pending_) * kHashPrime;
+        pending_ = 0;
+        pendingBytes_ = 0;
+    }
+}
 
-FileStamp stampOf(const std::string& path, const std::string& bytes) {
+void ContentHash::add(std::string_view bytes) {
+    length_ += bytes.size();
+    size_t i = 0;
+    while (pendingBytes_ != 0 && i < bytes.size()) addByte(static_cast<unsigned char>(bytes[i++]));
+    // Eight bytes at a time: a file of hundreds of megabytes is hashed in milliseconds.
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + i, 8);
+        hash_ = (hash_ ^ word) * kHashPrime;
+    }
+    for (; i < bytes.size(); ++i) addByte(static_cast<unsigned char>(bytes[i]));
+}
+
+uint64_t ContentHash::value() const {
+    uint64_t h = (hash_ ^ pending_) * kHashPrime;
+    h = (h ^ length_) * kHashPrime;
+    return h ^ (h >> 29);
+}
+
+uint64_t contentHash(std::string_view bytes) {
+    ContentHash hash;
+    hash.add(bytes);
+    return hash.value();
+}
+
+FileStamp stampOf(const std::string& path, uint64_t hash) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) fail(path, errno);
     return {static_cast<uint64_t>(st.st_size),
-            static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, fnv1a(bytes)};
+            static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, hash};
 }
 
 bool changedSince(const std::string& path, const FileStamp& stamp) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) return false;
-    return stampOf(path, readWholeFile(path)) != stamp;
+    return stampOf(path, readFileInBlocks(path, 1 << 20, [](std::string_view) {})) != stamp;
 }
 
 std::string baseNameOf(const std::string& path) {

@@ -3,7 +3,9 @@
 // as on Windows: names compare without regard to case, and a file that exists under another
 // case is the one read, replaced or deleted. Nothing is read or written outside it.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace belmora {
@@ -48,6 +50,28 @@ std::string readFileOrPipe(const std::string& path);
 // Throws the readers' IoError when something exists at the path that they would refuse; a
 // missing file passes, since the read or write that follows reports it in its own words.
 void refuseUnlessMaterialFile(const std::string& path);
+
+// A hash of a file's bytes, to tell whether it changed; the same whichever pieces it is fed in.
+class ContentHash {
+public:
+    void add(std::string_view bytes);
+    uint64_t value() const;
+
+private:
+    void addByte(unsigned char byte);
+
+    uint64_t hash_ = 14695981039346656037ULL;
+    uint64_t pending_ = 0; // bytes not yet a whole eight-byte word
+    int pendingBytes_ = 0;
+    uint64_t length_ = 0;
+};
+uint64_t contentHash(std::string_view bytes);
+
+// Reads the file in blocks of `blockSize` bytes (the last one shorter) and hands each over;
+// the same refusals as readWholeFile. Returns the content hash of all of it. Throws IoError.
+uint64_t readFileInBlocks(const std::string& path, size_t blockSize,
+                          const std::function<void(std::string_view)>& block);
+
 // The first n bytes; throws IoError when the file cannot be opened, is no regular file or is
 // shorter.
 std::string readFirstBytes(const std::string& path, size_t n);
@@ -58,6 +82,15 @@ std::string readFirstBytes(const std::string& path, size_t n);
 // the same target that a killed writer left behind are removed; those of a writer still
 // running are left alone.
 void writeFileAtomically(const std::string& path, const std::string& bytes);
+// Where a writer's bytes go, piece by piece.
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    virtual void write(std::string_view bytes) = 0;
+};
+// As writeFileAtomically above, with the bytes that `produce` gives the sink while the
+// temporary file is written. Returns their content hash.
+uint64_t writeFileAtomically(const std::string& path, const std::function<void(ByteSink&)>& produce);
 // The name prefix of every temporary file the writer creates; such files are this program's.
 inline constexpr const char* kTemporaryFilePrefix = ".belmora-";
 void deleteFile(const std::string& path);
@@ -70,8 +103,9 @@ struct FileStamp {
     uint64_t hash = 0;
     bool operator==(const FileStamp&) const = default;
 };
-// The stamp of `path`, whose bytes are `bytes` (just read or written). Throws IoError.
-FileStamp stampOf(const std::string& path, const std::string& bytes);
+// The stamp of `path`, whose bytes (just read or written) have the content hash `hash`.
+// Throws IoError.
+FileStamp stampOf(const std::string& path, uint64_t hash);
 // True when the file is no longer what `stamp` describes; a file that is gone is not changed.
 bool changedSince(const std::string& path, const FileStamp& stamp);
 // The Swedish reason for a system error number, as IoError carries it.

@@ -17,7 +17,7 @@ int scrollRoom(const Grid& g, ScreenMetrics& metrics) {
 }
 
 int headerWidth(const Grid& g, ScreenMetrics& metrics, int col, int row) {
-    return metrics.gridTextWidth(g.cell(col, row)) + 7;
+    return metrics.gridTextWidth(std::string(g.cell(col, row))) + 7;
 }
 
 } // namespace
@@ -64,7 +64,7 @@ void bendColumnWidths(Grid& g, ScreenMetrics& metrics) {
     g.setColCount(26);
     const int e = metrics.gridTextWidth("500") + 5;
     for (int c = 1; c <= 25; ++c) g.setColWidth(c, e);
-    g.setColWidth(0, metrics.gridTextWidth(g.cell(0, 0)));
+    g.setColWidth(0, metrics.gridTextWidth(std::string(g.cell(0, 0))));
 }
 
 CellPaint tapWaterPaint(const Grid& g, int col, int row) {

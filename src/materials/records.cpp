@@ -216,6 +216,32 @@ TextFile decodeTextFile(const RecordLayout& layout, std::string_view bytes, cons
     return f;
 }
 
+size_t TextFileDecoder::blockSize() const {
+    // About a megabyte; a multiple of eight bytes as well, for the content hash.
+    return static_cast<size_t>(layout_.recordSize) * 4096;
+}
+
+void TextFileDecoder::feed(std::string_view block) {
+    if (!header_) {
+        if (wholeRecords(layout_, block) == 0) return;
+        header_ = decodeHeader(layout_, block, {});
+    }
+    if (header_->version != layout_.version) return;
+    const int n = wholeRecords(layout_, block);
+    for (int i = 0; i < n; ++i) {
+        const auto* record = reinterpret_cast<const unsigned char*>(block.data()) + static_cast<size_t>(i) * layout_.recordSize;
+        for (const FieldSpec& field : layout_.columns)
+            row_.addAnsi(record + field.offset + 1, std::min<int>(record[field.offset], field.capacity));
+        rows_.push_back(row_.take());
+    }
+    if (n > 0 && layout_.kindNameOffset)
+        lastKindName_ = readShortString(recordAt(layout_, block, n - 1), *layout_.kindNameOffset, kKindNameCapacity);
+}
+
+FileHeader TextFileDecoder::header(const std::string& path) const {
+    return header_ ? *header_ : decodeHeader(layout_, {}, path);
+}
+
 RecordEncoder::RecordEncoder(const RecordLayout& layout, const std::string& info1, const std::string& info2,
                              const std::string& kindName, float drivKvs)
     : layout_(layout), record_(layout.recordSize, '\0') {
@@ -241,6 +267,15 @@ std::string_view RecordEncoder::text(const TextRowSource& rows, int row) {
         const FieldSpec& field = layout_.columns[c];
         writeShortString(record_, field.offset, field.capacity, rows.cell(row, static_cast<int>(c)));
     }
+    return record_;
+}
+
+std::string_view RecordEncoder::text(const PackedRow& row) {
+    int c = 0;
+    row.forEachCell(static_cast<int>(layout_.columns.size()), [&](std::string_view cell) {
+        const FieldSpec& field = layout_.columns[c++];
+        writeShortString(record_, field.offset, field.capacity, cell);
+    });
     return record_;
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/packed_row.h"
+
 namespace belmora {
 
 enum class FieldType { Int16, Single, ShortString };
@@ -113,6 +115,29 @@ FileHeader decodeHeader(const RecordLayout& layout, std::string_view bytes, cons
 NumberFile decodeNumberFile(const RecordLayout& layout, std::string_view bytes, const std::string& path);
 TextFile decodeTextFile(const RecordLayout& layout, std::string_view bytes, const std::string& path);
 
+// A text kind's file decoded straight into the packed rows the grid shows, each field from
+// Windows-1252 to UTF-8 once, as its records come in: the file never has to be in memory whole.
+class TextFileDecoder {
+public:
+    explicit TextFileDecoder(const RecordLayout& layout) : layout_(layout) {}
+    // Bytes to hand over at a time: whole records.
+    size_t blockSize() const;
+    // The next bytes of the file, in order; every block but the last holds whole records.
+    void feed(std::string_view block);
+    // The file's version and information lines, as decodeHeader gives them; throws the same.
+    FileHeader header(const std::string& path) const;
+    // The rows, when the version is the layout's (otherwise none were decoded).
+    std::vector<PackedRow>& rows() { return rows_; }
+    const std::string& lastKindName() const { return lastKindName_; }
+
+private:
+    const RecordLayout& layout_;
+    std::optional<FileHeader> header_;
+    std::vector<PackedRow> rows_;
+    std::string lastKindName_;
+    RowBuilder row_;
+};
+
 // Rows of texts, as the grid or a catalogue holds them.
 class TextRowSource {
 public:
@@ -131,6 +156,8 @@ public:
     std::string_view number(const NumberRow& row);
     // The record of row `row` of text rows.
     std::string_view text(const TextRowSource& rows, int row);
+    // The record of a grid row.
+    std::string_view text(const PackedRow& row);
 
 private:
     const RecordLayout& layout_;

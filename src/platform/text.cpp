@@ -13,38 +13,35 @@ constexpr std::array<char32_t, 32> kHighTable = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
+struct Decoded {
+    char32_t codePoint;
+    size_t next;
+};
+
+// The code point at s[i]; a malformed sequence is U+FFFD and one byte.
+Decoded decodeAt(std::string_view s, size_t i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || i + extra >= s.size()) return {0xFFFD, i + 1};
+    char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        unsigned char cc = static_cast<unsigned char>(s[i + k]);
+        if ((cc & 0xC0) != 0x80) return {0xFFFD, i + 1};
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    return {cp, i + extra + 1};
+}
+
 std::vector<char32_t> decodeUtf8(const std::string& s) {
     std::vector<char32_t> out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || i + extra >= s.size()) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += extra + 1;
+        const Decoded d = decodeAt(s, i);
+        out.push_back(d.codePoint);
+        i = d.next;
     }
     return out;
 }
-
 
 std::optional<unsigned char> ansiByte(char32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<unsigned char>(cp);
@@ -172,12 +169,35 @@ std::string fromAnsi(const std::string& ansi) {
     if (isAscii(ansi)) return ansi;
     std::string out;
     out.reserve(ansi.size() + ansi.size() / 4);
-    for (unsigned char b : ansi) {
-        char32_t cp = b;
-        if (b >= 0x80 && b < 0xA0) cp = kHighTable[b - 0x80] ? kHighTable[b - 0x80] : b;
-        appendUtf8(out, cp);
-    }
+    for (unsigned char b : ansi) appendAnsiAsUtf8(out, b);
     return out;
+}
+
+void appendAnsiAsUtf8(std::string& out, unsigned char b) {
+    if (b < 0x80) {
+        out.push_back(static_cast<char>(b));
+        return;
+    }
+    char32_t cp = b;
+    if (b < 0xA0 && kHighTable[b - 0x80]) cp = kHighTable[b - 0x80];
+    appendUtf8(out, cp);
+}
+
+size_t ansiInto(std::string_view utf8, char* out, size_t capacity) {
+    size_t n = 0;
+    for (size_t i = 0; n < capacity && i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            out[n++] = static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        const Decoded d = decodeAt(utf8, i);
+        const auto b = ansiByte(d.codePoint);
+        out[n++] = b ? static_cast<char>(*b) : '?';
+        i = d.next;
+    }
+    return n;
 }
 
 } // namespace belmora

@@ -26,5 +26,10 @@ std::string toAnsi(const std::string& utf8);
 std::optional<std::string> firstCharacterNotInAnsi(const std::string& utf8);
 // Windows-1252 to UTF-8; the five unassigned bytes map to the C1 controls.
 std::string fromAnsi(const std::string& ansi);
+// One Windows-1252 byte as UTF-8, appended to `out`.
+void appendAnsiAsUtf8(std::string& out, unsigned char byte);
+// The first `capacity` characters of a UTF-8 text in Windows-1252, written to `out` as toAnsi
+// would give them; returns how many bytes were written.
+size_t ansiInto(std::string_view utf8, char* out, size_t capacity);
 
 } // namespace belmora

@@ -148,7 +148,7 @@ void ComboBox::requestFocus() {
 }
 
 namespace {
-const std::string kEmpty;
+const PackedRow kEmptyRow;
 }
 
 Grid::Grid() {
@@ -179,29 +179,25 @@ void Grid::setFixedRows(int n) {
     reset();
 }
 
-const std::string& Grid::cell(int col, int row) const {
-    if (row < 0 || col < 0 || row >= static_cast<int>(cells_.size())) return kEmpty;
-    const auto& r = cells_[row];
-    return col < static_cast<int>(r.size()) ? r[col] : kEmpty;
+void Grid::showCells(GridCells& cells) {
+    cells_ = &cells;
+    reset();
 }
 
-void Grid::ensureStorage(int col, int row) {
-    if (row >= static_cast<int>(cells_.size())) cells_.resize(row + 1);
-    auto& r = cells_[row];
-    // A row grows to the whole column count at once, not cell by cell.
-    if (col >= static_cast<int>(r.size())) r.resize(std::max(col + 1, colCount_));
+std::string_view Grid::cell(int col, int row) const {
+    return col < 0 ? std::string_view() : packedRow(row).cell(col);
 }
 
-void Grid::setCell(int col, int row, const std::string& text) {
-    setCell(col, row, std::string(text));
+const PackedRow& Grid::packedRow(int row) const {
+    if (row < 0 || row >= static_cast<int>(cells_->size())) return kEmptyRow;
+    return (*cells_)[row];
 }
 
-void Grid::setCell(int col, int row, std::string&& text) {
-    if (col < 0 || row < 0) return;
-    if (text.empty() && cell(col, row).empty()) return;
-    ensureStorage(col, row);
-    if (cells_[row][col] == text) return;
-    cells_[row][col] = std::move(text);
+void Grid::ensureStorage(int row) {
+    if (row >= static_cast<int>(cells_->size())) cells_->resize(row + 1);
+}
+
+void Grid::changed(int col, int row) {
     if (updateDepth_ > 0) {
         resetPending_ = true;
     } else if (listener_) {
@@ -209,25 +205,52 @@ void Grid::setCell(int col, int row, std::string&& text) {
     }
 }
 
+void Grid::setCell(int col, int row, std::string_view text) {
+    if (col < 0 || row < 0) return;
+    if (cell(col, row) == text) return;
+    ensureStorage(row);
+    PackedRow& r = (*cells_)[row];
+    r = r.with(col, text);
+    changed(col, row);
+}
+
+void Grid::putRows(int firstRow, int cols, std::vector<PackedRow> rows) {
+    if (rows.empty() || firstRow < 0) return;
+    ensureStorage(firstRow + static_cast<int>(rows.size()) - 1);
+    bool any = false;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        PackedRow& r = (*cells_)[firstRow + i];
+        PackedRow next = PackedRow::merged(rows[i], r, cols);
+        if (next == r) continue;
+        r = std::move(next);
+        any = true;
+    }
+    if (any) reset();
+}
+
 void Grid::clearCells(int firstCol, int lastCol, int firstRow, int lastRow) {
-    lastRow = std::min(lastRow, static_cast<int>(cells_.size()) - 1);
+    lastRow = std::min(lastRow, static_cast<int>(cells_->size()) - 1);
+    firstCol = std::max(firstCol, 0);
     for (int r = std::max(firstRow, 0); r <= lastRow; ++r) {
-        auto& cellsOfRow = cells_[r];
-        int last = std::min(lastCol, static_cast<int>(cellsOfRow.size()) - 1);
-        for (int c = std::max(firstCol, 0); c <= last; ++c) cellsOfRow[c].clear();
+        PackedRow& row = (*cells_)[r];
+        const int count = row.cellCount();
+        if (firstCol == 0 && lastCol >= count - 1) {
+            row = PackedRow();
+        } else if (firstCol < count) {
+            RowBuilder cleared;
+            for (int c = 0; c < count; ++c) cleared.add(c >= firstCol && c <= lastCol ? std::string_view() : row.cell(c));
+            row = cleared.take();
+        }
     }
     reset();
 }
 
 void Grid::shiftRows(int from, int to, int delta, int cols) {
     if (from >= to) return;
-    ensureStorage(cols - 1, to - 1 + std::max(delta, 0));
+    ensureStorage(to - 1 + std::max(delta, 0));
     auto moveRow = [&](int r) {
-        auto& src = cells_[r];
-        auto& dst = cells_[r + delta];
-        if (static_cast<int>(src.size()) < cols) src.resize(cols);
-        if (static_cast<int>(dst.size()) < cols) dst.resize(cols);
-        for (int c = 0; c < cols; ++c) dst[c] = src[c];
+        PackedRow& dst = (*cells_)[r + delta];
+        dst = PackedRow::merged((*cells_)[r], dst, cols);
     };
     if (delta > 0) {
         for (int r = to - 1; r >= from; --r) moveRow(r);
@@ -249,8 +272,11 @@ void Grid::selectCell(int col, int row) {
 }
 
 void Grid::editCell(int col, int row, const std::string& text) {
-    ensureStorage(col, row);
-    cells_[row][col] = text;
+    if (col >= 0 && row >= 0) {
+        ensureStorage(row);
+        PackedRow& r = (*cells_)[row];
+        if (r.cell(col) != text) r = r.with(col, text);
+    }
     col_ = col;
     row_ = row;
     if (onSetEditText) onSetEditText(col, row, text);
@@ -309,10 +335,18 @@ void Grid::moveColumn(int from, int to) {
         else
             std::rotate(v.begin() + to, v.begin() + from, v.begin() + from + 1);
     };
-    const size_t needed = static_cast<size_t>(std::max(from, to)) + 1;
-    for (auto& cellsOfRow : cells_) {
-        if (cellsOfRow.size() < needed) cellsOfRow.resize(needed);
-        move(cellsOfRow);
+    const int needed = std::max(from, to) + 1;
+    for (PackedRow& row : *cells_) {
+        const int count = row.cellCount();
+        if (count <= std::min(from, to)) continue;
+        std::vector<std::string_view> texts(std::max(needed, count));
+        for (int c = 0; c < static_cast<int>(texts.size()); ++c) texts[c] = row.cell(c);
+        std::vector<std::string_view> moved(texts.begin(), texts.begin() + needed);
+        move(moved);
+        std::copy(moved.begin(), moved.end(), texts.begin());
+        RowBuilder rebuilt;
+        for (std::string_view text : texts) rebuilt.add(text);
+        row = rebuilt.take();
     }
     move(colWidths_);
     if (col_ == from)

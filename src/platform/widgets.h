@@ -9,7 +9,10 @@
 //  - the grid keeps the texts of cells outside its current column and row count.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/packed_row.h"
 
 namespace belmora {
 
@@ -127,6 +130,9 @@ public:
     virtual void gridWidthsChanged() = 0;
 };
 
+// The texts of a grid's cells, row by row (header rows included).
+using GridCells = std::vector<PackedRow>;
+
 class Grid : public Control {
 public:
     static constexpr int kGridLineWidth = 1;
@@ -136,6 +142,12 @@ public:
     std::function<void(int col, int row)> onSelectCell;
 
     Grid();
+    Grid(const Grid&) = delete;
+    Grid& operator=(const Grid&) = delete;
+
+    // The cells from now on are `cells`, owned by what the grid edits (the main window's
+    // document); until then the grid holds its own.
+    void showCells(GridCells& cells);
 
     int colCount() const { return colCount_; }
     int rowCount() const { return rowCount_; }
@@ -144,9 +156,14 @@ public:
     void setRowCount(int n);
     void setFixedRows(int n);
 
-    const std::string& cell(int col, int row) const;
-    void setCell(int col, int row, const std::string& text);
-    void setCell(int col, int row, std::string&& text);
+    // Valid until the row is changed.
+    std::string_view cell(int col, int row) const;
+    void setCell(int col, int row, std::string_view text);
+    // All cells of a row at once.
+    const PackedRow& packedRow(int row) const;
+    // Rows [firstRow, firstRow + rows.size()) take columns [0, cols) of `rows`; their other
+    // cells stay as they are.
+    void putRows(int firstRow, int cols, std::vector<PackedRow> rows);
     // Empties columns [firstCol, lastCol] of rows [firstRow, lastRow] in one step.
     void clearCells(int firstCol, int lastCol, int firstRow, int lastRow);
     // Moves rows [from, to) of columns [0, cols) by delta rows in one step (delta = +1 or -1).
@@ -178,10 +195,12 @@ public:
     void moveColumn(int from, int to);
 
 private:
-    void ensureStorage(int col, int row);
+    void ensureStorage(int row);
+    void changed(int col, int row);
     void reset();
 
-    std::vector<std::vector<std::string>> cells_; // [row][col], only ever grows
+    GridCells own_;
+    GridCells* cells_ = &own_; // [row], only ever grows
     std::vector<int> colWidths_;
     int colCount_ = 5;
     int rowCount_ = 4;

@@ -20,8 +20,8 @@ const std::string kHidden = "visa ej";
 enum class Role { Type, Count, ShownWidth, HiddenWidth, Height, Output, Volume, Separator };
 
 Role roleOf(const Grid& grid, int col) {
-    const std::string& top = grid.cell(col, 0);
-    const std::string& bottom = grid.cell(col, 2);
+    const std::string top(grid.cell(col, 0));
+    const std::string bottom(grid.cell(col, 2));
     if (bottom == "min-max") return Role::Count;
     if (bottom == "visa") return Role::ShownWidth;
     if (top == "sektion" && bottom == kHidden) return Role::HiddenWidth;
@@ -164,7 +164,7 @@ TInmatnHlp::Gathered TInmatnHlp::gather() const {
     Gathered values;
     const int row = dataRow();
     for (int col = 0; col < StringGrid1.colCount(); ++col) {
-        const std::string& text = StringGrid1.cell(col, row);
+        const std::string text(StringGrid1.cell(col, row));
         switch (roleOf(StringGrid1, col)) {
         case Role::Count:
             if (!text.empty()) {
@@ -191,7 +191,7 @@ void TInmatnHlp::appendDesignation(std::string& out, const std::string& countTex
     const int style = RadiatorBredd.itemIndex();
     const int row = dataRow();
     for (int col = 0; col < StringGrid1.colCount(); ++col) {
-        const std::string& text = StringGrid1.cell(col, row);
+        const std::string text(StringGrid1.cell(col, row));
         switch (roleOf(StringGrid1, col)) {
         case Role::Count:
             out += style == TotalWidthOnly ? std::to_string(totalWidth()) : countText;
@@ -270,7 +270,7 @@ void TInmatnHlp::writeRadiator(int row, long long sections, const Gathered& valu
     volumeText[volumeText.find('.')] = separator;
     host_.writeRadiatorCell(4, row, volumeText);
     for (int col = 0; col < 4; ++col)
-        host_.writeRadiatorCell(5 + col, row, StringGrid2.cell(col, StringGrid2.fixedRows()));
+        host_.writeRadiatorCell(5 + col, row, std::string(StringGrid2.cell(col, StringGrid2.fixedRows())));
 }
 
 bool TInmatnHlp::StringGrid1DrawCell(int col, int row) const {

@@ -16,7 +16,7 @@ std::string blockAsTabSeparated(const Grid& grid, const CellBlock& block) {
 
 namespace {
 
-std::string htmlEscaped(const std::string& text) {
+std::string htmlEscaped(std::string_view text) {
     std::string out;
     for (char ch : text) {
         switch (ch) {

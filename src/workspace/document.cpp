@@ -12,9 +12,9 @@ void Document::markSaved(const std::string& path) {
     savedFile = true;
 }
 
-void Document::writeCell(int col, int row, const std::string& text) {
-    if (cells_.cell(col, row) == text) return;
-    cells_.setCell(col, row, text);
+void Document::writeCell(int col, int row, std::string_view text) {
+    if (grid_.cell(col, row) == text) return;
+    grid_.setCell(col, row, text);
     unsaved_ = true;
 }
 
@@ -107,83 +107,85 @@ NumberFileContent Document::numberContent() const {
 
 TextRows Document::textRows(int firstRow, int columns) const {
     TextRows rows;
-    for (int r = firstRow; r < cells_.rowCount(); ++r) {
+    for (int r = firstRow; r < grid_.rowCount(); ++r) {
         std::vector<std::string> row;
-        for (int c = 0; c < columns; ++c) row.push_back(cells_.cell(c, r));
+        for (int c = 0; c < columns; ++c) row.emplace_back(grid_.cell(c, r));
         rows.push_back(std::move(row));
     }
     return rows;
 }
 
 void Document::putTextRows(int firstRow, const TextRows& rows) {
-    cells_.beginUpdate();
+    grid_.beginUpdate();
     for (size_t r = 0; r < rows.size(); ++r)
         for (size_t c = 0; c < rows[r].size(); ++c)
-            cells_.setCell(static_cast<int>(c), firstRow + static_cast<int>(r), rows[r][c]);
-    cells_.endUpdate();
+            grid_.setCell(static_cast<int>(c), firstRow + static_cast<int>(r), rows[r][c]);
+    grid_.endUpdate();
 }
 
-void Document::loadTextRows(const KindDescription& kind, TextFile& file, DecimalMode mode) {
-    const int n = static_cast<int>(file.rows.size());
+void Document::loadTextRows(const KindDescription& kind, std::vector<PackedRow> rows, const std::string& lastKindName,
+                            DecimalMode mode) {
+    const int n = static_cast<int>(rows.size());
     const int first = kind.fixedRows;
     const int columns = static_cast<int>(kind.columns.size());
-    cells_.beginUpdate();
-    cells_.setRowCount(first + n + (kind.emptyRowAfterRows ? 1 : 0));
-    for (int i = 0; i < n; ++i) {
-        auto& row = file.rows[i];
-        for (int c = 0; c < columns; ++c) {
-            std::string text = std::move(row[c]);
-            if (kind.columns[c].entry == Entry::DecimalText) text = DecimalFormat(text, mode);
-            cells_.setCell(c, first + i, std::move(text));
+    const bool decimalTexts = std::any_of(kind.columns.begin(), kind.columns.end(),
+                                          [](const GridColumn& c) { return c.entry == Entry::DecimalText; });
+    if (decimalTexts) {
+        RowBuilder converted;
+        for (PackedRow& row : rows) {
+            for (int c = 0; c < columns; ++c) {
+                std::string text(row.cell(c));
+                converted.add(kind.columns[c].entry == Entry::DecimalText ? DecimalFormat(text, mode) : text);
+            }
+            row = converted.take();
         }
     }
-    if (kind.emptyRowAfterRows) cells_.clearCells(0, columns - 1, first + n, first + n);
-    cells_.endUpdate();
+    grid_.beginUpdate();
+    grid_.setRowCount(first + n + (kind.emptyRowAfterRows ? 1 : 0));
+    grid_.putRows(first, columns, std::move(rows));
+    if (kind.emptyRowAfterRows) grid_.clearCells(0, columns - 1, first + n, first + n);
+    grid_.endUpdate();
     switch (kind.rowCountAfterRead) {
     case RowCountAfterRead::RowsPlusOne: rowCount_ = n + 1; break;
     case RowCountAfterRead::One: rowCount_ = 1; break;
     case RowCountAfterRead::Kept: break;
     }
-    if (kind.kindNameRule == KindNameRule::LastRecordRead && n > 0) kindName = file.lastKindName;
+    if (kind.kindNameRule == KindNameRule::LastRecordRead && n > 0) kindName = lastKindName;
 }
 
 void Document::insertTextRow(const KindDescription& kind, int rad) {
-    rowCount_ = cells_.rowCount();
+    rowCount_ = grid_.rowCount();
     const int cols = static_cast<int>(kind.columns.size());
-    cells_.beginUpdate();
-    cells_.shiftRows(rad + 1, cells_.rowCount() - 1, +1, cols);
-    cells_.clearCells(0, cols - 1, rad + 1, rad + 1);
+    grid_.beginUpdate();
+    grid_.shiftRows(rad + 1, grid_.rowCount() - 1, +1, cols);
+    grid_.clearCells(0, cols - 1, rad + 1, rad + 1);
     if (kind.insertCopiesFromColumn && rad > kind.fixedRows + 1)
-        for (int c = *kind.insertCopiesFromColumn; c < cols; ++c) cells_.setCell(c, rad + 1, cells_.cell(c, rad));
-    cells_.endUpdate();
+        for (int c = *kind.insertCopiesFromColumn; c < cols; ++c) grid_.setCell(c, rad + 1, grid_.cell(c, rad));
+    grid_.endUpdate();
 }
 
 void Document::removeTextRow(const KindDescription& kind, int gridRow) {
-    cells_.beginUpdate();
-    cells_.shiftRows(gridRow + 1, cells_.rowCount(), -1, static_cast<int>(kind.columns.size()));
-    cells_.setRowCount(cells_.rowCount() - 1);
-    cells_.endUpdate();
+    grid_.beginUpdate();
+    grid_.shiftRows(gridRow + 1, grid_.rowCount(), -1, static_cast<int>(kind.columns.size()));
+    grid_.setRowCount(grid_.rowCount() - 1);
+    grid_.endUpdate();
 }
 
 // ---- Whole states ---------------------------------------------------------------------------
 
 Document::Snapshot Document::snapshot(int firstRow) const {
-    Snapshot state{rows_, rowCount_, cells_.rowCount(), {}};
-    for (int r = firstRow; r < cells_.rowCount(); ++r) {
-        std::vector<std::string> row;
-        for (int c = 0; c < cells_.colCount(); ++c) row.push_back(cells_.cell(c, r));
-        state.cells.push_back(std::move(row));
-    }
+    Snapshot state{rows_, rowCount_, grid_.rowCount(), {}};
+    for (int r = firstRow; r < grid_.rowCount(); ++r) state.cells.push_back(grid_.packedRow(r));
     return state;
 }
 
 void Document::restore(const Snapshot& state, int firstRow) {
     rows_ = state.rows;
     rowCount_ = state.rowCount;
-    cells_.beginUpdate();
-    cells_.setRowCount(state.gridRows);
-    putTextRows(firstRow, state.cells);
-    cells_.endUpdate();
+    grid_.beginUpdate();
+    grid_.setRowCount(state.gridRows);
+    grid_.putRows(firstRow, grid_.colCount(), state.cells);
+    grid_.endUpdate();
 }
 
 } // namespace belmora

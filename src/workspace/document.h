@@ -4,7 +4,8 @@
 // came from, and whether they differ from what was saved. Every change of the rows and the
 // fields passes through here, in one place, so that the unsaved-changes state and the edit
 // history can follow them. The pipe and valve rows live in a store of twenty numeric rows; the
-// rows of the other kinds are the texts of the grid's data cells.
+// rows of the other kinds are texts, held here packed row by row, and the grid shows them (its
+// data cells).
 #include <array>
 #include <functional>
 #include <optional>
@@ -19,7 +20,8 @@ namespace belmora {
 
 class Document {
 public:
-    explicit Document(Grid& cells) : cells_(cells) {}
+    // The grid shows the document's cells from now on.
+    explicit Document(Grid& grid) : grid_(grid) { grid_.showCells(cells_); }
 
     using NumberStore = std::array<NumberRow, kMaxStoreRows + 1>; // rows 1 .. 20; row 0 unused
 
@@ -28,7 +30,7 @@ public:
     // Rows being edited (number kinds: of the store; the others count as their reader says).
     int rowCount() const { return rowCount_; }
     void setRowCount(int n) { rowCount_ = n; }
-    const Grid& cells() const { return cells_; }
+    const Grid& cells() const { return grid_; }
 
     std::string kindName;    // what the writer puts into the records
     std::string currentPath; // the file last read or written
@@ -75,7 +77,9 @@ public:
     // ---- Text kinds (rows in the grid's data cells from `firstRow`) ------------------------
     TextRows textRows(int firstRow, int columns) const;
     void putTextRows(int firstRow, const TextRows& rows);
-    void loadTextRows(const KindDescription& kind, TextFile& file, DecimalMode mode);
+    // The rows of a file just read; `lastKindName` is that of its last record.
+    void loadTextRows(const KindDescription& kind, std::vector<PackedRow> rows, const std::string& lastKindName,
+                      DecimalMode mode);
     // An empty row after grid row `rad`.
     void insertTextRow(const KindDescription& kind, int rad);
     void removeTextRow(const KindDescription& kind, int gridRow);
@@ -83,7 +87,7 @@ public:
     void cellTyped() { unsaved_ = true; }
     // A cell written by the program for the user: the radiator list builder's rows, the
     // carry-down of the radiator grid. A cell that gets another text is a change like typing.
-    void writeCell(int col, int row, const std::string& text);
+    void writeCell(int col, int row, std::string_view text);
 
     // ---- Whole states, for undo and redo -----------------------------------------------------
     // The row store and the grid's data rows (from `firstRow`) as they are.
@@ -91,16 +95,17 @@ public:
         NumberStore rows{};
         int rowCount = 0;
         int gridRows = 0;
-        std::vector<std::vector<std::string>> cells;
+        std::vector<PackedRow> cells; // shared with the rows as they were, until these change
         bool operator==(const Snapshot&) const = default;
     };
     Snapshot snapshot(int firstRow) const;
     void restore(const Snapshot& state, int firstRow);
 
 private:
-    Grid& cells_;
     std::string& fieldText(Field f);
 
+    Grid& grid_;
+    GridCells cells_;
     NumberStore rows_{};
     int rowCount_ = 1;
     Fields fields_;

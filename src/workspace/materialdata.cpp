@@ -409,13 +409,24 @@ void TMaterialdata::readSelectedKind() {
 std::string TMaterialdata::readMaterialFile(const std::string& path) {
     refuseUnlessMaterialFile(path);
     std::string bytes = readWholeFile(path);
-    stamps_[path] = stampOf(path, bytes);
+    stamps_[path] = stampOf(path, contentHash(bytes));
     return bytes;
 }
 
+void TMaterialdata::readMaterialFile(const std::string& path, size_t blockSize,
+                                     const std::function<void(std::string_view)>& block) {
+    refuseUnlessMaterialFile(path);
+    const uint64_t hash = readFileInBlocks(path, blockSize, block);
+    stamps_[path] = stampOf(path, hash);
+}
+
 void TMaterialdata::writeMaterialFile(const std::string& path, const std::string& bytes) {
-    writeFileAtomically(path, bytes);
-    stamps_[path] = stampOf(path, bytes);
+    writeMaterialFile(path, [&bytes](ByteSink& out) { out.write(bytes); });
+}
+
+void TMaterialdata::writeMaterialFile(const std::string& path, const std::function<void(ByteSink&)>& produce) {
+    const uint64_t hash = writeFileAtomically(path, produce);
+    stamps_[path] = stampOf(path, hash);
 }
 
 bool TMaterialdata::mayReplace(const std::string& path, bool deleting) {

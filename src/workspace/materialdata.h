@@ -111,7 +111,12 @@ public:
     // or written, so that a file someone else has changed since is not replaced or deleted
     // without a question. A directory, device or pipe is refused instead of read.
     std::string readMaterialFile(const std::string& path);
+    // The file in blocks of `blockSize` bytes, each handed to `block` as it is read.
+    void readMaterialFile(const std::string& path, size_t blockSize,
+                          const std::function<void(std::string_view)>& block);
     void writeMaterialFile(const std::string& path, const std::string& bytes);
+    // The bytes `produce` gives are written as they come.
+    void writeMaterialFile(const std::string& path, const std::function<void(ByteSink&)>& produce);
 
     // ---- Blocks of cells and the edit history ---------------------------------------------------
     std::string copyBlock(const CellBlock& block) const { return blockAsTabSeparated(StringGrid1, block); }

@@ -1,25 +1,9 @@
-// Tap-water pipes, radiators, absorbents, ducts and duct bends: their rows are the texts of
-// the grid cells, stored cell by cell as short strings.
+// Tap-water pipes, radiators, absorbents, ducts and duct bends: their rows are texts, held by
+// the document and shown in the grid's data cells, and stored cell by cell as short strings.
 #include "platform/errors.h"
 #include "workspace/kind_branch.h"
 
 namespace belmora {
-
-namespace {
-
-// The grid's data rows as the rows of a file.
-class GridRows : public TextRowSource {
-public:
-    GridRows(const Grid& grid, int firstRow) : grid_(grid), first_(firstRow) {}
-    int rowCount() const override { return grid_.rowCount() - first_; }
-    const std::string& cell(int row, int col) const override { return grid_.cell(col, first_ + row); }
-
-private:
-    const Grid& grid_;
-    int first_;
-};
-
-} // namespace
 
 void TextKind::prepareGrid() {
     Grid& g = w.StringGrid1;
@@ -36,11 +20,13 @@ void TextKind::prepareGrid() {
 void TextKind::read() {
     if (w.ComboBox1.text().empty()) return;
     const std::string path = pathToRead();
-    TextFile file = decodeTextFile(kind.layout, w.readMaterialFile(path), path);
-    if (!versionAccepted(file.header.version)) return;
+    TextFileDecoder file(kind.layout);
+    w.readMaterialFile(path, file.blockSize(), [&file](std::string_view block) { file.feed(block); });
+    const FileHeader header = file.header(path);
+    if (!versionAccepted(header.version)) return;
     w.doc.currentPath = path;
-    w.doc.readFields(file.header);
-    w.doc.loadTextRows(kind, file, w.state.decimalMode);
+    w.doc.readFields(header);
+    w.doc.loadTextRows(kind, std::move(file.rows()), file.lastKindName(), w.state.decimalMode);
     w.doc.forgetChanges();
     w.startEditHistory();
     w.CaptionSparaKnapp();
@@ -69,8 +55,13 @@ void TextKind::sort() {
 
 void TextKind::write() {
     const std::string path = w.boxFilePath(std::string(kind.layout.extension));
-    GridRows rows(w.doc.cells(), kind.fixedRows);
-    w.writeMaterialFile(path, encodeTextFile(kind.layout, rows, w.doc.fields().info1, w.doc.fields().info2, w.doc.kindName));
+    RecordEncoder records(kind.layout, w.doc.fields().info1, w.doc.fields().info2, w.doc.kindName);
+    // Record after record into the file: a row without its first cell is no record.
+    const Grid& rows = w.doc.cells();
+    w.writeMaterialFile(path, [&](ByteSink& out) {
+        for (int r = kind.fixedRows; r < rows.rowCount(); ++r)
+            if (!rows.cell(0, r).empty()) out.write(records.text(rows.packedRow(r)));
+    });
     w.doc.markSaved(path);
     w.editsSaved();
     w.KnappEnabled();

@@ -38,12 +38,12 @@ public:
 
     std::vector<std::string> row(int r) const {
         std::vector<std::string> cells;
-        for (int c = 0; c < 9; ++c) cells.push_back(grid.cell(c, r));
+        for (int c = 0; c < 9; ++c) cells.emplace_back(grid.cell(c, r));
         return cells;
     }
     std::vector<std::string> designations() const {
         std::vector<std::string> out;
-        for (int r = grid.fixedRows(); r < grid.rowCount(); ++r) out.push_back(grid.cell(0, r));
+        for (int r = grid.fixedRows(); r < grid.rowCount(); ++r) out.emplace_back(grid.cell(0, r));
         return out;
     }
 
@@ -181,7 +181,7 @@ TEST_F(Builder, MovingColumnsReordersOnlyTheDesignation) {
 
     FakeRadiatorHost moved{DecimalMode::Comma};
     TInmatnHlp b{fake.platform(), moved};
-    for (int col = 0; col < 11; ++col) b.StringGrid1.editCell(col, b.dataRow(), builder.StringGrid1.cell(col, 3));
+    for (int col = 0; col < 11; ++col) b.StringGrid1.editCell(col, b.dataRow(), std::string(builder.StringGrid1.cell(col, 3)));
     b.StringGrid2.editCell(3, 2, "1,3");
     b.StringGrid1.setColWidth(Height, 40);
     b.StringGrid1ColumnMoved(Height, Type);  // the height first
@@ -224,7 +224,7 @@ TEST_F(Builder, RowsGoAfterAFilledSelectedRowOrIntoAnEmptyOne) {
     for (const Case& c : {Case{{"A", "B"}, 3}, Case{{"A", "", "B"}, 4}}) {
         FakeRadiatorHost main{DecimalMode::Comma};
         TInmatnHlp b{fake.platform(), main};
-        for (int col = 0; col < 11; ++col) b.StringGrid1.editCell(col, 3, builder.StringGrid1.cell(col, 3));
+        for (int col = 0; col < 11; ++col) b.StringGrid1.editCell(col, 3, std::string(builder.StringGrid1.cell(col, 3)));
         b.StringGrid2.editCell(3, 2, "1,3");
         main.grid.setRowCount(3 + static_cast<int>(c.before.size()));
         for (size_t i = 0; i < c.before.size(); ++i) main.grid.setCell(0, 3 + static_cast<int>(i), c.before[i]);

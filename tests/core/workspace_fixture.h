@@ -100,11 +100,11 @@ struct Workspace {
     void select(int col, int row) { w->handleEvent([&] { w->StringGrid1.selectCell(col, row); }); }
     void save() { w->handleEvent([&] { w->SparaClick(); }); }
     std::vector<std::string> messages() const { return fake.messages.texts(); }
-    std::string cell(int col, int row) const { return w->StringGrid1.cell(col, row); }
+    std::string cell(int col, int row) const { return std::string(w->StringGrid1.cell(col, row)); }
     std::vector<std::string> column(int col) const {
         std::vector<std::string> out;
         for (int r = w->StringGrid1.fixedRows(); r < w->StringGrid1.rowCount(); ++r)
-            out.push_back(w->StringGrid1.cell(col, r));
+            out.emplace_back(w->StringGrid1.cell(col, r));
         return out;
     }
 };

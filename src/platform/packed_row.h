@@ -1,0 +1,78 @@
+#pragma once
+// The texts of one grid row packed into one block of memory: each cell its length (seven bits
+// a byte, low first) and its UTF-8 bytes, empty cells at the end left out. Rows are never
+// changed in place: a changed row is a new block, so copies of a grid's rows (the states of
+// the edit history) share every row that did not change.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace belmora {
+
+class PackedRow {
+public:
+    PackedRow() = default; // every cell empty
+
+    std::string_view cell(int col) const;
+    // The number of cells up to the last one that is not empty.
+    int cellCount() const;
+
+    // The length before a cell's bytes; moves `p` past it.
+    static size_t readLength(const char*& p) {
+        size_t length = 0;
+        for (int shift = 0;; shift += 7) {
+            const auto b = static_cast<unsigned char>(*p++);
+            length |= static_cast<size_t>(b & 0x7F) << shift;
+            if (b < 0x80) return length;
+        }
+    }
+
+    // Calls visit(text) for cells 0 .. count - 1 in order, empty ones included.
+    template <typename Visit>
+    void forEachCell(int count, Visit&& visit) const {
+        const std::string_view all = bytes();
+        const char* p = all.data();
+        const char* end = p + all.size();
+        for (int c = 0; c < count; ++c) {
+            if (p >= end) {
+                visit(std::string_view());
+                continue;
+            }
+            const size_t length = readLength(p);
+            visit(std::string_view(p, length));
+            p += length;
+        }
+    }
+
+    // This row with one cell replaced.
+    PackedRow with(int col, std::string_view text) const;
+    // Cells [0, cols) of `front`, the rest of `back`.
+    static PackedRow merged(const PackedRow& front, const PackedRow& back, int cols);
+
+    // Same texts in every cell.
+    bool operator==(const PackedRow& other) const { return bytes_ == other.bytes_ || bytes() == other.bytes(); }
+
+private:
+    friend class RowBuilder;
+    std::string_view bytes() const;
+
+    std::shared_ptr<const char[]> bytes_; // the size as four bytes, then the cells
+};
+
+// Builds a row cell after cell, reusing its buffer from row to row.
+class RowBuilder {
+public:
+    void add(std::string_view utf8);
+    // A cell from Windows-1252 bytes, turned into UTF-8.
+    void addAnsi(const unsigned char* bytes, int length);
+    PackedRow take();
+
+private:
+    void addLength(size_t length);
+
+    std::string bytes_;
+    size_t usedEnd_ = 0; // end of the last cell that is not empty
+};
+
+} // namespace belmora
