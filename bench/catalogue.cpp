@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
 
 #include "materials/records.h"
 #include "platform/text.h"
@@ -65,40 +64,39 @@ std::string catalogueDirectory(int records) {
 
 DecodedCells readAndDecode(const std::string& path) {
     static const Utf8Of table;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st {};
-    ::fstat(fd, &st);
-    const size_t size = static_cast<size_t>(st.st_size);
-    std::unique_ptr<char[]> bytes(new char[size]);
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::read(fd, bytes.get() + done, size - done);
-        if (got <= 0) break;
-        done += static_cast<size_t>(got);
-    }
-    ::close(fd);
-
     const RecordLayout& layout = radiatorLayout();
-    const size_t records = done / layout.recordSize;
+    const size_t recordSize = static_cast<size_t>(layout.recordSize);
     DecodedCells cells;
     cells.columns = static_cast<int>(layout.columns.size());
-    cells.ends.reserve(records * layout.columns.size());
-    cells.text.reserve(records * 40);
-    for (size_t r = 0; r < records; ++r) {
-        const unsigned char* record = reinterpret_cast<const unsigned char*>(bytes.get()) + r * layout.recordSize;
-        for (const FieldSpec& field : layout.columns) {
-            const unsigned char* s = record + field.offset;
-            const int length = std::min<int>(s[0], field.capacity);
-            for (int i = 1; i <= length; ++i) {
-                const unsigned char b = s[i];
-                if (b < 0x80)
-                    cells.text.push_back(static_cast<char>(b));
-                else
-                    cells.text.append(table.bytes[b].data(), table.length[b]);
-            }
-            cells.ends.push_back(static_cast<unsigned>(cells.text.size()));
+    // Blocks of whole records through one buffer of about a megabyte.
+    std::vector<unsigned char> block(recordSize * 4096);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    for (;;) {
+        size_t got = 0;
+        while (got < block.size()) {
+            const ssize_t n = ::read(fd, block.data() + got, block.size() - got);
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
         }
+        const size_t records = got / recordSize;
+        for (size_t r = 0; r < records; ++r) {
+            const unsigned char* record = block.data() + r * recordSize;
+            for (const FieldSpec& field : layout.columns) {
+                const unsigned char* s = record + field.offset;
+                const int length = std::min<int>(s[0], field.capacity);
+                for (int i = 1; i <= length; ++i) {
+                    const unsigned char b = s[i];
+                    if (b < 0x80)
+                        cells.text.push_back(static_cast<char>(b));
+                    else
+                        cells.text.append(table.bytes[b].data(), table.length[b]);
+                }
+                cells.ends.push_back(static_cast<unsigned>(cells.text.size()));
+            }
+        }
+        if (got < block.size()) break;
     }
+    ::close(fd);
     return cells;
 }
 

@@ -18,7 +18,8 @@ struct DecodedCells {
     int rows() const { return columns ? static_cast<int>(ends.size()) / columns : 0; }
 };
 
-// read(2) of the whole file, then every short string from Windows-1252 to UTF-8 by one table.
+// read(2) of the file, a megabyte at a time into one buffer, and every short string of each
+// block from Windows-1252 to UTF-8 by one table.
 DecodedCells readAndDecode(const std::string& path);
 
 } // namespace belmora::bench

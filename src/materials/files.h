@@ -2,6 +2,7 @@
 // The program directory, where the design programs and their material files live. It behaves
 // as on Windows: names compare without regard to case, and a file that exists under another
 // case is the one read, replaced or deleted. Nothing is read or written outside it.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -58,11 +59,14 @@ public:
     uint64_t value() const;
 
 private:
-    void addByte(unsigned char byte);
+    static constexpr size_t kLanes = 4;
+    static constexpr size_t kGroup = 8 * kLanes; // bytes taken in one step, a word per lane
+    void addGroup(const char* group);
 
-    uint64_t hash_ = 14695981039346656037ULL;
-    uint64_t pending_ = 0; // bytes not yet a whole eight-byte word
-    int pendingBytes_ = 0;
+    // Four independent lanes, so that the multiplications need not wait for each other.
+    std::array<uint64_t, kLanes> lanes_{14695981039346656037ULL, 1, 2, 3};
+    std::array<char, kGroup> pending_{}; // bytes not yet a whole group
+    size_t pendingBytes_ = 0;
     uint64_t length_ = 0;
 };
 uint64_t contentHash(std::string_view bytes);

@@ -274,7 +274,13 @@ std::string_view RecordEncoder::text(const PackedRow& row) {
     int c = 0;
     row.forEachCell(static_cast<int>(layout_.columns.size()), [&](std::string_view cell) {
         const FieldSpec& field = layout_.columns[c++];
-        writeShortString(record_, field.offset, field.capacity, cell);
+        // As writeShortString, zeroing only what the field's previous text left: the bytes of
+        // the record beyond a field's length are zero already.
+        char* length = record_.data() + field.offset;
+        const auto before = static_cast<unsigned char>(*length);
+        const size_t after = ansiInto(cell, length + 1, static_cast<size_t>(field.capacity));
+        for (size_t i = after; i < before; ++i) length[1 + i] = '\0';
+        *length = static_cast<char>(after);
     });
     return record_;
 }

@@ -66,48 +66,90 @@ PackedRow PackedRow::merged(const PackedRow& front, const PackedRow& back, int c
     return row.take();
 }
 
-void RowBuilder::addLength(size_t length) {
-    while (length >= 0x80) {
-        bytes_.push_back(static_cast<char>((length & 0x7F) | 0x80));
-        length >>= 7;
-    }
-    bytes_.push_back(static_cast<char>(length));
+RowBuilder::RowBuilder() {
+    startRow();
 }
 
+char* RowBuilder::room(size_t n) {
+    if (pos_ + n > slabSize_) {
+        // Rows taken one after another (a file being read) share blocks that grow to 64 KiB,
+        // one allocation for hundreds of rows. The cells begun so far move to the new block.
+        const size_t begun = pos_ - rowStart_;
+        const size_t size = std::max(begun + n, std::min<size_t>(kLargestSlab, 2 * slabSize_));
+        auto slab = std::make_shared_for_overwrite<char[]>(size);
+        if (begun > kSizeBytes)
+            std::memcpy(slab.get() + kSizeBytes, slab_.get() + rowStart_ + kSizeBytes, begun - kSizeBytes);
+        slab_ = std::move(slab);
+        slabSize_ = size;
+        usedEnd_ -= rowStart_;
+        pos_ = begun;
+        rowStart_ = 0;
+    }
+    return slab_.get() + pos_;
+}
+
+void RowBuilder::startRow() {
+    rowStart_ = pos_;
+    pos_ += kSizeBytes;
+    usedEnd_ = pos_;
+}
+
+namespace {
+
+size_t lengthBytes(size_t length) {
+    size_t n = 1;
+    for (; length >= 0x80; length >>= 7) ++n;
+    return n;
+}
+
+void writeLength(char* p, size_t length) {
+    for (; length >= 0x80; length >>= 7) *p++ = static_cast<char>((length & 0x7F) | 0x80);
+    *p = static_cast<char>(length);
+}
+
+} // namespace
+
 void RowBuilder::add(std::string_view utf8) {
-    addLength(utf8.size());
-    bytes_.append(utf8);
-    if (!utf8.empty()) usedEnd_ = bytes_.size();
+    const size_t prefix = lengthBytes(utf8.size());
+    char* p = room(prefix + utf8.size());
+    writeLength(p, utf8.size());
+    if (!utf8.empty()) std::memcpy(p + prefix, utf8.data(), utf8.size());
+    pos_ += prefix + utf8.size();
+    if (!utf8.empty()) usedEnd_ = pos_;
 }
 
 void RowBuilder::addAnsi(const unsigned char* bytes, int length) {
-    // One byte for the length is kept free; the text is at most three times as long in UTF-8.
-    const size_t lengthAt = bytes_.size();
-    bytes_.push_back('\0');
-    for (int i = 0; i < length; ++i) appendAnsiAsUtf8(bytes_, bytes[i]);
-    const size_t utf8Length = bytes_.size() - lengthAt - 1;
-    if (utf8Length < 0x80) {
-        bytes_[lengthAt] = static_cast<char>(utf8Length);
-    } else {
-        const std::string text = bytes_.substr(lengthAt + 1);
-        bytes_.resize(lengthAt);
-        addLength(text.size());
-        bytes_.append(text);
+    unsigned char high = 0;
+    for (int i = 0; i < length; ++i) high |= bytes[i];
+    if (high < 0x80) {
+        add(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length)));
+        return;
     }
-    if (utf8Length > 0) usedEnd_ = bytes_.size();
+    // Room for the longest UTF-8 (three bytes a character) and its length; the text moves
+    // down when its length takes fewer bytes.
+    const size_t most = 3 * static_cast<size_t>(length);
+    const size_t reserved = lengthBytes(most);
+    char* p = room(reserved + most);
+    const size_t written = ansiToUtf8(bytes, static_cast<size_t>(length), p + reserved);
+    const size_t prefix = lengthBytes(written);
+    if (prefix < reserved) std::memmove(p + prefix, p + reserved, written);
+    writeLength(p, written);
+    pos_ += prefix + written;
+    usedEnd_ = pos_;
 }
 
 PackedRow RowBuilder::take() {
     PackedRow row;
-    const auto size = static_cast<uint32_t>(usedEnd_);
+    const auto size = static_cast<uint32_t>(usedEnd_ - rowStart_ - kSizeBytes);
     if (size > 0) {
-        auto block = std::make_shared_for_overwrite<char[]>(sizeof size + size);
-        std::memcpy(block.get(), &size, sizeof size);
-        std::memcpy(block.get() + sizeof size, bytes_.data(), size);
-        row.bytes_ = std::move(block);
+        char* at = slab_.get() + rowStart_;
+        std::memcpy(at, &size, kSizeBytes);
+        row.bytes_ = std::shared_ptr<const char[]>(slab_, at);
+        pos_ = usedEnd_;
+    } else {
+        pos_ = rowStart_;
     }
-    bytes_.clear();
-    usedEnd_ = 0;
+    startRow();
     return row;
 }
 

@@ -57,22 +57,34 @@ private:
     friend class RowBuilder;
     std::string_view bytes() const;
 
-    std::shared_ptr<const char[]> bytes_; // the size as four bytes, then the cells
+    // The size as four bytes, then the cells; it may lie inside a larger block of rows.
+    std::shared_ptr<const char[]> bytes_;
 };
 
-// Builds a row cell after cell, reusing its buffer from row to row.
+// Builds rows cell after cell, straight into blocks that the rows taken share.
 class RowBuilder {
 public:
+    RowBuilder();
     void add(std::string_view utf8);
     // A cell from Windows-1252 bytes, turned into UTF-8.
     void addAnsi(const unsigned char* bytes, int length);
+    // The row built since the last one; the next one starts empty.
     PackedRow take();
 
 private:
-    void addLength(size_t length);
+    static constexpr size_t kLargestSlab = 64 * 1024;
+    static constexpr size_t kSizeBytes = sizeof(uint32_t);
+    static constexpr size_t kMaxLengthBytes = 10;
 
-    std::string bytes_;
-    size_t usedEnd_ = 0; // end of the last cell that is not empty
+    // Room for n more bytes of the row at pos_.
+    char* room(size_t n);
+    void startRow();
+
+    std::shared_ptr<char[]> slab_; // the rows taken lie one after another in it
+    size_t slabSize_ = 0;
+    size_t rowStart_ = 0; // where the row being built starts: its size, then its cells
+    size_t pos_ = 0;      // where its next cell goes
+    size_t usedEnd_ = 0;  // the end of its last cell that is not empty
 };
 
 } // namespace belmora

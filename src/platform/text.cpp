@@ -183,6 +183,26 @@ void appendAnsiAsUtf8(std::string& out, unsigned char b) {
     appendUtf8(out, cp);
 }
 
+size_t ansiToUtf8(const unsigned char* ansi, size_t n, char* out) {
+    char* p = out;
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char b = ansi[i];
+        char32_t cp = b;
+        if (b >= 0x80 && b < 0xA0 && kHighTable[b - 0x80]) cp = kHighTable[b - 0x80];
+        if (cp < 0x80) {
+            *p++ = static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            *p++ = static_cast<char>(0xC0 | (cp >> 6));
+            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            *p++ = static_cast<char>(0xE0 | (cp >> 12));
+            *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return static_cast<size_t>(p - out);
+}
+
 size_t ansiInto(std::string_view utf8, char* out, size_t capacity) {
     size_t n = 0;
     for (size_t i = 0; n < capacity && i < utf8.size();) {

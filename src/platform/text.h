@@ -28,6 +28,9 @@ std::optional<std::string> firstCharacterNotInAnsi(const std::string& utf8);
 std::string fromAnsi(const std::string& ansi);
 // One Windows-1252 byte as UTF-8, appended to `out`.
 void appendAnsiAsUtf8(std::string& out, unsigned char byte);
+// n Windows-1252 bytes as UTF-8 into `out`, which has room for 3n bytes; returns how many
+// bytes were written.
+size_t ansiToUtf8(const unsigned char* ansi, size_t n, char* out);
 // The first `capacity` characters of a UTF-8 text in Windows-1252, written to `out` as toAnsi
 // would give them; returns how many bytes were written.
 size_t ansiInto(std::string_view utf8, char* out, size_t capacity);
