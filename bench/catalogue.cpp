@@ -69,7 +69,7 @@ DecodedCells readAndDecode(const std::string& path) {
     DecodedCells cells;
     cells.columns = static_cast<int>(layout.columns.size());
     // Blocks of whole records through one buffer of about a megabyte.
-    std::vector<unsigned char> block(recordSize * 4096);
+    std::vector<unsigned char> block(recordSize * DecodedCells::kRecordsPerBlock);
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     for (;;) {
         size_t got = 0;
@@ -79,6 +79,10 @@ DecodedCells readAndDecode(const std::string& path) {
             got += static_cast<size_t>(n);
         }
         const size_t records = got / recordSize;
+        DecodedCells::Block& decoded = cells.blocks.emplace_back();
+        decoded.ends.reserve(records * layout.columns.size());
+        decoded.text.reserve(records * 48);
+        cells.records += static_cast<int>(records);
         for (size_t r = 0; r < records; ++r) {
             const unsigned char* record = block.data() + r * recordSize;
             for (const FieldSpec& field : layout.columns) {
@@ -87,11 +91,11 @@ DecodedCells readAndDecode(const std::string& path) {
                 for (int i = 1; i <= length; ++i) {
                     const unsigned char b = s[i];
                     if (b < 0x80)
-                        cells.text.push_back(static_cast<char>(b));
+                        decoded.text.push_back(static_cast<char>(b));
                     else
-                        cells.text.append(table.bytes[b].data(), table.length[b]);
+                        decoded.text.append(table.bytes[b].data(), table.length[b]);
                 }
-                cells.ends.push_back(static_cast<unsigned>(cells.text.size()));
+                decoded.ends.push_back(static_cast<unsigned>(decoded.text.size()));
             }
         }
         if (got < block.size()) break;

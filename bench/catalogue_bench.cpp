@@ -9,6 +9,7 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QHeaderView>
 #include <QTableView>
 
 #include <fcntl.h>
@@ -42,7 +43,7 @@ void OpenInLogic(benchmark::State& state) {
     w.RadiatorButton.check();
     Pairs pairs("logic");
     for (auto _ : state) {
-        const double bound = timed([&] { benchmark::DoNotOptimize(readAndDecode(dir + "Stor.trm").text.data()); });
+        const double bound = timed([&] { benchmark::DoNotOptimize(readAndDecode(dir + "Stor.trm").blocks.data()); });
         const double logic = timed([&] {
             w.ComboBox1.setText("Stor");
             w.readSelectedKind();
@@ -68,9 +69,8 @@ public:
     int columnCount(const QModelIndex& = {}) const override { return cells_.columns; }
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole) return {};
-        const size_t i = static_cast<size_t>(index.row()) * cells_.columns + index.column();
-        const unsigned begin = i ? cells_.ends[i - 1] : 0;
-        return QString::fromUtf8(cells_.text.data() + begin, cells_.ends[i] - begin);
+        const std::string_view text = cells_.cell(index.row(), index.column());
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     }
 
 private:
@@ -89,10 +89,18 @@ void PickAndPaint(benchmark::State& state) {
     m.handleEvent([&m] { m.RadiatorButton.check(); });
     QApplication::processEvents();
 
+    // The same cells in sight: the grid's size, font, row height and column widths.
     DecodedModel boundModel;
     QTableView boundView;
     boundView.setModel(&boundModel);
+    boundModel.show(readAndDecode(dir + "Stor.trm"));
     boundView.resize(grid->size());
+    boundView.setFont(GridView::gridFont());
+    boundView.setWordWrap(false);
+    boundView.verticalHeader()->hide();
+    boundView.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    boundView.verticalHeader()->setDefaultSectionSize(grid->verticalHeader()->defaultSectionSize());
+    for (int c = 0; c < grid->model()->columnCount(); ++c) boundView.setColumnWidth(c, grid->columnWidth(c));
     boundView.show();
     QApplication::processEvents();
 

@@ -7,6 +7,7 @@ inline QApplication& offscreenApplication() {
     static char name[] = "belmora_bench";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: tearing Qt down among the exit handlers crashes.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }

@@ -15,8 +15,8 @@ for n in 1000 100000 1000000; do
     file=$(( $(stat -c %s "$dir/Stor.trm") / 1024 ))
     bare=(); editor=()
     for _ in $(seq "$rounds"); do
-        bare+=("$("$program" bare)")
-        editor+=("$("$program" editor "$dir")")
+        bare+=("$("$program" bare 2>/dev/null)")
+        editor+=("$("$program" editor "$dir" 2>/dev/null)")
     done
     b=$(printf '%s\n' "${bare[@]}" | median)
     e=$(printf '%s\n' "${editor[@]}" | median)

@@ -330,7 +330,6 @@ public:
     FileSink(int fd, const std::string& path) : fd_(fd), path_(path) { buffer_.reserve(kBlock); }
 
     void write(std::string_view bytes) override {
-        hash_.add(bytes);
         if (buffer_.size() + bytes.size() > kBlock) flush();
         if (bytes.size() >= kBlock)
             writeAll(bytes);
@@ -347,6 +346,7 @@ private:
     static constexpr size_t kBlock = 1 << 20;
 
     void writeAll(std::string_view bytes) {
+        hash_.add(bytes);
         size_t done = 0;
         while (done < bytes.size()) {
             ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);

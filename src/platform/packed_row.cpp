@@ -119,23 +119,24 @@ void RowBuilder::add(std::string_view utf8) {
 }
 
 void RowBuilder::addAnsi(const unsigned char* bytes, int length) {
-    unsigned char high = 0;
-    for (int i = 0; i < length; ++i) high |= bytes[i];
-    if (high < 0x80) {
-        add(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length)));
-        return;
-    }
-    // Room for the longest UTF-8 (three bytes a character) and its length; the text moves
-    // down when its length takes fewer bytes.
+    // Room for the longest UTF-8 (three bytes a character) and its length.
     const size_t most = 3 * static_cast<size_t>(length);
     const size_t reserved = lengthBytes(most);
     char* p = room(reserved + most);
-    const size_t written = ansiToUtf8(bytes, static_cast<size_t>(length), p + reserved);
+    // Mostly ASCII, copied as it is checked; otherwise converted over the copy.
+    char* text = p + reserved;
+    unsigned char high = 0;
+    for (int i = 0; i < length; ++i) {
+        high |= bytes[i];
+        text[i] = static_cast<char>(bytes[i]);
+    }
+    const size_t written = high < 0x80 ? static_cast<size_t>(length) : ansiToUtf8(bytes, static_cast<size_t>(length), text);
+    // The text moves down when its length takes fewer bytes than were kept for it.
     const size_t prefix = lengthBytes(written);
-    if (prefix < reserved) std::memmove(p + prefix, p + reserved, written);
+    if (prefix < reserved) std::memmove(p + prefix, text, written);
     writeLength(p, written);
     pos_ += prefix + written;
-    usedEnd_ = pos_;
+    if (written > 0) usedEnd_ = pos_;
 }
 
 PackedRow RowBuilder::take() {
