@@ -55,7 +55,7 @@ const std::string& programDirectory() {
 std::vector<std::string> shown(TMaterialdata& w) {
     std::vector<std::string> cells{w.Inform1.text(), w.Inform2.text()};
     for (int r = w.StringGrid1.fixedRows(); r < w.StringGrid1.rowCount(); ++r)
-        for (int c = 0; c < w.StringGrid1.colCount(); ++c) cells.push_back(w.StringGrid1.cell(c, r));
+        for (int c = 0; c < w.StringGrid1.colCount(); ++c) cells.emplace_back(w.StringGrid1.cell(c, r));
     return cells;
 }
 
@@ -64,7 +64,7 @@ bool changesOnEveryRead(TMaterialdata& w, const KindDescription& kind) {
     for (int r = w.StringGrid1.fixedRows(); r < w.StringGrid1.rowCount(); ++r)
         for (int c = 0; c < columns; ++c)
             if (kind.columns[c].entry == Entry::DecimalText) {
-                const std::string& text = w.StringGrid1.cell(c, r);
+                const std::string_view text = w.StringGrid1.cell(c, r);
                 if (std::count(text.begin(), text.end(), '.') + std::count(text.begin(), text.end(), ',') > 1) return true;
             }
     return false;
