@@ -13,6 +13,7 @@
 #include <QTableView>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <memory>
@@ -30,6 +31,15 @@ using namespace belmora;
 using namespace belmora::bench;
 
 namespace {
+
+// Memory freed stays with the process, for the bound and the program alike: otherwise each
+// iteration at a million records spends most of its time faulting fresh pages in (on this
+// kind of virtual machine), by an amount that depends on what the other side freed before.
+const bool keepFreedMemory = [] {
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, -1);
+    return true;
+}();
 
 int rowsShown(const TMaterialdata& w) {
     return w.StringGrid1.rowCount() - w.StringGrid1.fixedRows();

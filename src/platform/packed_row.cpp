@@ -23,11 +23,17 @@ void forEachStored(std::string_view bytes, Visit&& cell) {
 
 } // namespace
 
+RowSlab* RowSlab::make(size_t size) {
+    auto* slab = static_cast<RowSlab*>(::operator new(sizeof(RowSlab) + size));
+    slab->holders = 1;
+    return slab;
+}
+
 std::string_view PackedRow::bytes() const {
-    if (!bytes_) return {};
+    if (!at_) return {};
     uint32_t size = 0;
-    std::memcpy(&size, bytes_.get(), sizeof size);
-    return {bytes_.get() + sizeof size, size};
+    std::memcpy(&size, at_, sizeof size);
+    return {at_ + sizeof size, size};
 }
 
 std::string_view PackedRow::cell(int col) const {
@@ -58,8 +64,18 @@ PackedRow PackedRow::with(int col, std::string_view text) const {
     return row.take();
 }
 
+bool PackedRow::hasTextFrom(int col) const {
+    int c = 0;
+    bool found = false;
+    forEachStored(bytes(), [&](std::string_view) {
+        found = c++ >= col;
+        return !found;
+    });
+    return found;
+}
+
 PackedRow PackedRow::merged(const PackedRow& front, const PackedRow& back, int cols) {
-    if (back.cellCount() <= cols && front.cellCount() <= cols) return front;
+    if (!back.hasTextFrom(cols) && !front.hasTextFrom(cols)) return front;
     RowBuilder row;
     const int n = std::max(cols, back.cellCount());
     for (int c = 0; c < n; ++c) row.add(c < cols ? front.cell(c) : back.cell(c));
@@ -76,16 +92,17 @@ char* RowBuilder::room(size_t n) {
         // one allocation for hundreds of rows. The cells begun so far move to the new block.
         const size_t begun = pos_ - rowStart_;
         const size_t size = std::max(begun + n, std::min<size_t>(kLargestSlab, 2 * slabSize_));
-        auto slab = std::make_shared_for_overwrite<char[]>(size);
+        RowSlab* slab = RowSlab::make(size);
         if (begun > kSizeBytes)
-            std::memcpy(slab.get() + kSizeBytes, slab_.get() + rowStart_ + kSizeBytes, begun - kSizeBytes);
-        slab_ = std::move(slab);
+            std::memcpy(slab->bytes() + kSizeBytes, slab_->bytes() + rowStart_ + kSizeBytes, begun - kSizeBytes);
+        RowSlab::release(slab_);
+        slab_ = slab;
         slabSize_ = size;
         usedEnd_ -= rowStart_;
         pos_ = begun;
         rowStart_ = 0;
     }
-    return slab_.get() + pos_;
+    return slab_->bytes() + pos_;
 }
 
 void RowBuilder::startRow() {
@@ -118,7 +135,7 @@ void RowBuilder::add(std::string_view utf8) {
     if (!utf8.empty()) usedEnd_ = pos_;
 }
 
-void RowBuilder::addAnsi(const unsigned char* bytes, int length) {
+void RowBuilder::addConverted(const unsigned char* bytes, int length) {
     // Room for the longest UTF-8 (three bytes a character) and its length.
     const size_t most = 3 * static_cast<size_t>(length);
     const size_t reserved = lengthBytes(most);
@@ -143,9 +160,11 @@ PackedRow RowBuilder::take() {
     PackedRow row;
     const auto size = static_cast<uint32_t>(usedEnd_ - rowStart_ - kSizeBytes);
     if (size > 0) {
-        char* at = slab_.get() + rowStart_;
+        char* at = slab_->bytes() + rowStart_;
         std::memcpy(at, &size, kSizeBytes);
-        row.bytes_ = std::shared_ptr<const char[]>(slab_, at);
+        RowSlab::hold(slab_);
+        row.slab_ = slab_;
+        row.at_ = at;
         pos_ = usedEnd_;
     } else {
         pos_ = rowStart_;
