@@ -140,8 +140,7 @@ private:
                 refuse(reader_.place(i, field.name) + ": tecknet " + characterLabel(*ch) +
                        " finns inte i teckentabellen Windows-1252.");
             if (numberLongerThanField(columns[col], field, row[col]))
-                reader_.fail(i, field.name, "talet " + row[col] + " har fler än " + std::to_string(field.capacity) +
-                                                " tecken och ryms inte i fältet");
+                reader_.fail(i, field.name, numberLongerThanFieldReason(field, row[col]));
         }
         // A row without its first column is never written; without a check or a sort that
         // could look at it, it need not be kept either.

@@ -134,7 +134,7 @@ private:
                          const std::string& where) const {
         std::string stored = column.holdsNumbers && v.type == Type::Number ? v.text : text(v, where);
         if (numberLongerThanField(column, field, stored))
-            fail(v, where, "talet " + stored + " har fler än " + std::to_string(field.capacity) + " tecken och ryms inte i fältet");
+            fail(v, where, numberLongerThanFieldReason(field, stored));
         return stored;
     }
 

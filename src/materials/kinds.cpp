@@ -322,6 +322,10 @@ bool numberLongerThanField(const GridColumn& column, const FieldSpec& field, con
     return column.holdsNumbers && isCanonicalNumber(stored) && utf8Length(stored) > field.capacity;
 }
 
+std::string numberLongerThanFieldReason(const FieldSpec& field, const std::string& stored) {
+    return "talet " + stored + " har fler än " + std::to_string(field.capacity) + " tecken och ryms inte i fältet";
+}
+
 std::string exchangedText(const GridColumn& column, const std::string& stored, char separator) {
     if (!column.holdsNumbers || !isCanonicalNumber(stored)) return stored;
     std::string text = stored;

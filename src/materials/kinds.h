@@ -141,5 +141,7 @@ std::string storedText(const GridColumn& column, const std::string& exchanged, c
 // Whether a number in a column of numbers is longer than its field: cut to fit, it would be
 // another number ("600000" → "60000"), so import refuses it instead.
 bool numberLongerThanField(const GridColumn& column, const FieldSpec& field, const std::string& stored);
+// The refusal's words for such a number.
+std::string numberLongerThanFieldReason(const FieldSpec& field, const std::string& stored);
 
 } // namespace belmora
