@@ -33,6 +33,19 @@ T take(const uint8_t*& data, size_t& size) {
     return value;
 }
 
+// Export's whole text.
+inline std::string exportedJson(const cli::Catalogue& c) {
+    std::string text;
+    cli::writeCatalogueJson(c, text);
+    return text;
+}
+
+inline std::string exportedCsv(const cli::Catalogue& c, const cli::CsvStyle& style) {
+    std::string text;
+    cli::writeCatalogueCsv(c, style, text);
+    return text;
+}
+
 inline bool sameBits(float a, float b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }

@@ -47,11 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const cli::Failure&) {
         return 0;
     }
-    const std::string csv = cli::catalogueCsv(imported, choice.style);
+    const std::string csv = fuzz::exportedCsv(imported, choice.style);
     cli::Catalogue again = frame(*choice.layout);
     cli::readCsvRows("fuzz.csv", csv, choice.style, again);
     fuzz::require(fuzz::sameContent(imported, again), "import of the export gives back what was imported");
-    fuzz::require(cli::catalogueCsv(again, choice.style) == csv, "the export of the import is the same table");
+    fuzz::require(fuzz::exportedCsv(again, choice.style) == csv, "the export of the import is the same table");
 
     std::string written;
     try {

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const BelmoraError&) {
         return 0;
     }
-    const std::string json = cli::catalogueJson(imported);
+    const std::string json = fuzz::exportedJson(imported);
     const cli::Catalogue again = cli::catalogueFromJson("fuzz.json", json, *layout);
     fuzz::require(fuzz::sameContent(imported, again), "import of the export gives back what was imported");
 

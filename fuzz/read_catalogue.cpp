@@ -38,10 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!importable(read)) return 0;
 
-    const std::string json = cli::catalogueJson(read);
+    const std::string json = fuzz::exportedJson(read);
     const cli::Catalogue imported = cli::catalogueFromJson("fuzz.json", json, layout);
     fuzz::require(fuzz::sameContent(read, imported), "export then import gives back what was read");
-    fuzz::require(cli::catalogueJson(imported) == json, "export of the import is the export");
+    fuzz::require(fuzz::exportedJson(imported) == json, "export of the import is the export");
 
     const std::string written = cli::catalogueBytes(read);
     if (written.empty()) return 0; // text rows whose first column is empty are not written

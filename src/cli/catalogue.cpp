@@ -9,16 +9,6 @@ namespace belmora::cli {
 
 namespace {
 
-class TextRowsSource : public TextRowSource {
-public:
-    explicit TextRowsSource(const TextRows& rows) : rows_(rows) {}
-    int rowCount() const override { return static_cast<int>(rows_.size()); }
-    const std::string& cell(int row, int col) const override { return rows_[row][col]; }
-
-private:
-    const TextRows& rows_;
-};
-
 // The kind name the editor's writer puts into every record: the kind's own, or for ducts and
 // bends the name their file was read with.
 std::string kindNameToWrite(const Catalogue& c) {
@@ -27,21 +17,49 @@ std::string kindNameToWrite(const Catalogue& c) {
     return std::string(kind.kindName);
 }
 
+class StringSink : public ByteSink {
+public:
+    void write(std::string_view bytes) override { text.append(bytes); }
+    std::string text;
+};
+
+// The rows as the kinds' checks and sorts take them, and back.
+TextRows unpacked(const std::vector<PackedRow>& rows, int columns) {
+    TextRows texts;
+    texts.reserve(rows.size());
+    for (const PackedRow& row : rows) {
+        std::vector<std::string>& cells = texts.emplace_back();
+        row.forEachCell(columns, [&](std::string_view cell) { cells.emplace_back(cell); });
+    }
+    return texts;
+}
+
+std::vector<PackedRow> packed(const TextRows& texts) {
+    std::vector<PackedRow> rows;
+    rows.reserve(texts.size());
+    RowBuilder row;
+    for (const auto& cells : texts) {
+        for (const std::string& cell : cells) row.add(cell);
+        rows.push_back(row.take());
+    }
+    return rows;
+}
+
 } // namespace
 
-std::string catalogueBytes(const Catalogue& c) {
-    if (c.layout->numeric()) {
-        NumberFileContent content;
-        content.info1 = c.header.info1;
-        content.info2 = c.header.info2;
-        content.drivKvs = c.drivKvs;
-        content.kindName = kindNameToWrite(c);
-        content.rows = c.numberRows.data();
-        content.rowCount = static_cast<int>(c.numberRows.size());
-        return encodeNumberFile(*c.layout, content);
-    }
+void writeCatalogueRecords(const Catalogue& c, ByteSink& out) {
     const std::string kindName = c.layout->kindNameOffset ? kindNameToWrite(c) : std::string();
-    return encodeTextFile(*c.layout, TextRowsSource(c.textRows), c.header.info1, c.header.info2, kindName);
+    RecordEncoder records(*c.layout, c.header.info1, c.header.info2, kindName, c.drivKvs);
+    for (const NumberRow& row : c.numberRows) out.write(records.number(row));
+    // A row without its first cell is no record.
+    for (const PackedRow& row : c.textRows)
+        if (!row.cell(0).empty()) out.write(records.text(row));
+}
+
+std::string catalogueBytes(const Catalogue& c) {
+    StringSink bytes;
+    writeCatalogueRecords(c, bytes);
+    return std::move(bytes.text);
 }
 
 namespace {
@@ -50,7 +68,10 @@ namespace {
 void sortCatalogue(Catalogue& c, DecimalMode mode) {
     const KindDescription& kind = describe(kindOf(c));
     if (kind.sortNumbers) kind.sortNumbers(kind.id, c.numberRows.data(), c.rowCount());
-    if (kind.sortTexts) kind.sortTexts(c.textRows, separatorOf(mode));
+    if (!kind.sortTexts) return;
+    TextRows texts = unpacked(c.textRows, static_cast<int>(kind.columns.size()));
+    kind.sortTexts(texts, separatorOf(mode));
+    c.textRows = packed(texts);
 }
 
 } // namespace
@@ -74,33 +95,60 @@ KindId kindOf(const Catalogue& catalogue) {
     return *kind;
 }
 
-Catalogue readCatalogue(const std::string& path) {
-    const RecordLayout& layout = layoutOfPath(path);
-    return catalogueFromBytes(layout, readWholeFile(path), path);
-}
+namespace {
 
-Catalogue catalogueFromBytes(const RecordLayout& layout, std::string_view bytes, const std::string& path) {
+Catalogue numberCatalogue(const RecordLayout& layout, std::string_view bytes, const std::string& path) {
     Catalogue c;
     c.layout = &layout;
-    if (c.layout->numeric()) {
-        NumberFile file = decodeNumberFile(*c.layout, bytes, path);
-        c.header = std::move(file.header);
-        c.kindName = std::move(file.kindName);
-        c.drivKvs = file.drivKvs;
-        c.numberRows = std::move(file.rows);
-    } else {
-        TextFile file = decodeTextFile(*c.layout, bytes, path);
-        c.header = std::move(file.header);
-        // The name the editor's reader keeps: the last record's where the writer keeps it.
-        const bool lastName = describe(*kindOfFile(*c.layout, "")).kindNameRule == KindNameRule::LastRecordRead;
-        c.kindName = std::move(lastName ? file.lastKindName : file.firstKindName);
-        c.textRows = std::move(file.rows);
-    }
+    NumberFile file = decodeNumberFile(layout, bytes, path);
+    c.header = std::move(file.header);
+    c.kindName = std::move(file.kindName);
+    c.drivKvs = file.drivKvs;
+    c.numberRows = std::move(file.rows);
+    return c;
+}
+
+Catalogue textCatalogue(const RecordLayout& layout, TextFileDecoder& file, const std::string& path) {
+    Catalogue c;
+    c.layout = &layout;
+    c.header = file.header(path);
+    // The name the editor's reader keeps: the last record's where the writer keeps it.
+    const bool lastName = describe(*kindOfFile(layout, "")).kindNameRule == KindNameRule::LastRecordRead;
+    c.kindName = lastName ? file.lastKindName() : file.firstKindName();
+    c.textRows = std::move(file.rows());
+    return c;
+}
+
+void requireReadable(const Catalogue& c, const std::string& path) {
     if (c.header.version != c.layout->version)
         throw Failure(ExitCode::FileError, versionMessage(*c.layout, c.header.version));
     if (c.layout->numeric() && c.rowCount() > kMaxStoreRows)
         refuse("Filen\r" + path + "\rhar " + std::to_string(c.rowCount()) + " rader. Högst " +
                std::to_string(kMaxStoreRows) + " rader kan visas,\rså filen öppnas inte.");
+}
+
+} // namespace
+
+Catalogue readCatalogue(const std::string& path) {
+    const RecordLayout& layout = layoutOfPath(path);
+    if (layout.numeric()) return catalogueFromBytes(layout, readWholeFile(path), path);
+    TextFileDecoder file(layout);
+    readFileInBlocks(path, file.blockSize(), [&file](std::string_view block) { file.feed(block); });
+    Catalogue c = textCatalogue(layout, file, path);
+    requireReadable(c, path);
+    return c;
+}
+
+Catalogue catalogueFromBytes(const RecordLayout& layout, std::string_view bytes, const std::string& path) {
+    Catalogue c;
+    if (layout.numeric()) {
+        c = numberCatalogue(layout, bytes, path);
+    } else {
+        TextFileDecoder file(layout);
+        file.feed(bytes);
+        c = textCatalogue(layout, file, path);
+    }
+    requireReadable(c, path);
     return c;
 }
 
@@ -109,7 +157,11 @@ void checkCatalogue(Catalogue& c, DecimalMode mode) {
     const KindDescription& kind = describe(kindOf(c));
     std::optional<std::string> refusal;
     if (kind.checkNumbers) refusal = kind.checkNumbers(kind.id, c.numberRows.data(), c.rowCount());
-    if (kind.checkTexts) refusal = kind.checkTexts(c.textRows, mode);
+    if (kind.checkTexts) {
+        TextRows texts = unpacked(c.textRows, static_cast<int>(kind.columns.size()));
+        refusal = kind.checkTexts(texts, mode);
+        c.textRows = packed(texts);
+    }
     if (refusal) refuse(*refusal);
 }
 
@@ -119,13 +171,15 @@ void saveCatalogue(Catalogue& c, const std::string& path, DecimalMode mode) {
                std::to_string(c.rowCount()) + ".");
     checkCatalogue(c, mode);
     sortCatalogue(c, mode);
-    const std::string bytes = catalogueBytes(c);
     // An empty file could not be read back, and it would replace a catalogue that could.
-    if (bytes.empty())
+    const bool anyRecord = !c.numberRows.empty() ||
+                           std::any_of(c.textRows.begin(), c.textRows.end(),
+                                       [](const PackedRow& row) { return !row.cell(0).empty(); });
+    if (!anyRecord)
         refuse(c.layout->numeric() ? std::string("Ingen rad att spara.")
                                    : "Ingen rad att spara: en rad sparas bara när dess första kolumn (" +
                                          std::string(c.layout->columns.front().name) + ") inte är tom.");
-    writeFileAtomically(path, bytes);
+    writeFileAtomically(path, [&c](ByteSink& out) { writeCatalogueRecords(c, out); });
 }
 
 } // namespace belmora::cli

@@ -1,15 +1,18 @@
 #pragma once
 // A material file as belmora-cli holds it: the content of the editor's reader of its kind,
 // and the way back to disk through the editor's check, sort and writer.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/csv.h"
+#include "materials/files.h"
 #include "materials/kinds.h"
 #include "materials/numbers.h"
 #include "materials/records.h"
 #include "materials/tapwater.h"
+#include "platform/packed_row.h"
 
 namespace belmora::cli {
 
@@ -19,7 +22,7 @@ struct Catalogue {
     std::string kindName; // as the editor's reader keeps it; tap-water files carry none
     float drivKvs = 0;    // valves
     std::vector<NumberRow> numberRows; // pipes and valves
-    TextRows textRows;                 // the other kinds
+    std::vector<PackedRow> textRows;   // the other kinds, a cell per field
 
     int rowCount() const;
 };
@@ -30,23 +33,31 @@ const RecordLayout& layoutOfPath(const std::string& path);
 KindId kindOf(const Catalogue& catalogue);
 
 // Reads the file as the editor's reader of its kind does: the version of the first record
-// must be the format's, whole records only, at most twenty rows for pipes and valves.
+// must be the format's, whole records only, at most twenty rows for pipes and valves. A text
+// kind's file is read a block at a time, never whole.
 // Failures: FileError for a missing or unreadable file and for another format version,
 // Refused for too many rows.
 Catalogue readCatalogue(const std::string& path);
 // The same for the bytes of a file of that layout; `path` names it in messages.
 Catalogue catalogueFromBytes(const RecordLayout& layout, std::string_view bytes, const std::string& path);
-// The bytes the editor's writer of the kind gives the catalogue, without check or sort.
+// The records the editor's writer of the kind gives the catalogue, without check or sort,
+// one after another into `out`.
+void writeCatalogueRecords(const Catalogue& catalogue, ByteSink& out);
 std::string catalogueBytes(const Catalogue& catalogue);
+
+// Export writes its text into `out`, a row at a time; after each row `spill` may take what
+// `out` holds, so that the whole text need never be in memory.
+using Spill = std::function<void(std::string& out)>;
 
 // The JSON form of export, and the catalogue that import reads from it for a file of
 // `outputLayout` (`inputName` names the document in messages). Failures as import reports them.
-std::string catalogueJson(const Catalogue& catalogue);
+void writeCatalogueJson(const Catalogue& catalogue, std::string& out, const Spill& spill = nullptr);
 Catalogue catalogueFromJson(const std::string& inputName, std::string_view document, const RecordLayout& outputLayout);
 
 // The CSV form of export: the column names, then a row per record. A usage Failure for a
 // separator that can stand in a number of a text kind.
-std::string catalogueCsv(const Catalogue& catalogue, const CsvStyle& style);
+void writeCatalogueCsv(const Catalogue& catalogue, const CsvStyle& style, std::string& out,
+                       const Spill& spill = nullptr);
 // Reads the rows of a CSV document into `catalogue`, whose layout says the kind and which
 // keeps its information lines, kind name and drive pressure. A number of a text kind that has
 // the value of the same cell in `replaced` (the rows of the file being replaced) keeps that
@@ -54,7 +65,7 @@ std::string catalogueCsv(const Catalogue& catalogue, const CsvStyle& style);
 // Failures name the line and the column; a refusal for a character Windows-1252 lacks, a
 // value that is no finite number, or more pipe or valve rows than a file holds.
 void readCsvRows(const std::string& inputName, std::string_view document, const CsvStyle& style, Catalogue& catalogue,
-                 const TextRows* replaced = nullptr);
+                 const std::vector<PackedRow>* replaced = nullptr);
 
 // "'Ω' (U+03A9)": a character and its code point, which also names an invisible one.
 std::string characterLabel(const std::string& utf8Character);

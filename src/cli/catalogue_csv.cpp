@@ -31,23 +31,32 @@ void requireSeparatorOutsideNumbers(const RecordLayout& layout, const CsvStyle& 
                "; välj en annan med --sep, till exempel ';'.");
 }
 
-std::vector<CsvField> numberRowFields(const Catalogue& c, const NumberRow& row, char decimalSeparator) {
-    std::vector<CsvField> fields;
-    for (const FieldSpec& field : c.layout->columns) fields.push_back({fieldText(field, row, decimalSeparator)});
-    return fields;
+void appendNumberRow(std::string& out, const RecordLayout& layout, const NumberRow& row, const CsvStyle& style) {
+    for (size_t i = 0; i < layout.columns.size(); ++i) {
+        if (i) out += style.separator;
+        appendCsvField(out, fieldText(layout.columns[i], row, style.decimalSeparator()), false, style.separator);
+    }
+    out += kCsvLineEnd;
 }
 
 // A text that would come back as another text unquoted (a stored "1,30" where a decimal comma
-// is read as a number's) is quoted: a quoted cell is taken as it stands.
-std::vector<CsvField> textRowFields(const std::vector<GridColumn>& columns, const std::vector<std::string>& row,
-                                    char decimalSeparator) {
-    std::vector<CsvField> fields;
-    for (size_t col = 0; col < columns.size(); ++col) {
-        std::string text = exchangedText(columns[col], row[col], decimalSeparator);
-        const bool keptAsText = storedText(columns[col], text, decimalSeparator) != row[col];
-        fields.push_back({std::move(text), keptAsText});
-    }
-    return fields;
+// is read as a number's) is quoted: a quoted cell is taken as it stands. Only a column of
+// numbers changes a text on its way out or in.
+void appendTextRow(std::string& out, const std::vector<GridColumn>& columns, const PackedRow& row,
+                   const CsvStyle& style) {
+    const char decimal = style.decimalSeparator();
+    size_t col = 0;
+    row.forEachCell(static_cast<int>(columns.size()), [&](std::string_view stored) {
+        if (col) out += style.separator;
+        const GridColumn& column = columns[col++];
+        if (!column.holdsNumbers) {
+            appendCsvField(out, stored, false, style.separator);
+            return;
+        }
+        const std::string text = exchangedText(column, std::string(stored), decimal);
+        appendCsvField(out, text, storedText(column, text, decimal) != stored, style.separator);
+    });
+    out += kCsvLineEnd;
 }
 
 // The number a stored text holds, written with a point or a comma.
@@ -59,15 +68,15 @@ std::optional<double> storedNumber(const std::string& text) {
     }
 }
 
-bool sameNumber(const std::string& imported, const std::string& stored) {
+bool sameNumber(const std::string& imported, std::string_view stored) {
     if (!isCanonicalNumber(imported)) return false;
-    const auto before = storedNumber(stored);
+    const auto before = storedNumber(std::string(stored));
     return before && *before == storedNumber(imported);
 }
 
 class CsvCatalogueReader {
 public:
-    CsvCatalogueReader(CsvReader& reader, Catalogue& c, const CsvStyle& style, const TextRows* replaced)
+    CsvCatalogueReader(CsvReader& reader, Catalogue& c, const CsvStyle& style, const std::vector<PackedRow>* replaced)
         : reader_(reader), c_(c), style_(style), replaced_(replaced) {}
 
     void readHeader(const std::vector<CsvField>& header) {
@@ -126,57 +135,62 @@ private:
 
     void readTextRow(const std::vector<CsvField>& cells) {
         const std::vector<GridColumn>& columns = textColumnsOf(*c_.layout);
-        std::vector<std::string> row(columns.size());
-        const std::vector<std::string>* before =
-            replaced_ && textRowsRead_ < replaced_->size() ? &(*replaced_)[textRowsRead_] : nullptr;
+        row_.resize(columns.size());
+        const PackedRow* before = replaced_ && textRowsRead_ < replaced_->size() ? &(*replaced_)[textRowsRead_] : nullptr;
         ++textRowsRead_;
         for (size_t i = 0; i < cells.size(); ++i) {
             const size_t col = order_[i];
-            row[col] = cells[i].quoted ? cells[i].text : storedText(columns[col], cells[i].text, style_.decimalSeparator());
-            if (before && !cells[i].quoted && columns[col].holdsNumbers && sameNumber(row[col], (*before)[col]))
-                row[col] = (*before)[col];
+            std::string& cell = row_[col];
+            cell = cells[i].quoted ? cells[i].text : storedText(columns[col], cells[i].text, style_.decimalSeparator());
+            if (before && !cells[i].quoted && columns[col].holdsNumbers &&
+                sameNumber(cell, before->cell(static_cast<int>(col))))
+                cell = before->cell(static_cast<int>(col));
             const FieldSpec& field = c_.layout->columns[col];
-            if (auto ch = firstCharacterNotInAnsi(row[col]))
+            if (auto ch = firstCharacterNotInAnsi(cell))
                 refuse(reader_.place(i, field.name) + ": tecknet " + characterLabel(*ch) +
                        " finns inte i teckentabellen Windows-1252.");
-            if (numberLongerThanField(columns[col], field, row[col]))
-                reader_.fail(i, field.name, numberLongerThanFieldReason(field, row[col]));
+            if (numberLongerThanField(columns[col], field, cell))
+                reader_.fail(i, field.name, numberLongerThanFieldReason(field, cell));
         }
         // A row without its first column is never written; without a check or a sort that
         // could look at it, it need not be kept either.
         const KindDescription& kind = describe(*kindOfFile(*c_.layout, ""));
-        if (row.front().empty() && !kind.checkTexts && !kind.sortTexts) return;
-        c_.textRows.push_back(std::move(row));
+        if (row_.front().empty() && !kind.checkTexts && !kind.sortTexts) return;
+        for (const std::string& cell : row_) rowBuilder_.add(cell);
+        c_.textRows.push_back(rowBuilder_.take());
     }
 
     CsvReader& reader_;
     Catalogue& c_;
     const CsvStyle& style_;
-    const TextRows* replaced_;
+    const std::vector<PackedRow>* replaced_;
     size_t textRowsRead_ = 0;
+    std::vector<std::string> row_; // the row being read, in the order of the record's fields
+    RowBuilder rowBuilder_;
     std::vector<size_t> order_; // for each column of the input, its field in the layout
     int numberRowsRead_ = 0;
 };
 
 } // namespace
 
-std::string catalogueCsv(const Catalogue& c, const CsvStyle& style) {
+void writeCatalogueCsv(const Catalogue& c, const CsvStyle& style, std::string& out, const Spill& spill) {
     requireSeparatorOutsideNumbers(*c.layout, style);
-    std::vector<CsvField> names;
-    for (const FieldSpec& field : c.layout->columns) names.push_back({std::string(field.name)});
-    std::string out = csvLine(names, style.separator);
-    const char decimal = style.decimalSeparator();
-    if (c.layout->numeric()) {
-        for (const NumberRow& row : c.numberRows) out += csvLine(numberRowFields(c, row, decimal), style.separator);
-    } else {
-        const std::vector<GridColumn>& columns = textColumnsOf(*c.layout);
-        for (const auto& row : c.textRows) out += csvLine(textRowFields(columns, row, decimal), style.separator);
+    for (size_t i = 0; i < c.layout->columns.size(); ++i) {
+        if (i) out += style.separator;
+        appendCsvField(out, c.layout->columns[i].name, false, style.separator);
     }
-    return out;
+    out += kCsvLineEnd;
+    for (const NumberRow& row : c.numberRows) appendNumberRow(out, *c.layout, row, style);
+    if (c.textRows.empty()) return;
+    const std::vector<GridColumn>& columns = textColumnsOf(*c.layout);
+    for (const PackedRow& row : c.textRows) {
+        appendTextRow(out, columns, row, style);
+        if (spill) spill(out);
+    }
 }
 
 void readCsvRows(const std::string& inputName, std::string_view document, const CsvStyle& style, Catalogue& c,
-                 const TextRows* replaced) {
+                 const std::vector<PackedRow>* replaced) {
     requireSeparatorOutsideNumbers(*c.layout, style);
     CsvReader reader(inputName, document, style.separator);
     CsvCatalogueReader rows(reader, c, style, replaced);

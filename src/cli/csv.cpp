@@ -1,5 +1,7 @@
 #include "cli/csv.h"
 
+#include <algorithm>
+
 #include "cli/arguments.h"
 #include "cli/failure.h"
 #include "platform/text.h"
@@ -17,25 +19,19 @@ CsvStyle csvStyleOf(const Arguments& a) {
     return style;
 }
 
-namespace {
-
-std::string csvField(const CsvField& field, char separator) {
-    const bool needed = field.text.find_first_of(std::string{separator, '"', '\r', '\n'}) != std::string::npos;
-    if (!needed && !field.quoted) return field.text;
-    std::string out = "\"";
-    for (char ch : field.text) out += ch == '"' ? std::string("\"\"") : std::string(1, ch);
-    return out + "\"";
-}
-
-} // namespace
-
-std::string csvLine(const std::vector<CsvField>& fields, char separator) {
-    std::string line;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (i) line += separator;
-        line += csvField(fields[i], separator);
+void appendCsvField(std::string& out, std::string_view text, bool quoted, char separator) {
+    const bool needed = std::any_of(text.begin(), text.end(),
+                                    [separator](char c) { return c == separator || c == '"' || c == '\r' || c == '\n'; });
+    if (!needed && !quoted) {
+        out += text;
+        return;
     }
-    return line + "\r\n";
+    out += '"';
+    for (char ch : text) {
+        if (ch == '"') out += '"';
+        out += ch;
+    }
+    out += '"';
 }
 
 CsvReader::CsvReader(std::string inputName, std::string_view document, char separator)

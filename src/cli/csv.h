@@ -23,11 +23,13 @@ CsvStyle csvStyleOf(const Arguments& arguments);
 
 struct CsvField {
     std::string text;
-    bool quoted = false; // in quotes in the input; on output, quoted even when not needed
+    bool quoted = false; // in quotes in the input
 };
 
-// One record with its line end.
-std::string csvLine(const std::vector<CsvField>& fields, char separator);
+// One field of a record: in quotes (quotes inside doubled) when it holds the separator, a quote
+// or a line break, or when `quoted` asks for them.
+void appendCsvField(std::string& out, std::string_view text, bool quoted, char separator);
+inline constexpr std::string_view kCsvLineEnd = "\r\n";
 
 // Reads the records of a document one at a time. Complaints name the input and the line
 // (and the field) as usage errors.

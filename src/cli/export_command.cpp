@@ -13,50 +13,92 @@ namespace belmora::cli {
 
 namespace {
 
-std::string jsonList(const std::vector<std::string>& jsonItems) {
-    std::string out = "[";
-    for (size_t i = 0; i < jsonItems.size(); ++i) out += (i ? ", " : "") + jsonItems[i];
-    return out + "]";
+// Export's text leaves in blocks of about this size: a catalogue's text is never whole in memory.
+constexpr size_t kOutputBlock = 1 << 20;
+
+void writeToStandardOutput(std::string& text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) standardOutputFailed(errno);
+    text.clear();
+}
+
+void appendJsonList(std::string& out, const std::vector<std::string>& texts) {
+    out += '[';
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i) out += ", ";
+        appendJsonString(out, texts[i]);
+    }
+    out += ']';
 }
 
 // A number as a JSON number; the three words for what has no decimal form as strings.
-std::string jsonNumber(const std::string& text) {
-    return text == "NaN" || text == "Infinity" || text == "-Infinity" ? jsonString(text) : text;
+void appendJsonNumber(std::string& out, const std::string& text) {
+    if (text == "NaN" || text == "Infinity" || text == "-Infinity")
+        appendJsonString(out, text);
+    else
+        out += text;
 }
 
-std::vector<std::string> jsonItems(const Catalogue& c, int row) {
-    std::vector<std::string> items;
-    if (c.layout->numeric()) {
-        for (const FieldSpec& field : c.layout->columns) items.push_back(jsonNumber(fieldText(field, c.numberRows[row], '.')));
-        return items;
+void appendNumberRow(std::string& out, const RecordLayout& layout, const NumberRow& row) {
+    out += '[';
+    for (size_t i = 0; i < layout.columns.size(); ++i) {
+        if (i) out += ", ";
+        appendJsonNumber(out, fieldText(layout.columns[i], row, '.'));
     }
-    // A text of a column of numbers is a JSON number when it is one as it stands.
-    const std::vector<GridColumn>& columns = describe(*kindOfFile(*c.layout, "")).columns;
-    for (size_t col = 0; col < columns.size(); ++col) {
-        const std::string& text = c.textRows[row][col];
-        items.push_back(columns[col].holdsNumbers && isCanonicalNumber(text) ? text : jsonString(text));
+    out += ']';
+}
+
+// A text of a column of numbers is a JSON number when it is one as it stands.
+void appendTextRow(std::string& out, const std::vector<GridColumn>& columns, const PackedRow& row) {
+    out += '[';
+    size_t col = 0;
+    row.forEachCell(static_cast<int>(columns.size()), [&](std::string_view text) {
+        if (col) out += ", ";
+        if (columns[col++].holdsNumbers && isCanonicalNumber(text))
+            out += text;
+        else
+            appendJsonString(out, text);
+    });
+    out += ']';
+}
+
+void appendHead(std::string& out, const Catalogue& c) {
+    out += "{\n  \"kind\": " + jsonString(c.layout->familyName) + ",\n";
+    if (c.layout->kindNameOffset) out += "  \"kindName\": " + jsonString(c.kindName) + ",\n";
+    out += "  \"version\": " + std::to_string(c.header.version) + ",\n  \"info\": ";
+    appendJsonList(out, {c.header.info1, c.header.info2});
+    out += ",\n";
+    if (c.layout->drivKvsOffset) {
+        out += "  \"drivKvs\": ";
+        appendJsonNumber(out, singleText(c.drivKvs));
+        out += ",\n";
     }
-    return items;
+    std::vector<std::string> names;
+    for (const FieldSpec& field : c.layout->columns) names.emplace_back(field.name);
+    out += "  \"columns\": ";
+    appendJsonList(out, names);
+    out += ",\n  \"rows\": [";
 }
 
 } // namespace
 
-std::string catalogueJson(const Catalogue& c) {
-    std::string out = "{\n  \"kind\": " + jsonString(c.layout->familyName) + ",\n";
-    if (c.layout->kindNameOffset) out += "  \"kindName\": " + jsonString(c.kindName) + ",\n";
-    out += "  \"version\": " + std::to_string(c.header.version) + ",\n";
-    out += "  \"info\": " + jsonList({jsonString(c.header.info1), jsonString(c.header.info2)}) + ",\n";
-    if (c.layout->drivKvsOffset) {
-        out += "  \"drivKvs\": " + jsonNumber(singleText(c.drivKvs)) + ",\n";
+void writeCatalogueJson(const Catalogue& c, std::string& out, const Spill& spill) {
+    appendHead(out, c);
+    const char* rowStart = "\n    ";
+    for (const NumberRow& row : c.numberRows) {
+        out += rowStart;
+        appendNumberRow(out, *c.layout, row);
+        rowStart = ",\n    ";
     }
-    std::vector<std::string> names;
-    for (const FieldSpec& field : c.layout->columns) names.push_back(jsonString(field.name));
-    out += "  \"columns\": " + jsonList(names) + ",\n  \"rows\": [";
-    for (int r = 0; r < c.rowCount(); ++r) {
-        out += (r ? ",\n    " : "\n    ") + jsonList(jsonItems(c, r));
+    if (!c.textRows.empty()) {
+        const std::vector<GridColumn>& columns = describe(*kindOfFile(*c.layout, "")).columns;
+        for (const PackedRow& row : c.textRows) {
+            out += rowStart;
+            appendTextRow(out, columns, row);
+            rowStart = ",\n    ";
+            if (spill) spill(out);
+        }
     }
     out += c.rowCount() ? "\n  ]\n}\n" : "]\n}\n";
-    return out;
 }
 
 int exportCommand(const Args& args) {
@@ -69,8 +111,15 @@ int exportCommand(const Args& args) {
         usageError("--sep och --decimal-comma gäller bara --format csv.");
     const CsvStyle style = csvStyleOf(a);
     const Catalogue catalogue = readCatalogue(path);
-    const std::string text = format == "json" ? catalogueJson(catalogue) : catalogueCsv(catalogue, style);
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) standardOutputFailed(errno);
+    std::string text;
+    const Spill spill = [](std::string& out) {
+        if (out.size() >= kOutputBlock) writeToStandardOutput(out);
+    };
+    if (format == "json")
+        writeCatalogueJson(catalogue, text, spill);
+    else
+        writeCatalogueCsv(catalogue, style, text, spill);
+    writeToStandardOutput(text);
     return 0;
 }
 

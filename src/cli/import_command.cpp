@@ -33,6 +33,28 @@ namespace {
 
 using Type = JsonValue::Type;
 
+// Where a value stands in the document ("info[0]", "rows[3][1] (InvDiam)"). A row's values
+// are put into words only when there is something to complain about.
+class Place {
+public:
+    Place(std::string words) : words_(std::move(words)) {}
+    Place(const char* words) : words_(words) {}
+    explicit Place(size_t row) : row_(row) {}
+    Place(size_t row, size_t item, std::string_view field) : row_(row), item_(item), field_(field) {}
+
+    std::string words() const {
+        if (!row_) return words_;
+        std::string words = "rows[" + std::to_string(*row_) + "]";
+        if (item_) words += "[" + std::to_string(*item_) + "] (" + std::string(field_) + ")";
+        return words;
+    }
+
+private:
+    std::string words_;
+    std::optional<size_t> row_, item_;
+    std::string_view field_;
+};
+
 std::string typeName(Type type) {
     switch (type) {
     case Type::Null: return "null";
@@ -71,29 +93,30 @@ public:
         return c;
     }
 
-    void readRow(const JsonValue& row, size_t r, Catalogue& c) const {
+    void readRow(const JsonValue& row, size_t r, Catalogue& c) {
         const auto& fields = c.layout->columns;
-        const std::string rowWhere = "rows[" + std::to_string(r) + "]";
-        expectType(row, Type::Array, rowWhere);
+        expectType(row, Type::Array, Place(r));
         if (row.items.size() != order_.size())
-            fail(row, rowWhere, std::to_string(order_.size()) + " värden förväntades, inte " +
+            fail(row, Place(r), std::to_string(order_.size()) + " värden förväntades, inte " +
                                     std::to_string(row.items.size()));
         NumberRow numbers;
-        std::vector<std::string> texts(fields.size());
+        texts_.resize(fields.size());
         const std::vector<GridColumn>* textColumns =
             c.layout->numeric() ? nullptr : &describe(*kindOfFile(*c.layout, "")).columns;
         for (size_t i = 0; i < order_.size(); ++i) {
             const FieldSpec& f = fields[order_[i]];
-            const std::string where = rowWhere + "[" + std::to_string(i) + "] (" + std::string(f.name) + ")";
+            const Place where(r, i, f.name);
             if (c.layout->numeric())
                 number(row.items[i], f, numbers, where);
             else
-                texts[order_[i]] = cellText(row.items[i], (*textColumns)[order_[i]], f, where);
+                texts_[order_[i]] = cellText(row.items[i], (*textColumns)[order_[i]], f, where);
         }
-        if (c.layout->numeric())
+        if (c.layout->numeric()) {
             c.numberRows.push_back(numbers);
-        else
-            c.textRows.push_back(std::move(texts));
+            return;
+        }
+        for (const std::string& text : texts_) rowBuilder_.add(text);
+        c.textRows.push_back(rowBuilder_.take());
     }
 
 private:
@@ -106,11 +129,11 @@ private:
         return inputName_ + ", rad " + std::to_string(p.line) + ", kolumn " + std::to_string(p.column);
     }
 
-    [[noreturn]] void fail(const JsonValue& at, const std::string& where, const std::string& what) const {
-        usageError(placeOf(at) + ": " + where + ": " + what + ".");
+    [[noreturn]] void fail(const JsonValue& at, const Place& where, const std::string& what) const {
+        usageError(placeOf(at) + ": " + where.words() + ": " + what + ".");
     }
 
-    void expectType(const JsonValue& v, Type type, const std::string& where) const {
+    void expectType(const JsonValue& v, Type type, const Place& where) const {
         if (v.type != type) fail(v, where, typeName(type) + " förväntades, inte " + typeName(v.type));
     }
 
@@ -121,17 +144,17 @@ private:
     }
 
     // A text for a short string: Windows-1252 must be able to hold every character.
-    std::string text(const JsonValue& v, const std::string& where) const {
+    std::string text(const JsonValue& v, const Place& where) const {
         expectType(v, Type::String, where);
         if (auto ch = firstCharacterNotInAnsi(v.text))
-            refuse(placeOf(v) + ": " + where + ": tecknet " + characterLabel(*ch) +
+            refuse(placeOf(v) + ": " + where.words() + ": tecknet " + characterLabel(*ch) +
                    " finns inte i teckentabellen Windows-1252.");
         return v.text;
     }
 
     // A text kind's cell: a column of numbers also takes a number, as the text it is written with.
     std::string cellText(const JsonValue& v, const GridColumn& column, const FieldSpec& field,
-                         const std::string& where) const {
+                         const Place& where) const {
         std::string stored = column.holdsNumbers && v.type == Type::Number ? v.text : text(v, where);
         if (numberLongerThanField(column, field, stored))
             fail(v, where, numberLongerThanFieldReason(field, stored));
@@ -140,13 +163,13 @@ private:
 
     // The words export writes for a Single that has no decimal form: the design programs
     // cannot compute with "NaN", "Infinity" or "-Infinity".
-    void refuseNonFinite(const JsonValue& v, const std::string& where) const {
+    void refuseNonFinite(const JsonValue& v, const Place& where) const {
         const bool word = v.type == Type::String && (v.text == "NaN" || v.text == "Infinity" || v.text == "-Infinity");
-        if (word) refuse(placeOf(v) + ": " + where + ": " + v.text + " är inget ändligt tal.");
+        if (word) refuse(placeOf(v) + ": " + where.words() + ": " + v.text + " är inget ändligt tal.");
     }
 
     // A field of a pipe or valve row, through the kind description's conversion.
-    void number(const JsonValue& v, const FieldSpec& field, NumberRow& row, const std::string& where) const {
+    void number(const JsonValue& v, const FieldSpec& field, NumberRow& row, const Place& where) const {
         const bool integer = field.type == FieldType::Int16;
         if (!integer) refuseNonFinite(v, where);
         expectType(v, Type::Number, where);
@@ -158,7 +181,7 @@ private:
         }
     }
 
-    float single(const JsonValue& v, const std::string& where) const {
+    float single(const JsonValue& v, const Place& where) const {
         refuseNonFinite(v, where);
         expectType(v, Type::Number, where);
         try {
@@ -168,7 +191,7 @@ private:
         }
     }
 
-    int16_t int16(const JsonValue& v, const std::string& where) const {
+    int16_t int16(const JsonValue& v, const Place& where) const {
         expectType(v, Type::Number, where);
         try {
             return parseInt16(v.text);
@@ -248,6 +271,8 @@ private:
     std::string inputName_;
     std::string_view document_;
     std::vector<size_t> order_; // for each column of the input, its field in the layout
+    std::vector<std::string> texts_; // the row being read, in the order of the record's fields
+    RowBuilder rowBuilder_;
 };
 
 } // namespace

@@ -292,10 +292,20 @@ JsonValue parseJson(std::string_view document, const JsonItemSink* sink) {
 }
 
 std::string jsonString(std::string_view utf8) {
+    std::string out;
+    appendJsonString(out, utf8);
+    return out;
+}
+
+void appendJsonString(std::string& out, std::string_view utf8) {
     static const char* const hex = "0123456789abcdef";
-    std::string out = "\"";
-    for (char ch : utf8) {
-        const auto c = static_cast<unsigned char>(ch);
+    out += '"';
+    size_t plainFrom = 0; // characters that stand as they are go over in runs
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(utf8.substr(plainFrom, i - plainFrom));
+        plainFrom = i + 1;
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
@@ -305,16 +315,13 @@ std::string jsonString(std::string_view utf8) {
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
         default:
-            if (c < 0x20) {
-                out += "\\u00";
-                out += hex[c >> 4];
-                out += hex[c & 0xF];
-            } else {
-                out += ch;
-            }
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
         }
     }
-    return out + "\"";
+    out.append(utf8.substr(plainFrom));
+    out += '"';
 }
 
 } // namespace belmora::cli

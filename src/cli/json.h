@@ -53,5 +53,6 @@ JsonValue parseJson(std::string_view document, const JsonItemSink* sink = nullpt
 
 // A JSON string literal, quotes included.
 std::string jsonString(std::string_view utf8);
+void appendJsonString(std::string& out, std::string_view utf8);
 
 } // namespace belmora::cli

@@ -225,6 +225,7 @@ void TextFileDecoder::feed(std::string_view block) {
     if (!header_) {
         if (wholeRecords(layout_, block) == 0) return;
         header_ = decodeHeader(layout_, block, {});
+        if (layout_.kindNameOffset) firstKindName_ = readShortString(block, *layout_.kindNameOffset, kKindNameCapacity);
     }
     if (header_->version != layout_.version) return;
     const int n = wholeRecords(layout_, block);

@@ -128,12 +128,14 @@ public:
     FileHeader header(const std::string& path) const;
     // The rows, when the version is the layout's (otherwise none were decoded).
     std::vector<PackedRow>& rows() { return rows_; }
+    const std::string& firstKindName() const { return firstKindName_; }
     const std::string& lastKindName() const { return lastKindName_; }
 
 private:
     const RecordLayout& layout_;
     std::optional<FileHeader> header_;
     std::vector<PackedRow> rows_;
+    std::string firstKindName_;
     std::string lastKindName_;
     RowBuilder row_;
 };
