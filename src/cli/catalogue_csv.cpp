@@ -53,8 +53,14 @@ void appendTextRow(std::string& out, const std::vector<GridColumn>& columns, con
             appendCsvField(out, stored, false, style.separator);
             return;
         }
-        const std::string text = exchangedText(column, std::string(stored), decimal);
-        appendCsvField(out, text, storedText(column, text, decimal) != stored, style.separator);
+        std::string text(stored);
+        if (isCanonicalNumber(stored)) {
+            // The common case, done here: it goes out with the decimal separator and comes back.
+            if (const size_t point = text.find('.'); point != std::string::npos) text[point] = decimal;
+            appendCsvField(out, text, false, style.separator);
+            return;
+        }
+        appendCsvField(out, text, storedText(column, text, decimal) != text, style.separator);
     });
     out += kCsvLineEnd;
 }

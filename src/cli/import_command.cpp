@@ -89,6 +89,7 @@ public:
         readKindName(root, c);
         readDrivKvs(root, c);
         order_ = columnOrder(field(root, "columns"), *c.layout);
+        if (!c.layout->numeric()) textColumns_ = &describe(*kindOfFile(*c.layout, "")).columns;
         expectType(field(root, "rows"), Type::Array, "rows");
         return c;
     }
@@ -101,15 +102,13 @@ public:
                                     std::to_string(row.items.size()));
         NumberRow numbers;
         texts_.resize(fields.size());
-        const std::vector<GridColumn>* textColumns =
-            c.layout->numeric() ? nullptr : &describe(*kindOfFile(*c.layout, "")).columns;
         for (size_t i = 0; i < order_.size(); ++i) {
             const FieldSpec& f = fields[order_[i]];
             const Place where(r, i, f.name);
             if (c.layout->numeric())
                 number(row.items[i], f, numbers, where);
             else
-                texts_[order_[i]] = cellText(row.items[i], (*textColumns)[order_[i]], f, where);
+                cellText(texts_[order_[i]], row.items[i], (*textColumns_)[order_[i]], f, where);
         }
         if (c.layout->numeric()) {
             c.numberRows.push_back(numbers);
@@ -144,7 +143,7 @@ private:
     }
 
     // A text for a short string: Windows-1252 must be able to hold every character.
-    std::string text(const JsonValue& v, const Place& where) const {
+    const std::string& text(const JsonValue& v, const Place& where) const {
         expectType(v, Type::String, where);
         if (auto ch = firstCharacterNotInAnsi(v.text))
             refuse(placeOf(v) + ": " + where.words() + ": tecknet " + characterLabel(*ch) +
@@ -152,13 +151,13 @@ private:
         return v.text;
     }
 
-    // A text kind's cell: a column of numbers also takes a number, as the text it is written with.
-    std::string cellText(const JsonValue& v, const GridColumn& column, const FieldSpec& field,
-                         const Place& where) const {
-        std::string stored = column.holdsNumbers && v.type == Type::Number ? v.text : text(v, where);
+    // A text kind's cell into `stored`: a column of numbers also takes a number, as the text
+    // it is written with.
+    void cellText(std::string& stored, const JsonValue& v, const GridColumn& column, const FieldSpec& field,
+                  const Place& where) const {
+        stored = column.holdsNumbers && v.type == Type::Number ? v.text : text(v, where);
         if (numberLongerThanField(column, field, stored))
             fail(v, where, numberLongerThanFieldReason(field, stored));
-        return stored;
     }
 
     // The words export writes for a Single that has no decimal form: the design programs
@@ -271,6 +270,7 @@ private:
     std::string inputName_;
     std::string_view document_;
     std::vector<size_t> order_; // for each column of the input, its field in the layout
+    const std::vector<GridColumn>* textColumns_ = nullptr;
     std::vector<std::string> texts_; // the row being read, in the order of the record's fields
     RowBuilder rowBuilder_;
 };
@@ -282,8 +282,8 @@ private:
 Catalogue catalogueFromJson(const std::string& inputName, std::string_view document, const RecordLayout& outputLayout) {
     CatalogueReader reader(inputName, document);
     Catalogue c;
-    const JsonItemSink skipRows{"rows", [](JsonValue&&, size_t) {}};
-    const JsonItemSink readRows{"rows", [&](JsonValue&& row, size_t r) { reader.readRow(row, r, c); }};
+    const JsonItemSink skipRows{"rows", nullptr};
+    const JsonItemSink readRows{"rows", [&](const JsonValue& row, size_t r) { reader.readRow(row, r, c); }};
     try {
         c = reader.readHead(parseJson(document, &skipRows), outputLayout);
         parseJson(document, &readRows);

@@ -26,7 +26,8 @@ public:
     JsonValue document() {
         if (t_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
         skipSpace();
-        JsonValue v = value(0);
+        JsonValue v;
+        value(v, 0);
         skipSpace();
         if (pos_ != t_.size()) fail("oväntat tecken efter JSON-värdet");
         return v;
@@ -47,19 +48,24 @@ private:
         ++pos_;
     }
 
-    // `streamed`: the items of an array here go to the sink.
-    JsonValue value(int depth, bool streamed = false) {
+    // Reads the next value into `v`, whose storage is used again: the rows handed to a sink one
+    // after another, all of one shape, then need no new memory. `streamed`: the items of an
+    // array here go to the sink.
+    void value(JsonValue& v, int depth, bool streamed = false) {
         if (depth > kMaxDepth) fail("för djupt nästlade värden");
         if (++held_ > kMaxHeldValues)
             fail("för många värden (högst " + std::to_string(kMaxHeldValues) + " utanför raderna och i varje rad)");
-        JsonValue v;
         v.offset = pos_;
+        v.boolean = false;
+        v.text.clear();
+        v.members.clear();
+        if (peek() != '[') v.items.clear();
         switch (peek()) {
         case '{': object(v, depth); break;
         case '[': array(v, depth, streamed); break;
         case '"':
             v.type = JsonValue::Type::String;
-            v.text = string();
+            string(v.text);
             break;
         case 't': literal(v, "true", JsonValue::Type::Boolean, true); break;
         case 'f': literal(v, "false", JsonValue::Type::Boolean, false); break;
@@ -71,7 +77,6 @@ private:
             }
             fail(atEnd() ? "JSON-texten tar slut för tidigt" : "ett JSON-värde förväntades");
         }
-        return v;
     }
 
     void literal(JsonValue& v, std::string_view word, JsonValue::Type type, bool b) {
@@ -94,7 +99,8 @@ private:
             skipSpace();
             if (peek() != '"') fail("ett fältnamn inom citattecken förväntades");
             const size_t nameAt = pos_;
-            std::string name = string();
+            std::string name;
+            string(name);
             if (!names.insert(name).second) {
                 pos_ = nameAt;
                 fail("fältet \"" + name + "\" finns två gånger");
@@ -103,7 +109,9 @@ private:
             expect(':', "':' förväntades efter fältnamnet");
             skipSpace();
             const bool streamed = depth == 0 && sink_ && name == sink_->member;
-            v.members.push_back({std::move(name), value(depth + 1, streamed)});
+            JsonMember& member = v.members.emplace_back();
+            member.name = std::move(name);
+            value(member.value, depth + 1, streamed);
             skipSpace();
             if (peek() == ',') {
                 ++pos_;
@@ -118,19 +126,23 @@ private:
         v.type = JsonValue::Type::Array;
         ++pos_;
         skipSpace();
+        size_t count = 0;
         if (peek() == ']') {
             ++pos_;
+            v.items.clear();
             return;
         }
-        size_t count = 0;
         while (true) {
             skipSpace();
             if (streamed) {
                 const size_t heldBefore = held_;
-                sink_->take(value(depth + 1), count++);
+                value(item_, depth + 1);
+                if (sink_->take) sink_->take(item_, count);
+                ++count;
                 held_ = heldBefore;
             } else {
-                v.items.push_back(value(depth + 1));
+                if (count == v.items.size()) v.items.emplace_back();
+                value(v.items[count++], depth + 1);
             }
             skipSpace();
             if (peek() == ',') {
@@ -138,6 +150,7 @@ private:
                 continue;
             }
             expect(']', "',' eller ']' förväntades");
+            v.items.resize(streamed ? 0 : count);
             return;
         }
     }
@@ -164,7 +177,7 @@ private:
             digits();
         }
         v.type = JsonValue::Type::Number;
-        v.text = std::string(t_.substr(start, pos_ - start));
+        v.text.assign(t_.substr(start, pos_ - start));
     }
 
     unsigned hexQuad() {
@@ -236,15 +249,16 @@ private:
         pos_ += extra + 1;
     }
 
-    std::string string() {
+    // A string's content into `out`.
+    void string(std::string& out) {
         ++pos_;
-        std::string out;
+        out.clear();
         while (true) {
             if (atEnd()) fail("strängen avslutas inte med '\"'");
             const auto c = static_cast<unsigned char>(peek());
             if (c == '"') {
                 ++pos_;
-                return out;
+                return;
             }
             if (c < 0x20) fail("styrtecken i sträng (skriv det som escape-sekvens)");
             if (c == '\\')
@@ -258,6 +272,7 @@ private:
 
     std::string_view t_;
     const JsonItemSink* sink_;
+    JsonValue item_; // the item being handed to the sink
     size_t pos_ = 0;
     size_t held_ = 0;
 };

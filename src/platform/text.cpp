@@ -1,5 +1,6 @@
 #include "platform/text.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -136,6 +137,9 @@ std::string toAnsi(const std::string& utf8) {
 }
 
 std::optional<std::string> firstCharacterNotInAnsi(const std::string& utf8) {
+    // Windows-1252 holds all of ASCII, the most common text by far.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::nullopt;
     for (char32_t cp : decodeUtf8(utf8)) {
         if (!ansiByte(cp)) {
             std::string ch;
