@@ -117,6 +117,8 @@ done <<'CASES'
 {"kind": "pipe", "version": 2, "info": ["", ""], "columns": ["Dim", "InvDiam", "MaxR", "Ytrahet", "KsiBojar"], "rows": [[1.5, 0.016, 100, 5e-05, 0]]}|bad4.rrm|rows[0][0] (Dim): heltal mellan -32768 och 32767 förväntades, inte 1.5
 {"kind": "pipe", "version": 2, "info": ["", ""], "columns": ["Dim", "InvDiam", "MaxR", "Ytrahet", "Ksi"], "rows": []}|bad5.rrm|columns[4]: okänd kolumn "Ksi"
 {"kind": "pipe", "version": 2, "info": ["", ""], "columns": ["Dim", "InvDiam", "MaxR", "Ytrahet", "KsiBojar"], "rows": [[15, 0.016, 100, 5e-05]]}|bad6.rrm|rows[0]: 5 värden förväntades, inte 4
+{"kind": "pipe", "version": 2, "info": ["", ""], "columns": ["Dim", "InvDiam", "MaxR", "Ytrahet", "KsiBojar"], "rows": [[15, 0.016, 100, 5e-05, 0], [15, 0.016]]}|bad6b.rrm|rows[1]: 5 värden förväntades, inte 2
+{"kind": "pipe", "version": 2, "info": ["", ""], "columns": ["Dim", "InvDiam", "MaxR", "Ytrahet", "KsiBojar"], "rows": [[15, 0.016, 100, 5e-05, 0], [15, [0.016], 100, 5e-05, 0]]}|bad6c.rrm|rows[1][1] (InvDiam): tal förväntades, inte lista
 {"kind": "pipe", "version": 2, "version": 2}|bad7.rrm|fältet "version" finns två gånger
 {"kind": "valve", "kindName": "Kran", "version": 2, "info": ["", ""], "drivKvs": 0, "columns": [], "rows": []}|bad8.rvm|kindName: "Kran" är ingen ventiltyp
 {"kind": "valve", "kindName": "Styr", "version": 2, "info": ["", ""], "drivKvs": 0, "columns": [], "rows": []}|bad9.rrm|Utfilen har filändelsen .rrm men kind är "valve" (.rvm).
