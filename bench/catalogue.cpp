@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -32,22 +31,23 @@ private:
     int n_;
 };
 
-struct Utf8Of {
-    std::array<std::array<char, 4>, 256> bytes{};
-    std::array<unsigned char, 256> length{};
-    Utf8Of() {
-        for (int b = 0; b < 256; ++b) {
-            const std::string utf8 = fromAnsi(std::string(1, static_cast<char>(b)));
-            length[b] = static_cast<unsigned char>(utf8.size());
-            std::copy(utf8.begin(), utf8.end(), bytes[b].begin());
-        }
-    }
-};
-
 } // namespace
 
-std::string catalogueBytes(int records) {
-    return encodeTextFile(radiatorLayout(), Radiators(records), "Radiatorer från Åkerö", "55/45/20", "radiator");
+Utf8Of::Utf8Of() {
+    for (int b = 0; b < 256; ++b) {
+        const std::string utf8 = fromAnsi(std::string(1, static_cast<char>(b)));
+        length[b] = static_cast<unsigned char>(utf8.size());
+        std::copy(utf8.begin(), utf8.end(), bytes[b].begin());
+    }
+}
+
+const Utf8Of& utf8Of() {
+    static const Utf8Of table;
+    return table;
+}
+
+std::string catalogueBytes(int records, const std::string& info1, const std::string& info2) {
+    return encodeTextFile(radiatorLayout(), Radiators(records), info1, info2, "radiator");
 }
 
 std::string catalogueDirectory(int records) {
@@ -62,8 +62,34 @@ std::string catalogueDirectory(int records) {
     return made[records] = dir;
 }
 
+size_t readFully(int fd, void* buffer, size_t size) {
+    size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, static_cast<char*>(buffer) + got, size - got);
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    return got;
+}
+
+void writeFully(int fd, const char* bytes, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+}
+
+void writeAndSync(const std::string& path, const std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    writeFully(fd, bytes.data(), bytes.size());
+    ::fsync(fd);
+    ::close(fd);
+}
+
 DecodedCells readAndDecode(const std::string& path) {
-    static const Utf8Of table;
+    const Utf8Of& table = utf8Of();
     const RecordLayout& layout = radiatorLayout();
     const size_t recordSize = static_cast<size_t>(layout.recordSize);
     DecodedCells cells;
@@ -72,12 +98,7 @@ DecodedCells readAndDecode(const std::string& path) {
     std::vector<unsigned char> block(recordSize * DecodedCells::kRecordsPerBlock);
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     for (;;) {
-        size_t got = 0;
-        while (got < block.size()) {
-            const ssize_t n = ::read(fd, block.data() + got, block.size() - got);
-            if (n <= 0) break;
-            got += static_cast<size_t>(n);
-        }
+        const size_t got = readFully(fd, block.data(), block.size());
         const size_t records = got / recordSize;
         DecodedCells::Block& decoded = cells.blocks.emplace_back();
         decoded.ends.reserve(records * layout.columns.size());

@@ -1,6 +1,7 @@
 #pragma once
 // A radiator catalogue of N records in a program directory of its own, and the bound's side of
 // opening it: the tightest read and decode of the same bytes.
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,7 +10,18 @@ namespace belmora::bench {
 
 // The directory (ending with '/') holding "Stor.trm" with `records` radiators; made once.
 std::string catalogueDirectory(int records);
-std::string catalogueBytes(int records);
+// The bytes of "Stor.trm"; with other information lines, the bytes an import of its rows writes.
+std::string catalogueBytes(int records, const std::string& info1 = "Radiatorer från Åkerö",
+                           const std::string& info2 = "55/45/20");
+
+// Each byte of Windows-1252 as UTF-8: its length and its bytes (padded, so that eight bytes
+// can always be copied).
+struct Utf8Of {
+    std::array<std::array<char, 8>, 256> bytes{};
+    std::array<unsigned char, 256> length{};
+    Utf8Of();
+};
+const Utf8Of& utf8Of();
 
 // Every field of every record as UTF-8, a block of records at a time: each block's texts in one
 // buffer, each cell's end in `ends`.
@@ -30,6 +42,12 @@ struct DecodedCells {
         return std::string_view(b.text).substr(begin, b.ends[i] - begin);
     }
 };
+
+// read(2) until `size` bytes are in or the file ends; the bytes read.
+size_t readFully(int fd, void* buffer, size_t size);
+// write(2) of all the bytes, to a file descriptor or into a file made anew, then fsync(2).
+void writeFully(int fd, const char* bytes, size_t size);
+void writeAndSync(const std::string& path, const std::string& bytes);
 
 // read(2) of the file, a megabyte at a time into one buffer, and every short string of each
 // block from Windows-1252 to UTF-8 by one table.

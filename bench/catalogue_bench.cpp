@@ -12,10 +12,6 @@
 #include <QHeaderView>
 #include <QTableView>
 
-#include <fcntl.h>
-#include <malloc.h>
-#include <unistd.h>
-
 #include <memory>
 
 #include "catalogue.h"
@@ -31,15 +27,6 @@ using namespace belmora;
 using namespace belmora::bench;
 
 namespace {
-
-// Memory freed stays with the process, for the bound and the program alike: otherwise each
-// iteration at a million records spends most of its time faulting fresh pages in (on this
-// kind of virtual machine), by an amount that depends on what the other side freed before.
-const bool keepFreedMemory = [] {
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    mallopt(M_TRIM_THRESHOLD, -1);
-    return true;
-}();
 
 int rowsShown(const TMaterialdata& w) {
     return w.StringGrid1.rowCount() - w.StringGrid1.fixedRows();
@@ -133,18 +120,6 @@ void PickAndPaint(benchmark::State& state) {
         pairs.add(state, shown, bound);
     }
     pairs.report(state);
-}
-
-void writeAndSync(const std::string& path, const std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    ::fsync(fd);
-    ::close(fd);
 }
 
 void Save(benchmark::State& state) {

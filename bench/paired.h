@@ -3,6 +3,7 @@
 // times here and reports their medians and the median of their ratios (window_ms or the
 // program's own name, bound_ms, ratio): on a shared machine only the ratio means much.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +13,15 @@
 namespace belmora::bench {
 
 using Clock = std::chrono::steady_clock;
+
+// Memory freed stays with the process, for the bound and the program alike: otherwise each
+// iteration at a million records spends most of its time faulting fresh pages in (on this
+// kind of virtual machine), by an amount that depends on what the other side freed before.
+inline const bool keepFreedMemory = [] {
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, -1);
+    return true;
+}();
 
 inline double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
