@@ -195,20 +195,26 @@ void jsonHead(Output& out, const unsigned char* first) {
     out.put("],\n  \"rows\": [");
 }
 
+// Each short string of the record through `put(cell, bytes, length)`, `separator` between.
+template <typename Put>
+void putCells(Output& out, const unsigned char* record, std::string_view separator, Put&& put) {
+    bool first = true;
+    for (const Cell& c : radiator().cells) {
+        if (!first) out.put(separator);
+        first = false;
+        put(c, record + c.offset + 1, lengthOf(record, c.offset, c.capacity));
+    }
+}
+
 void jsonRow(Output& out, const unsigned char* record, bool first) {
     const Tables& t = tables();
     out.put(first ? "\n    [" : ",\n    [");
-    bool firstCell = true;
-    for (const Cell& c : radiator().cells) {
-        if (!firstCell) out.put(", ");
-        firstCell = false;
-        const unsigned char* s = record + c.offset + 1;
-        const int n = lengthOf(record, c.offset, c.capacity);
+    putCells(out, record, ", ", [&](const Cell& c, const unsigned char* s, int n) {
         if (c.number && canonicalNumber(s, n))
             out.put(s, n);
         else
             out.putString(t.json, s, n);
-    }
+    });
     out.put(']');
 }
 
@@ -223,19 +229,14 @@ void csvHead(Output& out) {
 
 void csvRow(Output& out, const unsigned char* record) {
     const Tables& t = tables();
-    bool firstCell = true;
-    for (const Cell& c : radiator().cells) {
-        if (!firstCell) out.put(',');
-        firstCell = false;
-        const unsigned char* s = record + c.offset + 1;
-        const int n = lengthOf(record, c.offset, c.capacity);
+    putCells(out, record, ",", [&](const Cell& c, const unsigned char* s, int n) {
         bool quoted = c.number && groupedNumber(s, n);
         for (int i = 0; i < n; ++i) quoted |= t.quotes[s[i]];
         if (quoted)
             out.putString(t.quoted, s, n);
         else
             out.put(utf8Of(), s, n);
-    }
+    });
     out.put("\r\n");
 }
 
