@@ -35,15 +35,15 @@ T take(const uint8_t*& data, size_t& size) {
 
 // Export's whole text.
 inline std::string exportedJson(const cli::Catalogue& c) {
-    std::string text;
+    cli::TextOut text;
     cli::writeCatalogueJson(c, text);
-    return text;
+    return std::string(text.text());
 }
 
 inline std::string exportedCsv(const cli::Catalogue& c, const cli::CsvStyle& style) {
-    std::string text;
+    cli::TextOut text;
     cli::writeCatalogueCsv(c, style, text);
-    return text;
+    return std::string(text.text());
 }
 
 inline bool sameBits(float a, float b) {

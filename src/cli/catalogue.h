@@ -1,12 +1,12 @@
 #pragma once
 // A material file as belmora-cli holds it: the content of the editor's reader of its kind,
 // and the way back to disk through the editor's check, sort and writer.
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/csv.h"
+#include "cli/text_out.h"
 #include "materials/files.h"
 #include "materials/kinds.h"
 #include "materials/numbers.h"
@@ -45,19 +45,14 @@ Catalogue catalogueFromBytes(const RecordLayout& layout, std::string_view bytes,
 void writeCatalogueRecords(const Catalogue& catalogue, ByteSink& out);
 std::string catalogueBytes(const Catalogue& catalogue);
 
-// Export writes its text into `out`, a row at a time; after each row `spill` may take what
-// `out` holds, so that the whole text need never be in memory.
-using Spill = std::function<void(std::string& out)>;
-
 // The JSON form of export, and the catalogue that import reads from it for a file of
 // `outputLayout` (`inputName` names the document in messages). Failures as import reports them.
-void writeCatalogueJson(const Catalogue& catalogue, std::string& out, const Spill& spill = nullptr);
+void writeCatalogueJson(const Catalogue& catalogue, TextOut& out);
 Catalogue catalogueFromJson(const std::string& inputName, std::string_view document, const RecordLayout& outputLayout);
 
 // The CSV form of export: the column names, then a row per record. A usage Failure for a
 // separator that can stand in a number of a text kind.
-void writeCatalogueCsv(const Catalogue& catalogue, const CsvStyle& style, std::string& out,
-                       const Spill& spill = nullptr);
+void writeCatalogueCsv(const Catalogue& catalogue, const CsvStyle& style, TextOut& out);
 // Reads the rows of a CSV document into `catalogue`, whose layout says the kind and which
 // keeps its information lines, kind name and drive pressure. A number of a text kind that has
 // the value of the same cell in `replaced` (the rows of the file being replaced) keeps that

@@ -31,38 +31,47 @@ void requireSeparatorOutsideNumbers(const RecordLayout& layout, const CsvStyle& 
                "; välj en annan med --sep, till exempel ';'.");
 }
 
-void appendNumberRow(std::string& out, const RecordLayout& layout, const NumberRow& row, const CsvStyle& style) {
-    for (size_t i = 0; i < layout.columns.size(); ++i) {
-        if (i) out += style.separator;
-        appendCsvField(out, fieldText(layout.columns[i], row, style.decimalSeparator()), false, style.separator);
-    }
-    out += kCsvLineEnd;
+// One field after the separator before it (none before the first).
+void appendField(TextOut& out, std::string_view text, bool quoted, char separator, bool first) {
+    char* p = out.room(2 * text.size() + 3);
+    if (!first) *p++ = separator;
+    out.advance(putCsvField(p, text, quoted, separator));
+}
+
+void appendNumberRow(TextOut& out, const RecordLayout& layout, const NumberRow& row, const CsvStyle& style) {
+    for (size_t i = 0; i < layout.columns.size(); ++i)
+        appendField(out, fieldText(layout.columns[i], row, style.decimalSeparator()), false, style.separator, i == 0);
+    out.append(kCsvLineEnd);
 }
 
 // A text that would come back as another text unquoted (a stored "1,30" where a decimal comma
 // is read as a number's) is quoted: a quoted cell is taken as it stands. Only a column of
 // numbers changes a text on its way out or in.
-void appendTextRow(std::string& out, const std::vector<GridColumn>& columns, const PackedRow& row,
+void appendTextRow(TextOut& out, const std::vector<GridColumn>& columns, const PackedRow& row,
                    const CsvStyle& style) {
     const char decimal = style.decimalSeparator();
     size_t col = 0;
     row.forEachCell(static_cast<int>(columns.size()), [&](std::string_view stored) {
-        if (col) out += style.separator;
+        const bool first = col == 0;
         const GridColumn& column = columns[col++];
         if (!column.holdsNumbers) {
-            appendCsvField(out, stored, false, style.separator);
+            appendField(out, stored, false, style.separator, first);
             return;
         }
-        std::string text(stored);
         if (isCanonicalNumber(stored)) {
             // The common case, done here: it goes out with the decimal separator and comes back.
-            if (const size_t point = text.find('.'); point != std::string::npos) text[point] = decimal;
-            appendCsvField(out, text, false, style.separator);
+            char* p = out.room(stored.size() + 1);
+            if (!first) *p++ = style.separator;
+            char* number = p;
+            p = std::copy(stored.begin(), stored.end(), p);
+            std::replace(number, p, '.', decimal);
+            out.advance(p);
             return;
         }
-        appendCsvField(out, text, storedText(column, text, decimal) != text, style.separator);
+        const std::string text(stored);
+        appendField(out, text, storedText(column, text, decimal) != text, style.separator, first);
     });
-    out += kCsvLineEnd;
+    out.append(kCsvLineEnd);
 }
 
 // The number a stored text holds, written with a point or a comma.
@@ -179,19 +188,17 @@ private:
 
 } // namespace
 
-void writeCatalogueCsv(const Catalogue& c, const CsvStyle& style, std::string& out, const Spill& spill) {
+void writeCatalogueCsv(const Catalogue& c, const CsvStyle& style, TextOut& out) {
     requireSeparatorOutsideNumbers(*c.layout, style);
-    for (size_t i = 0; i < c.layout->columns.size(); ++i) {
-        if (i) out += style.separator;
-        appendCsvField(out, c.layout->columns[i].name, false, style.separator);
-    }
-    out += kCsvLineEnd;
+    for (size_t i = 0; i < c.layout->columns.size(); ++i)
+        appendField(out, c.layout->columns[i].name, false, style.separator, i == 0);
+    out.append(kCsvLineEnd);
     for (const NumberRow& row : c.numberRows) appendNumberRow(out, *c.layout, row, style);
     if (c.textRows.empty()) return;
     const std::vector<GridColumn>& columns = textColumnsOf(*c.layout);
     for (const PackedRow& row : c.textRows) {
         appendTextRow(out, columns, row, style);
-        if (spill) spill(out);
+        out.rowDone();
     }
 }
 

@@ -19,19 +19,17 @@ CsvStyle csvStyleOf(const Arguments& a) {
     return style;
 }
 
-void appendCsvField(std::string& out, std::string_view text, bool quoted, char separator) {
+char* putCsvField(char* p, std::string_view text, bool quoted, char separator) {
     const bool needed = std::any_of(text.begin(), text.end(),
                                     [separator](char c) { return c == separator || c == '"' || c == '\r' || c == '\n'; });
-    if (!needed && !quoted) {
-        out += text;
-        return;
-    }
-    out += '"';
+    if (!needed && !quoted) return std::copy(text.begin(), text.end(), p);
+    *p++ = '"';
     for (char ch : text) {
-        if (ch == '"') out += '"';
-        out += ch;
+        if (ch == '"') *p++ = '"';
+        *p++ = ch;
     }
-    out += '"';
+    *p++ = '"';
+    return p;
 }
 
 CsvReader::CsvReader(std::string inputName, std::string_view document, char separator)

@@ -26,9 +26,10 @@ struct CsvField {
     bool quoted = false; // in quotes in the input
 };
 
-// One field of a record: in quotes (quotes inside doubled) when it holds the separator, a quote
-// or a line break, or when `quoted` asks for them.
-void appendCsvField(std::string& out, std::string_view text, bool quoted, char separator);
+// One field of a record written at `p`, which has room for twice the text and two more:
+// in quotes (quotes inside doubled) when it holds the separator, a quote or a line break, or
+// when `quoted` asks for them. Returns the end.
+char* putCsvField(char* p, std::string_view text, bool quoted, char separator);
 inline constexpr std::string_view kCsvLineEnd = "\r\n";
 
 // Reads the records of a document one at a time. Complaints name the input and the line

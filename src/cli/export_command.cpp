@@ -1,4 +1,5 @@
 // export: a material file as JSON or CSV, exactly as it is stored.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -13,92 +14,77 @@ namespace belmora::cli {
 
 namespace {
 
-// Export's text leaves in blocks of about this size: a catalogue's text is never whole in memory.
-constexpr size_t kOutputBlock = 1 << 20;
-
-void writeToStandardOutput(std::string& text) {
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) standardOutputFailed(errno);
-    text.clear();
-}
-
-void appendJsonList(std::string& out, const std::vector<std::string>& texts) {
-    out += '[';
-    for (size_t i = 0; i < texts.size(); ++i) {
-        if (i) out += ", ";
-        appendJsonString(out, texts[i]);
-    }
-    out += ']';
+void appendJsonList(TextOut& out, const std::vector<std::string>& texts) {
+    std::string list = "[";
+    for (size_t i = 0; i < texts.size(); ++i) list += (i ? ", " : "") + jsonString(texts[i]);
+    out.append(list + "]");
 }
 
 // A number as a JSON number; the three words for what has no decimal form as strings.
-void appendJsonNumber(std::string& out, const std::string& text) {
-    if (text == "NaN" || text == "Infinity" || text == "-Infinity")
-        appendJsonString(out, text);
-    else
-        out += text;
+std::string jsonNumber(const std::string& text) {
+    return text == "NaN" || text == "Infinity" || text == "-Infinity" ? jsonString(text) : text;
 }
 
-void appendNumberRow(std::string& out, const RecordLayout& layout, const NumberRow& row) {
-    out += '[';
-    for (size_t i = 0; i < layout.columns.size(); ++i) {
-        if (i) out += ", ";
-        appendJsonNumber(out, fieldText(layout.columns[i], row, '.'));
-    }
-    out += ']';
+void appendNumberRow(TextOut& out, const RecordLayout& layout, const NumberRow& row) {
+    std::string items;
+    for (const FieldSpec& field : layout.columns)
+        items += (items.empty() ? "" : ", ") + jsonNumber(fieldText(field, row, '.'));
+    out.append("[" + items + "]");
 }
 
 // A text of a column of numbers is a JSON number when it is one as it stands.
-void appendTextRow(std::string& out, const std::vector<GridColumn>& columns, const PackedRow& row) {
-    out += '[';
+void appendTextRow(TextOut& out, const std::vector<GridColumn>& columns, const PackedRow& row) {
+    char* p = out.room(1);
+    *p++ = '[';
     size_t col = 0;
     row.forEachCell(static_cast<int>(columns.size()), [&](std::string_view text) {
-        if (col) out += ", ";
+        out.advance(p);
+        p = out.room(6 * text.size() + 5);
+        if (col) *p++ = ',', *p++ = ' ';
         if (columns[col++].holdsNumbers && isCanonicalNumber(text))
-            out += text;
+            p = std::copy(text.begin(), text.end(), p);
         else
-            appendJsonString(out, text);
+            p = putJsonString(p, text);
     });
-    out += ']';
+    *p++ = ']';
+    out.advance(p);
 }
 
-void appendHead(std::string& out, const Catalogue& c) {
-    out += "{\n  \"kind\": " + jsonString(c.layout->familyName) + ",\n";
-    if (c.layout->kindNameOffset) out += "  \"kindName\": " + jsonString(c.kindName) + ",\n";
-    out += "  \"version\": " + std::to_string(c.header.version) + ",\n  \"info\": ";
+void appendHead(TextOut& out, const Catalogue& c) {
+    std::string head = "{\n  \"kind\": " + jsonString(c.layout->familyName) + ",\n";
+    if (c.layout->kindNameOffset) head += "  \"kindName\": " + jsonString(c.kindName) + ",\n";
+    head += "  \"version\": " + std::to_string(c.header.version) + ",\n  \"info\": ";
+    out.append(head);
     appendJsonList(out, {c.header.info1, c.header.info2});
-    out += ",\n";
-    if (c.layout->drivKvsOffset) {
-        out += "  \"drivKvs\": ";
-        appendJsonNumber(out, singleText(c.drivKvs));
-        out += ",\n";
-    }
+    out.append(",\n");
+    if (c.layout->drivKvsOffset) out.append("  \"drivKvs\": " + jsonNumber(singleText(c.drivKvs)) + ",\n");
     std::vector<std::string> names;
     for (const FieldSpec& field : c.layout->columns) names.emplace_back(field.name);
-    out += "  \"columns\": ";
+    out.append("  \"columns\": ");
     appendJsonList(out, names);
-    out += ",\n  \"rows\": [";
+    out.append(",\n  \"rows\": [");
 }
 
 } // namespace
 
-void writeCatalogueJson(const Catalogue& c, std::string& out, const Spill& spill) {
+void writeCatalogueJson(const Catalogue& c, TextOut& out) {
     appendHead(out, c);
-    const char* rowStart = "\n    ";
+    std::string_view rowStart = "\n    ";
     for (const NumberRow& row : c.numberRows) {
-        out += rowStart;
+        out.append(rowStart);
         appendNumberRow(out, *c.layout, row);
         rowStart = ",\n    ";
     }
     if (!c.textRows.empty()) {
         const std::vector<GridColumn>& columns = describe(*kindOfFile(*c.layout, "")).columns;
         for (const PackedRow& row : c.textRows) {
-            out += rowStart;
+            out.append(rowStart);
             appendTextRow(out, columns, row);
             rowStart = ",\n    ";
-            if (spill) spill(out);
+            out.rowDone();
         }
     }
-    out += c.rowCount() ? "\n  ]\n}\n" : "]\n}\n";
+    out.append(c.rowCount() ? "\n  ]\n}\n" : "]\n}\n");
 }
 
 int exportCommand(const Args& args) {
@@ -111,15 +97,14 @@ int exportCommand(const Args& args) {
         usageError("--sep och --decimal-comma gäller bara --format csv.");
     const CsvStyle style = csvStyleOf(a);
     const Catalogue catalogue = readCatalogue(path);
-    std::string text;
-    const Spill spill = [](std::string& out) {
-        if (out.size() >= kOutputBlock) writeToStandardOutput(out);
-    };
+    TextOut out([](std::string_view text) {
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) standardOutputFailed(errno);
+    });
     if (format == "json")
-        writeCatalogueJson(catalogue, text, spill);
+        writeCatalogueJson(catalogue, out);
     else
-        writeCatalogueCsv(catalogue, style, text, spill);
-    writeToStandardOutput(text);
+        writeCatalogueCsv(catalogue, style, out);
+    out.flush();
     return 0;
 }
 

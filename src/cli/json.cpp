@@ -307,36 +307,39 @@ JsonValue parseJson(std::string_view document, const JsonItemSink* sink) {
 }
 
 std::string jsonString(std::string_view utf8) {
-    std::string out;
-    appendJsonString(out, utf8);
+    std::string out(6 * utf8.size() + 2, '\0');
+    out.resize(static_cast<size_t>(putJsonString(out.data(), utf8) - out.data()));
     return out;
 }
 
-void appendJsonString(std::string& out, std::string_view utf8) {
+char* putJsonString(char* p, std::string_view utf8) {
     static const char* const hex = "0123456789abcdef";
-    out += '"';
-    size_t plainFrom = 0; // characters that stand as they are go over in runs
-    for (size_t i = 0; i < utf8.size(); ++i) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
-        out.append(utf8.substr(plainFrom, i - plainFrom));
-        plainFrom = i + 1;
+    *p++ = '"';
+    for (char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c != '"' && c != '\\') {
+            *p++ = ch;
+            continue;
+        }
+        *p++ = '\\';
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"': *p++ = '"'; break;
+        case '\\': *p++ = '\\'; break;
+        case '\b': *p++ = 'b'; break;
+        case '\f': *p++ = 'f'; break;
+        case '\n': *p++ = 'n'; break;
+        case '\r': *p++ = 'r'; break;
+        case '\t': *p++ = 't'; break;
         default:
-            out += "\\u00";
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
+            *p++ = 'u';
+            *p++ = '0';
+            *p++ = '0';
+            *p++ = hex[c >> 4];
+            *p++ = hex[c & 0xF];
         }
     }
-    out.append(utf8.substr(plainFrom));
-    out += '"';
+    *p++ = '"';
+    return p;
 }
 
 } // namespace belmora::cli

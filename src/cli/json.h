@@ -54,6 +54,8 @@ JsonValue parseJson(std::string_view document, const JsonItemSink* sink = nullpt
 
 // A JSON string literal, quotes included.
 std::string jsonString(std::string_view utf8);
-void appendJsonString(std::string& out, std::string_view utf8);
+// The same written at `p`, which has room for six bytes per byte of the text and two more;
+// returns the end.
+char* putJsonString(char* p, std::string_view utf8);
 
 } // namespace belmora::cli

@@ -265,12 +265,10 @@ std::string readWholeFile(const std::string& path) {
     return bytes;
 }
 
-uint64_t readFileInBlocks(const std::string& path, size_t blockSize,
-                          const std::function<void(std::string_view)>& block) {
+void readFileInBlocks(const std::string& path, size_t blockSize, const std::function<void(std::string_view)>& block) {
     struct stat st {};
     Fd fd = openForReading(path, st);
     std::string buffer(blockSize, '\0');
-    ContentHash hash;
     size_t total = 0;
     for (;;) {
         const size_t got = readUpTo(fd.get(), buffer.data(), blockSize, path);
@@ -278,10 +276,8 @@ uint64_t readFileInBlocks(const std::string& path, size_t blockSize,
         // A file that grows while it is read is followed, up to the limit.
         if (total > static_cast<size_t>(kMaxReadableFileSize))
             refuseToRead(path, "Filen är större än 1 GiB och läses inte.");
-        const std::string_view bytes(buffer.data(), got);
-        hash.add(bytes);
-        if (got > 0) block(bytes);
-        if (got < blockSize) return hash.value();
+        if (got > 0) block(std::string_view(buffer.data(), got));
+        if (got < blockSize) return;
     }
 }
 
@@ -492,7 +488,9 @@ FileStamp stampOf(const std::string& path, uint64_t hash) {
 bool changedSince(const std::string& path, const FileStamp& stamp) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) return false;
-    return stampOf(path, readFileInBlocks(path, 1 << 20, [](std::string_view) {})) != stamp;
+    ContentHash hash;
+    readFileInBlocks(path, 1 << 20, [&hash](std::string_view bytes) { hash.add(bytes); });
+    return stampOf(path, hash.value()) != stamp;
 }
 
 std::string baseNameOf(const std::string& path) {

@@ -72,9 +72,8 @@ private:
 uint64_t contentHash(std::string_view bytes);
 
 // Reads the file in blocks of `blockSize` bytes (the last one shorter) and hands each over;
-// the same refusals as readWholeFile. Returns the content hash of all of it. Throws IoError.
-uint64_t readFileInBlocks(const std::string& path, size_t blockSize,
-                          const std::function<void(std::string_view)>& block);
+// the same refusals as readWholeFile. Throws IoError.
+void readFileInBlocks(const std::string& path, size_t blockSize, const std::function<void(std::string_view)>& block);
 
 // The first n bytes; throws IoError when the file cannot be opened, is no regular file or is
 // shorter.

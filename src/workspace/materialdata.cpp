@@ -416,8 +416,12 @@ std::string TMaterialdata::readMaterialFile(const std::string& path) {
 void TMaterialdata::readMaterialFile(const std::string& path, size_t blockSize,
                                      const std::function<void(std::string_view)>& block) {
     refuseUnlessMaterialFile(path);
-    const uint64_t hash = readFileInBlocks(path, blockSize, block);
-    stamps_[path] = stampOf(path, hash);
+    ContentHash hash;
+    readFileInBlocks(path, blockSize, [&](std::string_view bytes) {
+        hash.add(bytes);
+        block(bytes);
+    });
+    stamps_[path] = stampOf(path, hash.value());
 }
 
 void TMaterialdata::writeMaterialFile(const std::string& path, const std::string& bytes) {
