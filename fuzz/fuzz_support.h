@@ -33,16 +33,16 @@ T take(const uint8_t*& data, size_t& size) {
     return value;
 }
 
-// Export's whole text.
-inline std::string exportedJson(const cli::Catalogue& c) {
+// Export's whole document of a file's bytes.
+inline std::string exportedJson(const RecordLayout& layout, std::string_view bytes) {
     cli::TextOut text;
-    cli::writeCatalogueJson(c, text);
+    cli::exportBytes(layout, bytes, {}, text);
     return std::string(text.text());
 }
 
-inline std::string exportedCsv(const cli::Catalogue& c, const cli::CsvStyle& style) {
+inline std::string exportedCsv(const RecordLayout& layout, std::string_view bytes, const cli::CsvStyle& style) {
     cli::TextOut text;
-    cli::writeCatalogueCsv(c, style, text);
+    cli::exportBytes(layout, bytes, {true, style}, text);
     return std::string(text.text());
 }
 

@@ -1,7 +1,7 @@
 // CSV import: any table, read for the kind and the CSV form its first two bytes choose. What
-// import accepts, export writes so that import reads it back unchanged; writing it as a file
-// and reading that back gives the same bytes. A table import refuses is refused with the
-// command's own Failure.
+// import accepts and the writer writes reads back to the same bytes, and survives export and
+// import in the same CSV form unchanged. A table import refuses is refused with the command's
+// own Failure.
 #include "cli/catalogue.h"
 #include "cli/failure.h"
 #include "fuzz_support.h"
@@ -47,12 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const cli::Failure&) {
         return 0;
     }
-    const std::string csv = fuzz::exportedCsv(imported, choice.style);
-    cli::Catalogue again = frame(*choice.layout);
-    cli::readCsvRows("fuzz.csv", csv, choice.style, again);
-    fuzz::require(fuzz::sameContent(imported, again), "import of the export gives back what was imported");
-    fuzz::require(fuzz::exportedCsv(again, choice.style) == csv, "the export of the import is the same table");
-
     std::string written;
     try {
         written = cli::catalogueBytes(imported);
@@ -62,5 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (written.empty()) return 0;
     const cli::Catalogue read = cli::catalogueFromBytes(*choice.layout, written, "fuzz");
     fuzz::require(cli::catalogueBytes(read) == written, "the written file reads back to the same bytes");
+    cli::Catalogue again = frame(*choice.layout);
+    cli::readCsvRows("fuzz.csv", fuzz::exportedCsv(*choice.layout, written, choice.style), choice.style, again);
+    fuzz::require(cli::catalogueBytes(again) == written, "the written file survives export and import");
     return 0;
 }

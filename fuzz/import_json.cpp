@@ -1,6 +1,5 @@
-// JSON import: any document, read for the file kind it names. What import accepts, export
-// writes so that import reads it back unchanged; writing it as a file and reading that back
-// gives the same export as long as nothing was cut to its field.
+// JSON import: any document, read for the file kind it names. What import accepts and the
+// writer writes reads back to the same bytes, and survives export and import unchanged.
 #include "cli/failure.h"
 #include "cli/json.h"
 #include "fuzz_support.h"
@@ -38,10 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const BelmoraError&) {
         return 0;
     }
-    const std::string json = fuzz::exportedJson(imported);
-    const cli::Catalogue again = cli::catalogueFromJson("fuzz.json", json, *layout);
-    fuzz::require(fuzz::sameContent(imported, again), "import of the export gives back what was imported");
-
     std::string written;
     try {
         written = cli::catalogueBytes(imported);
@@ -51,5 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (written.empty() || imported.numberRows.size() > kMaxStoreRows) return 0;
     const cli::Catalogue read = cli::catalogueFromBytes(*layout, written, "fuzz");
     fuzz::require(cli::catalogueBytes(read) == written, "the written file reads back to the same bytes");
+    const cli::Catalogue again = cli::catalogueFromJson("fuzz.json", fuzz::exportedJson(*layout, written), *layout);
+    fuzz::require(cli::catalogueBytes(again) == written, "the written file survives export and import");
     return 0;
 }

@@ -1,6 +1,7 @@
 // The record readers: any bytes as a file of any of the seven layouts (the first byte picks
 // the layout), read as the editor and belmora-cli read them. What is read survives export
-// and import unchanged, and writing it again and reading that back gives the same bytes.
+// and import unchanged, and writing it again and reading that back gives the same bytes, as
+// do export and import of what was written.
 #include <cmath>
 
 #include "cli/failure.h"
@@ -38,14 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!importable(read)) return 0;
 
-    const std::string json = fuzz::exportedJson(read);
+    const std::string json = fuzz::exportedJson(layout, bytes);
     const cli::Catalogue imported = cli::catalogueFromJson("fuzz.json", json, layout);
     fuzz::require(fuzz::sameContent(read, imported), "export then import gives back what was read");
-    fuzz::require(fuzz::exportedJson(imported) == json, "export of the import is the export");
 
     const std::string written = cli::catalogueBytes(read);
     if (written.empty()) return 0; // text rows whose first column is empty are not written
     const std::string rewritten = cli::catalogueBytes(cli::catalogueFromBytes(layout, written, "fuzz"));
     fuzz::require(rewritten == written, "what the writer wrote is read and written again unchanged");
+    const cli::Catalogue reimported = cli::catalogueFromJson("fuzz.json", fuzz::exportedJson(layout, written), layout);
+    fuzz::require(cli::catalogueBytes(reimported) == written, "what the writer wrote survives export and import");
     return 0;
 }

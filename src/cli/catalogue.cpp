@@ -87,6 +87,10 @@ const RecordLayout& layoutOfPath(const std::string& path) {
     return *layout;
 }
 
+void requireCurrentVersion(const RecordLayout& layout, int version) {
+    if (version != layout.version) throw Failure(ExitCode::FileError, versionMessage(layout, version));
+}
+
 KindId kindOf(const Catalogue& catalogue) {
     auto kind = kindOfFile(*catalogue.layout, catalogue.kindName);
     if (!kind)
@@ -120,8 +124,7 @@ Catalogue textCatalogue(const RecordLayout& layout, TextFileDecoder& file, const
 }
 
 void requireReadable(const Catalogue& c, const std::string& path) {
-    if (c.header.version != c.layout->version)
-        throw Failure(ExitCode::FileError, versionMessage(*c.layout, c.header.version));
+    requireCurrentVersion(*c.layout, c.header.version);
     if (c.layout->numeric() && c.rowCount() > kMaxStoreRows)
         refuse("Filen\r" + path + "\rhar " + std::to_string(c.rowCount()) + " rader. Högst " +
                std::to_string(kMaxStoreRows) + " rader kan visas,\rså filen öppnas inte.");

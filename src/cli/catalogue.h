@@ -45,14 +45,27 @@ Catalogue catalogueFromBytes(const RecordLayout& layout, std::string_view bytes,
 void writeCatalogueRecords(const Catalogue& catalogue, ByteSink& out);
 std::string catalogueBytes(const Catalogue& catalogue);
 
-// The JSON form of export, and the catalogue that import reads from it for a file of
-// `outputLayout` (`inputName` names the document in messages). Failures as import reports them.
-void writeCatalogueJson(const Catalogue& catalogue, TextOut& out);
+// Export's document: JSON, or CSV in a style.
+struct ExportForm {
+    bool csv = false;
+    CsvStyle style;
+};
+// Writes export's document of the file at `path` into `out`, refused as readCatalogue refuses
+// the file. A text kind's file is read a block of records at a time, never whole. A usage
+// Failure for a CSV separator that can stand in a number of a text kind.
+void exportFile(const std::string& path, const ExportForm& form, TextOut& out);
+// The same for the bytes of a file of that layout.
+void exportBytes(const RecordLayout& layout, std::string_view bytes, const ExportForm& form, TextOut& out);
+// The catalogue that import reads from export's JSON for a file of `outputLayout`
+// (`inputName` names the document in messages). Failures as import reports them.
 Catalogue catalogueFromJson(const std::string& inputName, std::string_view document, const RecordLayout& outputLayout);
 
-// The CSV form of export: the column names, then a row per record. A usage Failure for a
-// separator that can stand in a number of a text kind.
-void writeCatalogueCsv(const Catalogue& catalogue, const CsvStyle& style, TextOut& out);
+// A usage Failure for a CSV separator that can stand in a number of a text kind: numbers
+// would have to be quoted, and a quoted number of a text kind reads as a text.
+void requireSeparatorOutsideNumbers(const RecordLayout& layout, const CsvStyle& style);
+// A FileError with the version message for a file of another format version.
+void requireCurrentVersion(const RecordLayout& layout, int version);
+
 // Reads the rows of a CSV document into `catalogue`, whose layout says the kind and which
 // keeps its information lines, kind name and drive pressure. A number of a text kind that has
 // the value of the same cell in `replaced` (the rows of the file being replaced) keeps that

@@ -1,5 +1,5 @@
-// The CSV form of a catalogue: a header row with the kind's column names and one row per
-// record, each cell through the kind description's conversion of field values and texts.
+// Import of the CSV form of a catalogue: a header row with the kind's column names and one row
+// per record, each cell through the kind description's conversion of field values and texts.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -17,61 +17,6 @@ namespace {
 // The columns of a text kind's rows, which follow its record's fields one to one.
 const std::vector<GridColumn>& textColumnsOf(const RecordLayout& layout) {
     return describe(*kindOfFile(layout, "")).columns;
-}
-
-// A separator that can stand inside an unquoted number would force numbers into quotes, and
-// a text kind's number in quotes reads as a text.
-void requireSeparatorOutsideNumbers(const RecordLayout& layout, const CsvStyle& style) {
-    const char sep = style.separator;
-    if (layout.numeric() || !(std::isdigit(static_cast<unsigned char>(sep)) || sep == '-' ||
-                              sep == style.decimalSeparator()))
-        return;
-    usageError("Avgränsaren '" + std::string(1, sep) + "' kan stå i ett tal i en fil av slaget " +
-               std::string(layout.familyName) + (style.decimalComma ? " med --decimal-comma" : "") +
-               "; välj en annan med --sep, till exempel ';'.");
-}
-
-// One field after the separator before it (none before the first).
-void appendField(TextOut& out, std::string_view text, bool quoted, char separator, bool first) {
-    char* p = out.room(2 * text.size() + 3);
-    if (!first) *p++ = separator;
-    out.advance(putCsvField(p, text, quoted, separator));
-}
-
-void appendNumberRow(TextOut& out, const RecordLayout& layout, const NumberRow& row, const CsvStyle& style) {
-    for (size_t i = 0; i < layout.columns.size(); ++i)
-        appendField(out, fieldText(layout.columns[i], row, style.decimalSeparator()), false, style.separator, i == 0);
-    out.append(kCsvLineEnd);
-}
-
-// A text that would come back as another text unquoted (a stored "1,30" where a decimal comma
-// is read as a number's) is quoted: a quoted cell is taken as it stands. Only a column of
-// numbers changes a text on its way out or in.
-void appendTextRow(TextOut& out, const std::vector<GridColumn>& columns, const PackedRow& row,
-                   const CsvStyle& style) {
-    const char decimal = style.decimalSeparator();
-    size_t col = 0;
-    row.forEachCell(static_cast<int>(columns.size()), [&](std::string_view stored) {
-        const bool first = col == 0;
-        const GridColumn& column = columns[col++];
-        if (!column.holdsNumbers) {
-            appendField(out, stored, false, style.separator, first);
-            return;
-        }
-        if (isCanonicalNumber(stored)) {
-            // The common case, done here: it goes out with the decimal separator and comes back.
-            char* p = out.room(stored.size() + 1);
-            if (!first) *p++ = style.separator;
-            char* number = p;
-            p = std::copy(stored.begin(), stored.end(), p);
-            std::replace(number, p, '.', decimal);
-            out.advance(p);
-            return;
-        }
-        const std::string text(stored);
-        appendField(out, text, storedText(column, text, decimal) != text, style.separator, first);
-    });
-    out.append(kCsvLineEnd);
 }
 
 // The number a stored text holds, written with a point or a comma.
@@ -188,18 +133,14 @@ private:
 
 } // namespace
 
-void writeCatalogueCsv(const Catalogue& c, const CsvStyle& style, TextOut& out) {
-    requireSeparatorOutsideNumbers(*c.layout, style);
-    for (size_t i = 0; i < c.layout->columns.size(); ++i)
-        appendField(out, c.layout->columns[i].name, false, style.separator, i == 0);
-    out.append(kCsvLineEnd);
-    for (const NumberRow& row : c.numberRows) appendNumberRow(out, *c.layout, row, style);
-    if (c.textRows.empty()) return;
-    const std::vector<GridColumn>& columns = textColumnsOf(*c.layout);
-    for (const PackedRow& row : c.textRows) {
-        appendTextRow(out, columns, row, style);
-        out.rowDone();
-    }
+void requireSeparatorOutsideNumbers(const RecordLayout& layout, const CsvStyle& style) {
+    const char sep = style.separator;
+    if (layout.numeric() || !(std::isdigit(static_cast<unsigned char>(sep)) || sep == '-' ||
+                              sep == style.decimalSeparator()))
+        return;
+    usageError("Avgränsaren '" + std::string(1, sep) + "' kan stå i ett tal i en fil av slaget " +
+               std::string(layout.familyName) + (style.decimalComma ? " med --decimal-comma" : "") +
+               "; välj en annan med --sep, till exempel ';'.");
 }
 
 void readCsvRows(const std::string& inputName, std::string_view document, const CsvStyle& style, Catalogue& c,

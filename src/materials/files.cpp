@@ -317,6 +317,18 @@ std::string readFirstBytes(const std::string& path, size_t n) {
     return bytes;
 }
 
+std::string readLastRecord(const std::string& path, size_t recordSize) {
+    struct stat st {};
+    Fd fd = openForReading(path, st);
+    const size_t records = static_cast<size_t>(st.st_size) / recordSize;
+    if (records == 0) return {};
+    if (::lseek(fd.get(), static_cast<off_t>((records - 1) * recordSize), SEEK_SET) < 0) fail(path, errno);
+    std::string record(recordSize, '\0');
+    // A file that shrank since it was measured has no last record to give.
+    if (readUpTo(fd.get(), record.data(), recordSize, path) < recordSize) return {};
+    return record;
+}
+
 namespace {
 
 // Gathers the writer's pieces into blocks of a megabyte for write(2); a piece that large goes

@@ -78,6 +78,9 @@ void readFileInBlocks(const std::string& path, size_t blockSize, const std::func
 // The first n bytes; throws IoError when the file cannot be opened, is no regular file or is
 // shorter.
 std::string readFirstBytes(const std::string& path, size_t n);
+// The last whole record of `recordSize` bytes, "" for a file shorter than one; the same
+// refusals as readWholeFile. Throws IoError.
+std::string readLastRecord(const std::string& path, size_t recordSize);
 // Replaces the file completely without ever destroying the old one before the new one is
 // complete: a temporary file beside it is written, flushed and renamed over it, and the
 // directory is synced so that the new name survives a power cut. A read-only file or

@@ -292,32 +292,6 @@ void enterFieldText(const FieldSpec& field, NumberRow& row, const std::string& t
         row.v[field.single] = number.empty() ? 0 : parseSingle(number, separator);
 }
 
-namespace {
-
-size_t digitsFrom(std::string_view text, size_t i) {
-    size_t n = 0;
-    while (i + n < text.size() && text[i + n] >= '0' && text[i + n] <= '9') ++n;
-    return n;
-}
-
-// -?[0-9]+(S[0-9]+)? for the separator S; `leadingZero` says whether "007" counts.
-bool isPlainNumber(std::string_view text, char separator, bool leadingZero) {
-    size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
-    const size_t whole = digitsFrom(text, i);
-    if (whole == 0 || (!leadingZero && whole > 1 && text[i] == '0')) return false;
-    i += whole;
-    if (i == text.size()) return true;
-    if (text[i] != separator) return false;
-    const size_t fraction = digitsFrom(text, i + 1);
-    return fraction > 0 && i + 1 + fraction == text.size();
-}
-
-} // namespace
-
-bool isCanonicalNumber(std::string_view text) {
-    return isPlainNumber(text, '.', false);
-}
-
 bool numberLongerThanField(const GridColumn& column, const FieldSpec& field, const std::string& stored) {
     return column.holdsNumbers && isCanonicalNumber(stored) && utf8Length(stored) > field.capacity;
 }

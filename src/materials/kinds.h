@@ -127,10 +127,31 @@ std::string fieldText(const FieldSpec& field, const NumberRow& row, char separat
 // ConversionError.
 void enterFieldText(const FieldSpec& field, NumberRow& row, const std::string& text, char separator);
 
+// -?[0-9]+(S[0-9]+)? for the separator S; `leadingZero` says whether "007" counts. Inline, as
+// export asks it of every cell of a column of numbers.
+inline bool isPlainNumber(std::string_view text, char separator, bool leadingZero) {
+    auto digitsFrom = [&text](size_t i) {
+        size_t n = 0;
+        while (i + n < text.size() && text[i + n] >= '0' && text[i + n] <= '9') ++n;
+        return n;
+    };
+    size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+    const size_t whole = digitsFrom(i);
+    if (whole == 0 || (!leadingZero && whole > 1 && text[i] == '0')) return false;
+    i += whole;
+    if (i == text.size()) return true;
+    if (text[i] != separator) return false;
+    const size_t fraction = digitsFrom(i + 1);
+    return fraction > 0 && i + 1 + fraction == text.size();
+}
+
 // Whether a stored text is a number as JSON writes one, so that it can travel as a number
 // and come back as the same text: -?(0|[1-9][0-9]*)(\.[0-9]+)? and nothing else (no blank,
 // no plus sign, no exponent, no comma; "2.0" and "0.30" are numbers, "1,30" and " 600" not).
-bool isCanonicalNumber(std::string_view text);
+inline bool isCanonicalNumber(std::string_view text) {
+    return isPlainNumber(text, '.', false);
+}
+
 // A text kind's cell outside the grid: in a column of numbers a canonical number gets the
 // decimal separator; every other text is as stored.
 std::string exchangedText(const GridColumn& column, const std::string& stored, char separator);
