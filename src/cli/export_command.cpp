@@ -2,6 +2,7 @@
 // block of records at a time and each record goes into the document as it comes, its fields
 // straight from Windows-1252: neither the file nor the document is ever whole in memory.
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -79,6 +80,38 @@ size_t rowRoom(const RecordLayout& layout, size_t perByte, size_t perField) {
     return room;
 }
 
+// The Windows-1252 bytes from 0x80 up as UTF-8 (two or three bytes, padded to four).
+struct HighAnsi {
+    std::array<std::array<char, 4>, 128> utf8{};
+    std::array<unsigned char, 128> length{};
+    HighAnsi() {
+        for (unsigned b = 0; b < 128; ++b) {
+            const auto byte = static_cast<unsigned char>(0x80 + b);
+            length[b] = static_cast<unsigned char>(ansiToUtf8(&byte, 1, utf8[b].data()));
+        }
+    }
+};
+
+// A JSON string of Windows-1252 bytes, converted as it is written; `p` has room for six bytes
+// per byte and two more.
+char* putJsonStringOfAnsi(char* p, const unsigned char* bytes, size_t n) {
+    static const HighAnsi high;
+    *p++ = '"';
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char c = bytes[i];
+        if (c >= 0x80) {
+            std::memcpy(p, high.utf8[c - 0x80].data(), 4);
+            p += high.length[c - 0x80];
+        } else if (c >= 0x20 && c != '"' && c != '\\') {
+            *p++ = static_cast<char>(c);
+        } else {
+            p = putJsonEscape(p, c);
+        }
+    }
+    *p++ = '"';
+    return p;
+}
+
 // One document: its head, then its rows as they come, then its end.
 class DocumentWriter {
 public:
@@ -92,8 +125,7 @@ public:
 class JsonWriter : public DocumentWriter {
 public:
     JsonWriter(const RecordLayout& layout, const std::vector<GridColumn>* textColumns, TextOut& out)
-        : layout_(layout), textColumns_(textColumns), out_(out), fields_(layout),
-          rowRoom_(rowRoom(layout, 6, 4) + 8) {}
+        : layout_(layout), textColumns_(textColumns), out_(out), rowRoom_(rowRoom(layout, 6, 4) + 8) {}
 
     void head(const Catalogue& c) override {
         std::string head = "{\n  \"kind\": " + jsonString(c.layout->familyName) + ",\n";
@@ -114,18 +146,22 @@ public:
         out_.append("[" + items + "]");
     }
 
-    // A text of a column of numbers is a JSON number when it is one as it stands.
+    // A text of a column of numbers is a JSON number when it is one as it stands (all ASCII,
+    // so the record's bytes are its text).
     void textRow(const unsigned char* record) override {
         char* p = out_.room(rowRoom_);
         p = putBytes(p, firstRow_ ? "\n    [" : ",\n    [");
         firstRow_ = false;
         for (size_t col = 0; col < layout_.columns.size(); ++col) {
-            const std::string_view text = fields_.text(record, col);
+            const FieldSpec& field = layout_.columns[col];
+            const unsigned char* bytes = record + field.offset + 1;
+            const size_t n = std::min<size_t>(record[field.offset], static_cast<size_t>(field.capacity));
             if (col) p = putBytes(p, ", ");
-            if ((*textColumns_)[col].holdsNumbers && isCanonicalNumber(text))
-                p = putBytes(p, text);
+            const std::string_view ascii(reinterpret_cast<const char*>(bytes), n);
+            if ((*textColumns_)[col].holdsNumbers && isCanonicalNumber(ascii))
+                p = putBytes(p, ascii);
             else
-                p = putJsonString(p, text);
+                p = putJsonStringOfAnsi(p, bytes, n);
         }
         *p++ = ']';
         out_.advance(p);
@@ -142,7 +178,6 @@ private:
     const RecordLayout& layout_;
     const std::vector<GridColumn>* textColumns_;
     TextOut& out_;
-    FieldTexts fields_;
     const size_t rowRoom_;
     bool firstRow_ = true;
 };

@@ -57,5 +57,8 @@ std::string jsonString(std::string_view utf8);
 // The same written at `p`, which has room for six bytes per byte of the text and two more;
 // returns the end.
 char* putJsonString(char* p, std::string_view utf8);
+// The escape of a character a JSON string cannot hold as it is (a quote, a backslash or a
+// control character), at `p`, which has room for six bytes; returns the end.
+char* putJsonEscape(char* p, unsigned char c);
 
 } // namespace belmora::cli

@@ -18,7 +18,7 @@ void TextOut::flush() {
 }
 
 void TextOut::grow(size_t n) {
-    const size_t capacity = std::max({capacity_ * 2, size_ + n, kBlock + 4096});
+    const size_t capacity = std::max({capacity_ * 2, size_ + n, size_t{4096}});
     auto data = std::make_unique_for_overwrite<char[]>(capacity);
     if (size_ > 0) std::memcpy(data.get(), data_.get(), size_);
     data_ = std::move(data);
