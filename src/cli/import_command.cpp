@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -277,20 +278,50 @@ private:
 
 } // namespace
 
-// The document is read twice: first without its rows, then row by row into the catalogue, so
-// that memory follows what the rows give and not how many values the document holds.
+// A document whose rows come last, as export writes it, is read once: the head when the rows
+// begin, then each row as it comes. What goes wrong on the way is reported only when the whole
+// document has turned out well formed, since a syntax error anywhere comes first. Any other
+// document is read twice: first without its rows, then row by row into the catalogue. Either
+// way memory follows what the rows give and not how many values the document holds.
 Catalogue catalogueFromJson(const std::string& inputName, std::string_view document, const RecordLayout& outputLayout) {
-    CatalogueReader reader(inputName, document);
-    Catalogue c;
-    const JsonItemSink skipRows{"rows", nullptr};
-    const JsonItemSink readRows{"rows", [&](const JsonValue& row, size_t r) { reader.readRow(row, r, c); }};
     try {
-        c = reader.readHead(parseJson(document, &skipRows), outputLayout);
+        CatalogueReader reader(inputName, document);
+        Catalogue c;
+        bool headRead = false;
+        std::exception_ptr failure;
+        auto untilFailure = [&failure](auto&& step) {
+            if (failure) return;
+            try {
+                step();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        };
+        const JsonItemSink rowsAsTheyCome{
+            "rows",
+            [&](const JsonValue& row, size_t r) {
+                if (headRead) untilFailure([&] { reader.readRow(row, r, c); });
+            },
+            [&](const JsonValue& root) {
+                untilFailure([&] {
+                    c = reader.readHead(root, outputLayout);
+                    headRead = true;
+                });
+            }};
+        const JsonValue root = parseJson(document, &rowsAsTheyCome);
+        if (root.type == Type::Object && !root.members.empty() && root.members.back().name == "rows" &&
+            (headRead || failure)) {
+            if (failure) std::rethrow_exception(failure);
+            return c;
+        }
+        CatalogueReader again(inputName, document);
+        c = again.readHead(root, outputLayout);
+        const JsonItemSink readRows{"rows", [&](const JsonValue& row, size_t r) { again.readRow(row, r, c); }};
         parseJson(document, &readRows);
+        return c;
     } catch (const JsonSyntaxError& e) {
         usageError(inputName + ", " + e.what() + ".");
     }
-    return c;
 }
 
 namespace {

@@ -27,6 +27,7 @@ public:
         if (t_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
         skipSpace();
         JsonValue v;
+        root_ = &v;
         value(v, 0);
         skipSpace();
         if (pos_ != t_.size()) fail("oväntat tecken efter JSON-värdet");
@@ -125,6 +126,7 @@ private:
     void array(JsonValue& v, int depth, bool streamed) {
         v.type = JsonValue::Type::Array;
         ++pos_;
+        if (streamed && sink_->begin) sink_->begin(*root_);
         skipSpace();
         size_t count = 0;
         if (peek() == ']') {
@@ -272,6 +274,7 @@ private:
 
     std::string_view t_;
     const JsonItemSink* sink_;
+    const JsonValue* root_ = nullptr;
     JsonValue item_; // the item being handed to the sink
     size_t pos_ = 0;
     size_t held_ = 0;

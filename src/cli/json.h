@@ -44,9 +44,12 @@ public:
 // Takes the items of one array member of the root object one at a time, in order, instead of
 // the document keeping them: that member's value is then an array without items. An item is
 // valid only during the call; without `take` the items are only checked to be well formed.
+// `begin`, when given, is called as the array opens, with the root object as read so far: the
+// members before this one, and this one without items.
 struct JsonItemSink {
     std::string_view member;
     std::function<void(const JsonValue& item, size_t index)> take;
+    std::function<void(const JsonValue& root)> begin = nullptr;
 };
 
 // The document's one value. Throws JsonSyntaxError. A byte-order mark before it is skipped.

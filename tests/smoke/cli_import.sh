@@ -123,6 +123,16 @@ done <<'CASES'
 {"kind": "valve", "kindName": "Kran", "version": 2, "info": ["", ""], "drivKvs": 0, "columns": [], "rows": []}|bad8.rvm|kindName: "Kran" är ingen ventiltyp
 {"kind": "valve", "kindName": "Styr", "version": 2, "info": ["", ""], "drivKvs": 0, "columns": [], "rows": []}|bad9.rrm|Utfilen har filändelsen .rrm men kind är "valve" (.rvm).
 {"kind": "pipe", "version": 2, "info": ["", ""], "colums": []}|bad10.rrm|colums: okänt fält
+{"kind": "pipe", "version": 2, "info": ["", ""], "columns": ["Dim", "InvDiam", "MaxR", "Ytrahet", "KsiBojar"], "rows": [[15, "16", 100, 5e-05, 0]]|bad11.rrm|bad.json, rad 1, kolumn 147: ',' eller '}' förväntades
+{"kind": "pipe", "version": 2, "info": ["", ""], "columns": ["Dim", "InvDiam", "MaxR", "Ytrahet", "Ksi"], "rows": [[15, "16", 100, 5e-05, 0]]}|bad12.rrm|columns[4]: okänd kolumn "Ksi"
+{"kind": "pipe", "version": 2, "info": ["", ""], "columns": ["Dim", "InvDiam", "MaxR", "Ytrahet", "KsiBojar"], "rows": [[15, "16", 100, 5e-05, 0]], "x": 1}|bad13.rrm|x: okänt fält
+{"rows": [[15, 0.016, 100, 5e-05, 0], [15, "16", 100, 5e-05, 0]], "kind": "pipe", "version": 2, "info": ["", ""], "columns": ["Dim", "InvDiam", "MaxR", "Ytrahet", "KsiBojar"]}|bad14.rrm|bad.json, rad 1, kolumn 44: rows[1][1] (InvDiam): tal förväntades, inte sträng
 CASES
+
+# The rows may come before the other fields.
+echo "{\"rows\": [[15, 0.0161, 100, 5e-05, 0.5]], \"kind\": \"pipe\", \"kindName\": \"Rör\", \"version\": 2, \"info\": [\"Stålrör\", \"\"], \"columns\": [$PIPE_COLUMNS]}" >"$WORK/first.json"
+expect_success import "$WORK/first.json" -o "$WORK/first.rrm"
+expect_success import "$WORK/good.json" -o "$WORK/last.rrm"
+cmp -s "$WORK/first.rrm" "$WORK/last.rrm" || fail "rows before the other fields gave another file"
 
 finish
