@@ -14,11 +14,6 @@ namespace belmora::cli {
 
 namespace {
 
-// The columns of a text kind's rows, which follow its record's fields one to one.
-const std::vector<GridColumn>& textColumnsOf(const RecordLayout& layout) {
-    return describe(*kindOfFile(layout, "")).columns;
-}
-
 // The number a stored text holds, written with a point or a comma.
 std::optional<double> storedNumber(const std::string& text) {
     try {
@@ -94,16 +89,25 @@ private:
     }
 
     void readTextRow(const std::vector<CsvField>& cells) {
-        const std::vector<GridColumn>& columns = textColumnsOf(*c_.layout);
-        row_.resize(columns.size());
+        if (!textKind_) {
+            textKind_ = &describe(*kindOfFile(*c_.layout, ""));
+            row_.resize(textKind_->columns.size());
+            stored_.resize(textKind_->columns.size());
+        }
+        const std::vector<GridColumn>& columns = textKind_->columns;
         const PackedRow* before = replaced_ && textRowsRead_ < replaced_->size() ? &(*replaced_)[textRowsRead_] : nullptr;
         ++textRowsRead_;
         for (size_t i = 0; i < cells.size(); ++i) {
             const size_t col = order_[i];
-            std::string& cell = row_[col];
-            cell = cells[i].quoted ? cells[i].text : storedText(columns[col], cells[i].text, style_.decimalSeparator());
-            if (before && !cells[i].quoted && columns[col].holdsNumbers &&
-                sameNumber(cell, before->cell(static_cast<int>(col))))
+            std::string_view& cell = row_[col];
+            const bool number = !cells[i].quoted && columns[col].holdsNumbers;
+            if (number) {
+                stored_[col] = storedText(columns[col], cells[i].text, style_.decimalSeparator());
+                cell = stored_[col];
+            } else {
+                cell = cells[i].text;
+            }
+            if (before && number && sameNumber(stored_[col], before->cell(static_cast<int>(col))))
                 cell = before->cell(static_cast<int>(col));
             const FieldSpec& field = c_.layout->columns[col];
             if (auto ch = firstCharacterNotInAnsi(cell))
@@ -114,9 +118,8 @@ private:
         }
         // A row without its first column is never written; without a check or a sort that
         // could look at it, it need not be kept either.
-        const KindDescription& kind = describe(*kindOfFile(*c_.layout, ""));
-        if (row_.front().empty() && !kind.checkTexts && !kind.sortTexts) return;
-        for (const std::string& cell : row_) rowBuilder_.add(cell);
+        if (row_.front().empty() && !textKind_->checkTexts && !textKind_->sortTexts) return;
+        for (std::string_view cell : row_) rowBuilder_.add(cell);
         c_.textRows.push_back(rowBuilder_.take());
     }
 
@@ -125,7 +128,9 @@ private:
     const CsvStyle& style_;
     const std::vector<PackedRow>* replaced_;
     size_t textRowsRead_ = 0;
-    std::vector<std::string> row_; // the row being read, in the order of the record's fields
+    const KindDescription* textKind_ = nullptr;
+    std::vector<std::string_view> row_; // the row being read, in the order of the record's fields
+    std::vector<std::string> stored_; // its numbers as stored, where a cell's text is one
     RowBuilder rowBuilder_;
     std::vector<size_t> order_; // for each column of the input, its field in the layout
     int numberRowsRead_ = 0;

@@ -35,6 +35,9 @@ char* putCsvField(char* p, std::string_view text, bool quoted, char separator) {
 CsvReader::CsvReader(std::string inputName, std::string_view document, char separator)
     : inputName_(std::move(inputName)), doc_(document), separator_(separator) {
     if (doc_.starts_with("\xEF\xBB\xBF")) pos_ = 3;
+    for (unsigned char c : {static_cast<unsigned char>(separator), static_cast<unsigned char>('\r'),
+                            static_cast<unsigned char>('\n')})
+        endsField_[c] = true;
 }
 
 void CsvReader::fail(const std::string& what) const {
@@ -66,15 +69,19 @@ bool CsvReader::next(std::vector<CsvField>& fields) {
     while (pos_ < doc_.size() && (doc_[pos_] == '\r' || doc_[pos_] == '\n')) skipLineEnd();
     if (pos_ == doc_.size()) return false;
     recordLine_ = line_;
-    fields.clear();
+    // The fields of the record before are used again: their texts keep their memory.
+    size_t count = 0;
     while (true) {
-        CsvField& field = fields.emplace_back();
+        if (count == fields.size()) fields.emplace_back();
+        CsvField& field = fields[count++];
+        field.text.clear();
+        field.quoted = false;
         readField(field);
-        if (!isValidUtf8(field.text))
-            fail(fields.size() - 1, "", "ogiltig UTF-8-kodning (spara filen som CSV i UTF-8)");
+        if (!isValidUtf8(field.text)) fail(count - 1, "", "ogiltig UTF-8-kodning (spara filen som CSV i UTF-8)");
         if (atLineEnd()) break;
         ++pos_; // the separator
     }
+    fields.resize(count);
     skipLineEnd();
     return true;
 }
@@ -85,7 +92,7 @@ void CsvReader::readField(CsvField& field) {
         return;
     }
     const size_t begin = pos_;
-    while (!atLineEnd() && doc_[pos_] != separator_) ++pos_;
+    while (pos_ < doc_.size() && !endsField_[static_cast<unsigned char>(doc_[pos_])]) ++pos_;
     field.text.assign(doc_.substr(begin, pos_ - begin));
 }
 

@@ -3,6 +3,7 @@
 // separators, in double quotes (quotes inside doubled) when they hold the separator, a quote
 // or a line break; records end in CRLF. The reader also takes LF or CR alone, a UTF-8
 // byte-order mark before the first record and line breaks inside quotes.
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,7 @@ private:
     std::string inputName_;
     std::string_view doc_;
     char separator_;
+    std::array<bool, 256> endsField_{}; // the separator and the line breaks
     size_t pos_ = 0;
     int line_ = 1;       // line of pos_
     int recordLine_ = 0; // line the last record began on

@@ -34,24 +34,24 @@ namespace {
 
 using Type = JsonValue::Type;
 
-// Where a value stands in the document ("info[0]", "rows[3][1] (InvDiam)"). A row's values
-// are put into words only when there is something to complain about.
+// Where a value stands in the document ("info[0]", "rows[3][1] (InvDiam)"), for the time of
+// one call. A row's values are put into words only when there is something to complain about.
 class Place {
 public:
-    Place(std::string words) : words_(std::move(words)) {}
+    Place(const std::string& words) : words_(words) {}
     Place(const char* words) : words_(words) {}
     explicit Place(size_t row) : row_(row) {}
     Place(size_t row, size_t item, std::string_view field) : row_(row), item_(item), field_(field) {}
 
     std::string words() const {
-        if (!row_) return words_;
+        if (!row_) return std::string(words_);
         std::string words = "rows[" + std::to_string(*row_) + "]";
         if (item_) words += "[" + std::to_string(*item_) + "] (" + std::string(field_) + ")";
         return words;
     }
 
 private:
-    std::string words_;
+    std::string_view words_;
     std::optional<size_t> row_, item_;
     std::string_view field_;
 };
@@ -109,13 +109,13 @@ public:
             if (c.layout->numeric())
                 number(row.items[i], f, numbers, where);
             else
-                cellText(texts_[order_[i]], row.items[i], (*textColumns_)[order_[i]], f, where);
+                texts_[order_[i]] = cellText(row.items[i], (*textColumns_)[order_[i]], f, where);
         }
         if (c.layout->numeric()) {
             c.numberRows.push_back(numbers);
             return;
         }
-        for (const std::string& text : texts_) rowBuilder_.add(text);
+        for (std::string_view text : texts_) rowBuilder_.add(text);
         c.textRows.push_back(rowBuilder_.take());
     }
 
@@ -152,13 +152,14 @@ private:
         return v.text;
     }
 
-    // A text kind's cell into `stored`: a column of numbers also takes a number, as the text
-    // it is written with.
-    void cellText(std::string& stored, const JsonValue& v, const GridColumn& column, const FieldSpec& field,
-                  const Place& where) const {
-        stored = column.holdsNumbers && v.type == Type::Number ? v.text : text(v, where);
+    // A text kind's cell: a column of numbers also takes a number, as the text it is written
+    // with.
+    std::string_view cellText(const JsonValue& v, const GridColumn& column, const FieldSpec& field,
+                              const Place& where) const {
+        const std::string& stored = column.holdsNumbers && v.type == Type::Number ? v.text : text(v, where);
         if (numberLongerThanField(column, field, stored))
             fail(v, where, numberLongerThanFieldReason(field, stored));
+        return stored;
     }
 
     // The words export writes for a Single that has no decimal form: the design programs
@@ -272,7 +273,7 @@ private:
     std::string_view document_;
     std::vector<size_t> order_; // for each column of the input, its field in the layout
     const std::vector<GridColumn>* textColumns_ = nullptr;
-    std::vector<std::string> texts_; // the row being read, in the order of the record's fields
+    std::vector<std::string_view> texts_; // the row being read, in the order of the record's fields
     RowBuilder rowBuilder_;
 };
 

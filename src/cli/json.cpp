@@ -1,5 +1,6 @@
 #include "cli/json.h"
 
+#include <array>
 #include <set>
 
 #include "platform/text.h"
@@ -18,6 +19,13 @@ constexpr size_t kMaxHeldValues = 100000;
 bool isContinuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
 }
+
+// The bytes that stand for themselves in a string: ASCII but the controls, '"' and '\\'.
+constexpr std::array<bool, 256> kPlainInString = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+    return plain;
+}();
 
 class Parser {
 public:
@@ -251,11 +259,14 @@ private:
         pos_ += extra + 1;
     }
 
-    // A string's content into `out`.
+    // A string's content into `out`: runs of plain characters at a time.
     void string(std::string& out) {
         ++pos_;
         out.clear();
         while (true) {
+            const size_t run = pos_;
+            while (pos_ < t_.size() && kPlainInString[static_cast<unsigned char>(t_[pos_])]) ++pos_;
+            out.append(t_.data() + run, pos_ - run);
             if (atEnd()) fail("strängen avslutas inte med '\"'");
             const auto c = static_cast<unsigned char>(peek());
             if (c == '"') {
@@ -265,8 +276,6 @@ private:
             if (c < 0x20) fail("styrtecken i sträng (skriv det som escape-sekvens)");
             if (c == '\\')
                 escape(out);
-            else if (c < 0x80)
-                out += static_cast<char>(c), ++pos_;
             else
                 encodedCharacter(out);
         }

@@ -1,5 +1,7 @@
 #include "materials/kinds.h"
 
+#include <algorithm>
+
 #include "materials/kind_grids.h"
 #include "materials/pipe.h"
 #include "materials/tapwater.h"
@@ -292,12 +294,13 @@ void enterFieldText(const FieldSpec& field, NumberRow& row, const std::string& t
         row.v[field.single] = number.empty() ? 0 : parseSingle(number, separator);
 }
 
-bool numberLongerThanField(const GridColumn& column, const FieldSpec& field, const std::string& stored) {
-    return column.holdsNumbers && isCanonicalNumber(stored) && utf8Length(stored) > field.capacity;
+bool numberLongerThanField(const GridColumn& column, const FieldSpec& field, std::string_view stored) {
+    // A number is ASCII: its length in characters is its length in bytes.
+    return column.holdsNumbers && stored.size() > static_cast<size_t>(field.capacity) && isCanonicalNumber(stored);
 }
 
-std::string numberLongerThanFieldReason(const FieldSpec& field, const std::string& stored) {
-    return "talet " + stored + " har fler än " + std::to_string(field.capacity) + " tecken och ryms inte i fältet";
+std::string numberLongerThanFieldReason(const FieldSpec& field, std::string_view stored) {
+    return "talet " + std::string(stored) + " har fler än " + std::to_string(field.capacity) + " tecken och ryms inte i fältet";
 }
 
 std::string exchangedText(const GridColumn& column, const std::string& stored, char separator) {
@@ -309,7 +312,11 @@ std::string exchangedText(const GridColumn& column, const std::string& stored, c
 
 std::string storedText(const GridColumn& column, const std::string& exchanged, char separator) {
     if (!column.holdsNumbers) return exchanged;
-    std::string text = withoutDigitGroups(exchanged);
+    // Most numbers have no digit groups: a text without a byte that begins a group mark (a
+    // blank, a no-break space or a narrow one) is its own text without them.
+    const bool mayHaveGroups =
+        std::any_of(exchanged.begin(), exchanged.end(), [](char c) { return c == ' ' || c == '\xC2' || c == '\xE2'; });
+    std::string text = mayHaveGroups ? withoutDigitGroups(exchanged) : exchanged;
     if (!isPlainNumber(text, separator, true)) return exchanged;
     if (auto sep = text.find(separator); sep != std::string::npos) text[sep] = '.';
     return text;

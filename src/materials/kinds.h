@@ -161,8 +161,8 @@ std::string exchangedText(const GridColumn& column, const std::string& stored, c
 std::string storedText(const GridColumn& column, const std::string& exchanged, char separator);
 // Whether a number in a column of numbers is longer than its field: cut to fit, it would be
 // another number ("600000" → "60000"), so import refuses it instead.
-bool numberLongerThanField(const GridColumn& column, const FieldSpec& field, const std::string& stored);
+bool numberLongerThanField(const GridColumn& column, const FieldSpec& field, std::string_view stored);
 // The refusal's words for such a number.
-std::string numberLongerThanFieldReason(const FieldSpec& field, const std::string& stored);
+std::string numberLongerThanFieldReason(const FieldSpec& field, std::string_view stored);
 
 } // namespace belmora

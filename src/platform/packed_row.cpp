@@ -126,7 +126,7 @@ void writeLength(char* p, size_t length) {
 
 } // namespace
 
-void RowBuilder::add(std::string_view utf8) {
+void RowBuilder::addMakingRoom(std::string_view utf8) {
     const size_t prefix = lengthBytes(utf8.size());
     char* p = room(prefix + utf8.size());
     writeLength(p, utf8.size());

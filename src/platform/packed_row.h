@@ -5,6 +5,7 @@
 // the edit history) share every row that did not change. Rows live in blocks of many rows,
 // counted by a plain (not atomic) count: they belong to the one user-interface thread.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -93,7 +94,18 @@ public:
     ~RowBuilder() { RowSlab::release(slab_); }
     RowBuilder(const RowBuilder&) = delete;
     RowBuilder& operator=(const RowBuilder&) = delete;
-    void add(std::string_view utf8);
+    void add(std::string_view utf8) {
+        // A short text whose length takes one byte, the most common, straight into the block.
+        if (utf8.size() < 0x80 && pos_ + 1 + utf8.size() <= slabSize_) {
+            char* p = slab_->bytes() + pos_;
+            p[0] = static_cast<char>(utf8.size());
+            if (!utf8.empty()) std::memcpy(p + 1, utf8.data(), utf8.size());
+            pos_ += 1 + utf8.size();
+            if (!utf8.empty()) usedEnd_ = pos_;
+            return;
+        }
+        addMakingRoom(utf8);
+    }
     // A cell from Windows-1252 bytes, turned into UTF-8. Short ASCII texts, the most common,
     // are copied as they are checked.
     void addAnsi(const unsigned char* bytes, int length) {
@@ -121,6 +133,7 @@ private:
     static constexpr size_t kSizeBytes = sizeof(uint32_t);
     static constexpr size_t kMaxLengthBytes = 10;
 
+    void addMakingRoom(std::string_view utf8);
     void addConverted(const unsigned char* bytes, int length);
     // Room for n more bytes of the row at pos_.
     char* room(size_t n);

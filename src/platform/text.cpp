@@ -136,16 +136,18 @@ std::string toAnsi(const std::string& utf8) {
     return out;
 }
 
-std::optional<std::string> firstCharacterNotInAnsi(const std::string& utf8) {
+std::optional<std::string> firstCharacterNotInAnsi(std::string_view utf8) {
     // Windows-1252 holds all of ASCII, the most common text by far.
-    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return std::nullopt;
-    for (char32_t cp : decodeUtf8(utf8)) {
-        if (!ansiByte(cp)) {
+    size_t i = 0;
+    while (i < utf8.size() && static_cast<unsigned char>(utf8[i]) < 0x80) ++i;
+    while (i < utf8.size()) {
+        const Decoded d = decodeAt(utf8, i);
+        if (!ansiByte(d.codePoint)) {
             std::string ch;
-            appendUtf8(ch, cp);
+            appendUtf8(ch, d.codePoint);
             return ch;
         }
+        i = d.next;
     }
     return std::nullopt;
 }
@@ -153,6 +155,10 @@ std::optional<std::string> firstCharacterNotInAnsi(const std::string& utf8) {
 bool isValidUtf8(std::string_view text) {
     for (size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
         const int extra = lead < 0x80 ? 0 : lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2
                         : lead >= 0xF0 && lead <= 0xF4 ? 3 : -1;
         if (extra < 0 || text.size() - i <= static_cast<size_t>(extra)) return false;

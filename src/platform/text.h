@@ -23,7 +23,7 @@ bool isValidUtf8(std::string_view text);
 // UTF-8 to Windows-1252; a character the code page cannot hold becomes '?'.
 std::string toAnsi(const std::string& utf8);
 // The first character the code page cannot hold, if any.
-std::optional<std::string> firstCharacterNotInAnsi(const std::string& utf8);
+std::optional<std::string> firstCharacterNotInAnsi(std::string_view utf8);
 // Windows-1252 to UTF-8; the five unassigned bytes map to the C1 controls.
 std::string fromAnsi(const std::string& ansi);
 // One Windows-1252 byte as UTF-8, appended to `out`.
