@@ -23,10 +23,10 @@ std::optional<double> storedNumber(const std::string& text) {
     }
 }
 
-bool sameNumber(const std::string& imported, std::string_view stored) {
+bool sameNumber(std::string_view imported, std::string_view stored) {
     if (!isCanonicalNumber(imported)) return false;
     const auto before = storedNumber(std::string(stored));
-    return before && *before == storedNumber(imported);
+    return before && *before == storedNumber(std::string(imported));
 }
 
 class CsvCatalogueReader {
@@ -37,7 +37,7 @@ public:
     void readHeader(const std::vector<CsvField>& header) {
         const auto& fields = c_.layout->columns;
         for (size_t i = 0; i < header.size(); ++i) {
-            const std::string& name = header[i].text;
+            const std::string name(header[i].text());
             auto field = std::find_if(fields.begin(), fields.end(), [&](const FieldSpec& f) { return f.name == name; });
             if (field == fields.end())
                 reader_.fail(i, "", "okänd kolumn \"" + name + "\" (" + columnNames() + ")");
@@ -74,7 +74,7 @@ private:
         NumberRow row;
         for (size_t i = 0; i < cells.size(); ++i) {
             const FieldSpec& field = c_.layout->columns[order_[i]];
-            const std::string& text = cells[i].text;
+            const std::string text(cells[i].text());
             if (text == "NaN" || text == "Infinity" || text == "-Infinity")
                 refuse(reader_.place(i, field.name) + ": " + text + " är inget ändligt tal.");
             try {
@@ -101,13 +101,12 @@ private:
             const size_t col = order_[i];
             std::string_view& cell = row_[col];
             const bool number = !cells[i].quoted && columns[col].holdsNumbers;
-            if (number) {
-                stored_[col] = storedText(columns[col], cells[i].text, style_.decimalSeparator());
+            cell = cells[i].text();
+            if (number && !storedAsExchanged(columns[col], cell, style_.decimalSeparator())) {
+                stored_[col] = storedText(columns[col], std::string(cell), style_.decimalSeparator());
                 cell = stored_[col];
-            } else {
-                cell = cells[i].text;
             }
-            if (before && number && sameNumber(stored_[col], before->cell(static_cast<int>(col))))
+            if (before && number && sameNumber(cell, before->cell(static_cast<int>(col))))
                 cell = before->cell(static_cast<int>(col));
             const FieldSpec& field = c_.layout->columns[col];
             if (auto ch = firstCharacterNotInAnsi(cell))
@@ -130,7 +129,7 @@ private:
     size_t textRowsRead_ = 0;
     const KindDescription* textKind_ = nullptr;
     std::vector<std::string_view> row_; // the row being read, in the order of the record's fields
-    std::vector<std::string> stored_; // its numbers as stored, where a cell's text is one
+    std::vector<std::string> stored_; // a number's stored text where it is not its field's
     RowBuilder rowBuilder_;
     std::vector<size_t> order_; // for each column of the input, its field in the layout
     int numberRowsRead_ = 0;

@@ -74,10 +74,10 @@ bool CsvReader::next(std::vector<CsvField>& fields) {
     while (true) {
         if (count == fields.size()) fields.emplace_back();
         CsvField& field = fields[count++];
-        field.text.clear();
         field.quoted = false;
+        field.doubledQuotes = false;
         readField(field);
-        if (!isValidUtf8(field.text)) fail(count - 1, "", "ogiltig UTF-8-kodning (spara filen som CSV i UTF-8)");
+        if (!isValidUtf8(field.text())) fail(count - 1, "", "ogiltig UTF-8-kodning (spara filen som CSV i UTF-8)");
         if (atLineEnd()) break;
         ++pos_; // the separator
     }
@@ -93,7 +93,7 @@ void CsvReader::readField(CsvField& field) {
     }
     const size_t begin = pos_;
     while (pos_ < doc_.size() && !endsField_[static_cast<unsigned char>(doc_[pos_])]) ++pos_;
-    field.text.assign(doc_.substr(begin, pos_ - begin));
+    field.inDocument = doc_.substr(begin, pos_ - begin);
 }
 
 // A field in quotes: doubled quotes are one, line breaks are part of it; after the closing
@@ -102,6 +102,7 @@ void CsvReader::readQuoted(CsvField& field) {
     field.quoted = true;
     const int openedOn = line_;
     ++pos_;
+    const size_t begin = pos_;
     while (true) {
         const size_t quote = doc_.find('"', pos_);
         if (quote == std::string_view::npos) {
@@ -111,13 +112,20 @@ void CsvReader::readQuoted(CsvField& field) {
         const std::string_view part = doc_.substr(pos_, quote - pos_);
         for (size_t i = 0; i < part.size(); ++i)
             if (part[i] == '\n' || (part[i] == '\r' && (i + 1 == part.size() || part[i + 1] != '\n'))) ++line_;
-        field.text.append(part);
+        const bool doubled = quote + 1 < doc_.size() && doc_[quote + 1] == '"';
+        // The first pair can only be in the first part.
+        if (doubled && !field.doubledQuotes) {
+            field.doubledQuotes = true;
+            field.unquoted.clear();
+        }
+        if (field.doubledQuotes) field.unquoted.append(part);
         pos_ = quote + 1;
-        if (pos_ < doc_.size() && doc_[pos_] == '"') {
-            field.text += '"';
+        if (doubled) {
+            field.unquoted += '"';
             ++pos_;
             continue;
         }
+        field.inDocument = doc_.substr(begin, quote - begin);
         break;
     }
     if (!atLineEnd() && doc_[pos_] != separator_)

@@ -23,8 +23,14 @@ struct CsvStyle {
 CsvStyle csvStyleOf(const Arguments& arguments);
 
 struct CsvField {
-    std::string text;
     bool quoted = false; // in quotes in the input
+    // The text, valid until the next record is read: where it can, it is where it stands in
+    // the document.
+    std::string_view text() const { return doubledQuotes ? unquoted : inDocument; }
+
+    std::string_view inDocument;
+    bool doubledQuotes = false; // then the text is `unquoted`, each pair made one quote
+    std::string unquoted;
 };
 
 // One field of a record written at `p`, which has room for twice the text and two more:

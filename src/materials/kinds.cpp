@@ -310,13 +310,19 @@ std::string exchangedText(const GridColumn& column, const std::string& stored, c
     return text;
 }
 
-std::string storedText(const GridColumn& column, const std::string& exchanged, char separator) {
-    if (!column.holdsNumbers) return exchanged;
-    // Most numbers have no digit groups: a text without a byte that begins a group mark (a
-    // blank, a no-break space or a narrow one) is its own text without them.
+bool storedAsExchanged(const GridColumn& column, std::string_view exchanged, char separator) {
+    if (!column.holdsNumbers) return true;
+    // Without a byte that begins a group mark (a blank, a no-break space or a narrow one) a
+    // text is its own text without digit groups; then only a separator other than the point
+    // can change.
     const bool mayHaveGroups =
         std::any_of(exchanged.begin(), exchanged.end(), [](char c) { return c == ' ' || c == '\xC2' || c == '\xE2'; });
-    std::string text = mayHaveGroups ? withoutDigitGroups(exchanged) : exchanged;
+    return !mayHaveGroups && (separator == '.' || exchanged.find(separator) == std::string_view::npos);
+}
+
+std::string storedText(const GridColumn& column, const std::string& exchanged, char separator) {
+    if (storedAsExchanged(column, exchanged, separator)) return exchanged;
+    std::string text = withoutDigitGroups(exchanged);
     if (!isPlainNumber(text, separator, true)) return exchanged;
     if (auto sep = text.find(separator); sep != std::string::npos) text[sep] = '.';
     return text;

@@ -14,6 +14,13 @@ constexpr std::array<char32_t, 32> kHighTable = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
+// Every byte looked at, without a branch: the short texts of the files are mostly ASCII.
+bool isAscii(std::string_view s) {
+    unsigned char high = 0;
+    for (char c : s) high |= static_cast<unsigned char>(c);
+    return high < 0x80;
+}
+
 struct Decoded {
     char32_t codePoint;
     size_t next;
@@ -115,16 +122,6 @@ std::string trimLeft(const std::string& s) {
     return s.substr(i);
 }
 
-namespace {
-
-bool isAscii(const std::string& s) {
-    for (unsigned char c : s)
-        if (c >= 0x80) return false;
-    return true;
-}
-
-} // namespace
-
 std::string toAnsi(const std::string& utf8) {
     if (isAscii(utf8)) return utf8;
     std::string out;
@@ -138,9 +135,8 @@ std::string toAnsi(const std::string& utf8) {
 
 std::optional<std::string> firstCharacterNotInAnsi(std::string_view utf8) {
     // Windows-1252 holds all of ASCII, the most common text by far.
-    size_t i = 0;
-    while (i < utf8.size() && static_cast<unsigned char>(utf8[i]) < 0x80) ++i;
-    while (i < utf8.size()) {
+    if (isAscii(utf8)) return std::nullopt;
+    for (size_t i = 0; i < utf8.size();) {
         const Decoded d = decodeAt(utf8, i);
         if (!ansiByte(d.codePoint)) {
             std::string ch;
@@ -153,6 +149,7 @@ std::optional<std::string> firstCharacterNotInAnsi(std::string_view utf8) {
 }
 
 bool isValidUtf8(std::string_view text) {
+    if (isAscii(text)) return true;
     for (size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
         if (lead < 0x80) {
@@ -214,6 +211,12 @@ size_t ansiToUtf8(const unsigned char* ansi, size_t n, char* out) {
 }
 
 size_t ansiInto(std::string_view utf8, char* out, size_t capacity) {
+    // ASCII is the same in both.
+    if (isAscii(utf8)) {
+        const size_t n = std::min(utf8.size(), capacity);
+        std::copy_n(utf8.data(), n, out);
+        return n;
+    }
     size_t n = 0;
     for (size_t i = 0; n < capacity && i < utf8.size();) {
         const auto c = static_cast<unsigned char>(utf8[i]);
