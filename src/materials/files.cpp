@@ -335,7 +335,9 @@ namespace {
 // straight through.
 class FileSink : public ByteSink {
 public:
-    FileSink(int fd, const std::string& path) : fd_(fd), path_(path) { buffer_.reserve(kBlock); }
+    FileSink(int fd, const std::string& path, ContentHash* hash) : fd_(fd), path_(path), hash_(hash) {
+        buffer_.reserve(kBlock);
+    }
 
     void write(std::string_view bytes) override {
         if (buffer_.size() + bytes.size() > kBlock) flush();
@@ -348,13 +350,11 @@ public:
         writeAll(buffer_);
         buffer_.clear();
     }
-    uint64_t hash() const { return hash_.value(); }
-
 private:
     static constexpr size_t kBlock = 1 << 20;
 
     void writeAll(std::string_view bytes) {
-        hash_.add(bytes);
+        if (hash_) hash_->add(bytes);
         size_t done = 0;
         while (done < bytes.size()) {
             ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
@@ -369,7 +369,7 @@ private:
     int fd_;
     const std::string& path_;
     std::string buffer_;
-    ContentHash hash_;
+    ContentHash* hash_;
 };
 
 } // namespace
@@ -378,7 +378,7 @@ void writeFileAtomically(const std::string& path, const std::string& bytes) {
     writeFileAtomically(path, [&bytes](ByteSink& out) { out.write(bytes); });
 }
 
-uint64_t writeFileAtomically(const std::string& path, const std::function<void(ByteSink&)>& produce) {
+void writeFileAtomically(const std::string& path, const std::function<void(ByteSink&)>& produce, ContentHash* hash) {
     fs::path target(path);
     std::string dir = target.parent_path().string();
     if (dir.empty()) dir = ".";
@@ -404,7 +404,7 @@ uint64_t writeFileAtomically(const std::string& path, const std::function<void(B
         ::unlink(tmp.c_str());
         fail(path, err);
     };
-    FileSink sink(fd.get(), path);
+    FileSink sink(fd.get(), path, hash);
     try {
         produce(sink);
         sink.flush();
@@ -426,7 +426,6 @@ uint64_t writeFileAtomically(const std::string& path, const std::function<void(B
         fail(path, err);
     }
     syncDirectory(dir, path);
-    return sink.hash();
 }
 
 void deleteFile(const std::string& path) {

@@ -95,8 +95,10 @@ public:
     virtual void write(std::string_view bytes) = 0;
 };
 // As writeFileAtomically above, with the bytes that `produce` gives the sink while the
-// temporary file is written. Returns their content hash.
-uint64_t writeFileAtomically(const std::string& path, const std::function<void(ByteSink&)>& produce);
+// temporary file is written. With `hash`, they are also added to it (only a caller that
+// stamps the file needs them hashed).
+void writeFileAtomically(const std::string& path, const std::function<void(ByteSink&)>& produce,
+                         ContentHash* hash = nullptr);
 // The name prefix of every temporary file the writer creates; such files are this program's.
 inline constexpr const char* kTemporaryFilePrefix = ".belmora-";
 void deleteFile(const std::string& path);

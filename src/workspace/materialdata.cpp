@@ -429,8 +429,9 @@ void TMaterialdata::writeMaterialFile(const std::string& path, const std::string
 }
 
 void TMaterialdata::writeMaterialFile(const std::string& path, const std::function<void(ByteSink&)>& produce) {
-    const uint64_t hash = writeFileAtomically(path, produce);
-    stamps_[path] = stampOf(path, hash);
+    ContentHash hash;
+    writeFileAtomically(path, produce, &hash);
+    stamps_[path] = stampOf(path, hash.value());
 }
 
 bool TMaterialdata::mayReplace(const std::string& path, bool deleting) {
