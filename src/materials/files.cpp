@@ -364,12 +364,17 @@ private:
             }
             done += static_cast<size_t>(n);
         }
+        // The disk starts on what is written while the rest is made, so that the fsync at the
+        // end waits for little; only a hint, so a failure of it changes nothing.
+        ::sync_file_range(fd_, static_cast<off_t>(written_), static_cast<off_t>(bytes.size()), SYNC_FILE_RANGE_WRITE);
+        written_ += bytes.size();
     }
 
     int fd_;
     const std::string& path_;
     std::string buffer_;
     ContentHash* hash_;
+    size_t written_ = 0;
 };
 
 } // namespace
