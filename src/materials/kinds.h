@@ -159,7 +159,8 @@ std::string exchangedText(const GridColumn& column, const std::string& stored, c
 // gets back its point ("1 200,5" → "1200.5"); every other text is kept as it is. A stored text
 // for which storedText(exchangedText(t)) is not t has to travel marked as a text.
 std::string storedText(const GridColumn& column, const std::string& exchanged, char separator);
-// Whether storedText gives the text back as it is, without making it.
+// True when storedText surely gives the text back as it is, found without making it; false
+// says nothing (storedText may still give it back).
 bool storedAsExchanged(const GridColumn& column, std::string_view exchanged, char separator);
 // Whether a number in a column of numbers is longer than its field: cut to fit, it would be
 // another number ("600000" → "60000"), so import refuses it instead.
