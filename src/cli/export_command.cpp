@@ -34,6 +34,16 @@ std::string jsonList(const std::vector<std::string>& texts) {
     return list + "]";
 }
 
+// A short string of a record: its Windows-1252 bytes, as many as its length says and its
+// field holds.
+struct FieldBytes {
+    const unsigned char* data;
+    size_t size;
+};
+FieldBytes fieldBytes(const unsigned char* record, const FieldSpec& field) {
+    return {record + field.offset + 1, std::min<size_t>(record[field.offset], static_cast<size_t>(field.capacity))};
+}
+
 // The fields of a text kind's record as UTF-8: ASCII as it stands in the record, anything
 // else converted into a buffer that serves one field at a time.
 class FieldTexts {
@@ -41,11 +51,9 @@ public:
     explicit FieldTexts(const RecordLayout& layout) : layout_(layout) {}
 
     std::string_view text(const unsigned char* record, size_t col) {
-        const FieldSpec& field = layout_.columns[col];
-        const unsigned char* bytes = record + field.offset + 1;
-        const size_t n = std::min<size_t>(record[field.offset], static_cast<size_t>(field.capacity));
-        if (isAscii(bytes, n)) return {reinterpret_cast<const char*>(bytes), n};
-        return {converted_, ansiToUtf8(bytes, n, converted_)};
+        const auto bytes = fieldBytes(record, layout_.columns[col]);
+        if (isAscii(bytes.data, bytes.size)) return {reinterpret_cast<const char*>(bytes.data), bytes.size};
+        return {converted_, ansiToUtf8(bytes.data, bytes.size, converted_)};
     }
 
 private:
@@ -153,15 +161,13 @@ public:
         p = putBytes(p, firstRow_ ? "\n    [" : ",\n    [");
         firstRow_ = false;
         for (size_t col = 0; col < layout_.columns.size(); ++col) {
-            const FieldSpec& field = layout_.columns[col];
-            const unsigned char* bytes = record + field.offset + 1;
-            const size_t n = std::min<size_t>(record[field.offset], static_cast<size_t>(field.capacity));
+            const auto bytes = fieldBytes(record, layout_.columns[col]);
             if (col) p = putBytes(p, ", ");
-            const std::string_view ascii(reinterpret_cast<const char*>(bytes), n);
+            const std::string_view ascii(reinterpret_cast<const char*>(bytes.data), bytes.size);
             if ((*textColumns_)[col].holdsNumbers && isCanonicalNumber(ascii))
                 p = putBytes(p, ascii);
             else
-                p = putJsonStringOfAnsi(p, bytes, n);
+                p = putJsonStringOfAnsi(p, bytes.data, bytes.size);
         }
         *p++ = ']';
         out_.advance(p);
@@ -327,7 +333,7 @@ void exportFile(const std::string& path, const ExportForm& form, TextOut& out) {
     const RecordLayout& layout = layoutOfPath(path);
     const std::string lastRecord = layout.numeric() ? std::string() : readLastRecord(path, layout.recordSize);
     FileExport file(layout, form, out, path, lastKindNameOf(layout, lastRecord));
-    readFileInBlocks(path, static_cast<size_t>(layout.recordSize) * 4096, [&file](std::string_view block) { file.feed(block); });
+    readFileInBlocks(path, recordBlockSize(layout), [&file](std::string_view block) { file.feed(block); });
     file.finish();
 }
 

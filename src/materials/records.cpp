@@ -216,9 +216,9 @@ TextFile decodeTextFile(const RecordLayout& layout, std::string_view bytes, cons
     return f;
 }
 
-size_t TextFileDecoder::blockSize() const {
-    // About a megabyte; a multiple of eight bytes as well, for the content hash.
-    return static_cast<size_t>(layout_.recordSize) * 4096;
+size_t recordBlockSize(const RecordLayout& layout) {
+    // A multiple of eight bytes as well, for the content hash.
+    return static_cast<size_t>(layout.recordSize) * 4096;
 }
 
 void TextFileDecoder::feed(std::string_view block) {

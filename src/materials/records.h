@@ -115,13 +115,16 @@ FileHeader decodeHeader(const RecordLayout& layout, std::string_view bytes, cons
 NumberFile decodeNumberFile(const RecordLayout& layout, std::string_view bytes, const std::string& path);
 TextFile decodeTextFile(const RecordLayout& layout, std::string_view bytes, const std::string& path);
 
+// Bytes of a file of the layout to read at a time: about a megabyte of whole records.
+size_t recordBlockSize(const RecordLayout& layout);
+
 // A text kind's file decoded straight into the packed rows the grid shows, each field from
 // Windows-1252 to UTF-8 once, as its records come in: the file never has to be in memory whole.
 class TextFileDecoder {
 public:
     explicit TextFileDecoder(const RecordLayout& layout) : layout_(layout) {}
     // Bytes to hand over at a time: whole records.
-    size_t blockSize() const;
+    size_t blockSize() const { return recordBlockSize(layout_); }
     // The next bytes of the file, in order; every block but the last holds whole records.
     void feed(std::string_view block);
     // The file's version and information lines, as decodeHeader gives them; throws the same.
