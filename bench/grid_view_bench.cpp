@@ -61,9 +61,10 @@ void ResetAndPaintView(benchmark::State& state) {
     Grid& grid = shown.window->logic().StringGrid1;
     int n = 0;
     for (auto _ : state) {
-        grid.beginUpdate();
-        grid.setCell(0, 3, std::to_string(++n));
-        grid.endUpdate();
+        {
+            const Grid::Batch batch(grid);
+            grid.setCell(0, 3, std::to_string(++n));
+        }
         QApplication::processEvents();
         shown.grid->viewport()->repaint();
     }

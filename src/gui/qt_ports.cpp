@@ -58,10 +58,14 @@ Answer QtMessageBoxes::show(MessageKind kind, MessageButtons buttons, const std:
     }
     QPushButton* yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("Nej"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
-    box.setEscapeButton(no);
+    QPushButton* cancel = nullptr;
+    if (buttons == MessageButtons::YesNoCancel) cancel = box.addButton(QStringLiteral("Avbryt"), QMessageBox::RejectRole);
+    box.setDefaultButton(buttons == MessageButtons::YesNoDefaultNo ? no : yes);
+    // Escape and the close button take a question back where it can be; elsewhere they say No.
+    box.setEscapeButton(cancel ? cancel : no);
     box.exec();
-    return box.clickedButton() == yes ? Answer::Yes : Answer::No;
+    if (box.clickedButton() == yes) return Answer::Yes;
+    return box.clickedButton() == no ? Answer::No : Answer::Cancel;
 }
 
 void QtSound::beep() {

@@ -6,8 +6,11 @@
 namespace belmora {
 
 enum class MessageKind { Confirmation, Warning, Error, Information, Plain };
-enum class MessageButtons { Ok, YesNo };
-enum class Answer { Ok, Yes, No };
+// YesNo: Yes is the default button, Escape answers No. YesNoCancel: a question that can be taken
+// back; Yes is the default, Escape and the box's close button answer Cancel. YesNoDefaultNo: a
+// question whose Yes destroys something; No is the default, so that Return alone never destroys.
+enum class MessageButtons { Ok, YesNo, YesNoCancel, YesNoDefaultNo };
+enum class Answer { Ok, Yes, No, Cancel };
 
 class MessageBoxes {
 public:

@@ -126,7 +126,7 @@ void ComboBox::type(const std::string& t) {
 }
 
 void ComboBox::pick(const std::string& item) {
-    text_ = item;
+    textBeforePick_ = std::exchange(text_, item);
     notifyView();
     if (onClick) onClick();
     if (onChange) onChange();
@@ -302,10 +302,6 @@ bool Grid::showsVerticalScrollBar() const {
     // Rows of 17 pixels plus the grid line, inside a border of 2 pixels on each side.
     long long rowsHeight = static_cast<long long>(rowCount_) * (kDefaultRowHeight + kGridLineWidth);
     return rowsHeight > height - 4;
-}
-
-void Grid::beginUpdate() {
-    ++updateDepth_;
 }
 
 void Grid::endUpdate() {

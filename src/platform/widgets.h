@@ -91,6 +91,8 @@ public:
     std::function<void()> onFocusRequest;
 
     const std::string& text() const { return text_; }
+    // The text the box had before the last pick, for a pick that is taken back.
+    const std::string& textBeforePick() const { return textBeforePick_; }
     const std::vector<std::string>& items() const { return items_; }
     // Grows whenever the list changes, so that a view refills its list only then.
     unsigned itemsRevision() const { return itemsRevision_; }
@@ -113,6 +115,7 @@ public:
 
 private:
     std::string text_;
+    std::string textBeforePick_;
     std::vector<std::string> items_;
     unsigned itemsRevision_ = 0;
     int maxLength_ = 10;
@@ -184,9 +187,18 @@ public:
     void setDefaultColWidth(int w);
     bool showsVerticalScrollBar() const;
 
-    // Batches view notifications; the view is reset once at the end.
-    void beginUpdate();
-    void endUpdate();
+    // Holds the view's notifications while it lives; the view is reset once, when the last
+    // batch ends, on every way out of the scope (a refused edit included).
+    class [[nodiscard]] Batch {
+    public:
+        explicit Batch(Grid& grid) : grid_(grid) { ++grid_.updateDepth_; }
+        ~Batch() { grid_.endUpdate(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Grid& grid_;
+    };
 
     void setListener(GridListener* l) { listener_ = l; }
 
@@ -195,6 +207,7 @@ public:
     void moveColumn(int from, int to);
 
 private:
+    void endUpdate();
     void ensureStorage(int row);
     void changed(int col, int row);
     void reset();

@@ -42,18 +42,6 @@ double checkedProduct(const std::string& perSection, double product) {
     return product;
 }
 
-// Keeps the main grid's view from redrawing for every cell of a series.
-class GridBatch {
-public:
-    explicit GridBatch(Grid& grid) : grid_(grid) { grid_.beginUpdate(); }
-    ~GridBatch() { grid_.endUpdate(); }
-    GridBatch(const GridBatch&) = delete;
-    GridBatch& operator=(const GridBatch&) = delete;
-
-private:
-    Grid& grid_;
-};
-
 } // namespace
 
 TInmatnHlp::TInmatnHlp(Platform platform, RadiatorGridHost& host) : platform_(platform), host_(host) {
@@ -230,7 +218,7 @@ void TInmatnHlp::SkapaSektionsRadiator() {
     Grid& grid = host_.radiatorGrid();
     int row = grid.row();
     const Gathered values = gather();
-    GridBatch batch(grid);
+    const Grid::Batch batch(grid);
     try {
         const long long smallest = parseInteger(values.smallest);
         const long long largest = parseInteger(values.largest);

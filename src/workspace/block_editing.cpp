@@ -30,11 +30,12 @@ void TMaterialdata::enterBlock(int col, int row, const TextRows& rows) {
         bool& flag;
         ~Done() { flag = false; }
     } done{enteringBlock_};
-    StringGrid1.beginUpdate();
-    for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t c = 0; c < rows[r].size(); ++c)
-            StringGrid1.editCell(col + static_cast<int>(c), row + static_cast<int>(r), rows[r][c]);
-    StringGrid1.endUpdate();
+    {
+        const Grid::Batch batch(StringGrid1);
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (size_t c = 0; c < rows[r].size(); ++c)
+                StringGrid1.editCell(col + static_cast<int>(c), row + static_cast<int>(r), rows[r][c]);
+    }
     // A typed cell is shown by its editor; these cells have none, so the grid is drawn again.
     if (onRepaint) onRepaint();
 }

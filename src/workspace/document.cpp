@@ -116,11 +116,10 @@ TextRows Document::textRows(int firstRow, int columns) const {
 }
 
 void Document::putTextRows(int firstRow, const TextRows& rows) {
-    grid_.beginUpdate();
+    const Grid::Batch batch(grid_);
     for (size_t r = 0; r < rows.size(); ++r)
         for (size_t c = 0; c < rows[r].size(); ++c)
             grid_.setCell(static_cast<int>(c), firstRow + static_cast<int>(r), rows[r][c]);
-    grid_.endUpdate();
 }
 
 void Document::loadTextRows(const KindDescription& kind, std::vector<PackedRow> rows, const std::string& lastKindName,
@@ -140,11 +139,10 @@ void Document::loadTextRows(const KindDescription& kind, std::vector<PackedRow> 
             row = converted.take();
         }
     }
-    grid_.beginUpdate();
+    const Grid::Batch batch(grid_);
     grid_.setRowCount(first + n + (kind.emptyRowAfterRows ? 1 : 0));
     grid_.putRows(first, columns, std::move(rows));
     if (kind.emptyRowAfterRows) grid_.clearCells(0, columns - 1, first + n, first + n);
-    grid_.endUpdate();
     switch (kind.rowCountAfterRead) {
     case RowCountAfterRead::RowsPlusOne: rowCount_ = n + 1; break;
     case RowCountAfterRead::One: rowCount_ = 1; break;
@@ -156,19 +154,17 @@ void Document::loadTextRows(const KindDescription& kind, std::vector<PackedRow> 
 void Document::insertTextRow(const KindDescription& kind, int rad) {
     rowCount_ = grid_.rowCount();
     const int cols = static_cast<int>(kind.columns.size());
-    grid_.beginUpdate();
+    const Grid::Batch batch(grid_);
     grid_.shiftRows(rad + 1, grid_.rowCount() - 1, +1, cols);
     grid_.clearCells(0, cols - 1, rad + 1, rad + 1);
     if (kind.insertCopiesFromColumn && rad > kind.fixedRows + 1)
         for (int c = *kind.insertCopiesFromColumn; c < cols; ++c) grid_.setCell(c, rad + 1, grid_.cell(c, rad));
-    grid_.endUpdate();
 }
 
 void Document::removeTextRow(const KindDescription& kind, int gridRow) {
-    grid_.beginUpdate();
+    const Grid::Batch batch(grid_);
     grid_.shiftRows(gridRow + 1, grid_.rowCount(), -1, static_cast<int>(kind.columns.size()));
     grid_.setRowCount(grid_.rowCount() - 1);
-    grid_.endUpdate();
 }
 
 // ---- Whole states ---------------------------------------------------------------------------
@@ -182,10 +178,9 @@ Document::Snapshot Document::snapshot(int firstRow) const {
 void Document::restore(const Snapshot& state, int firstRow) {
     rows_ = state.rows;
     rowCount_ = state.rowCount;
-    grid_.beginUpdate();
+    const Grid::Batch batch(grid_);
     grid_.setRowCount(state.gridRows);
     grid_.putRows(firstRow, grid_.colCount(), state.cells);
-    grid_.endUpdate();
 }
 
 } // namespace belmora

@@ -28,6 +28,8 @@ constexpr const char* kNoFileChosen = "Ingen materialfil är vald!";
 std::string saveQuestion(const std::string& name) {
     return "Skall ändringar i filen\r" + name + "\rsparas?";
 }
+constexpr const char* kUnnamedEditsQuestion = "Ändringarna har ännu inget filnamn.\rSkall de sparas?";
+constexpr const char* kNameTheEdits = "Skriv ett filnamn i rutan Filnamn och spara med Spara.";
 
 // The radio button of each kind, by the name the kind table gives it.
 const std::vector<std::pair<std::string_view, RadioButton TMaterialdata::*>>& kindButtonMembers() {
@@ -336,6 +338,8 @@ void TMaterialdata::selectKind(KindId kind) {
             button(kind).uncheck();
         return;
     }
+    // A file of the previous kind is no file of this one: the questions must not offer to write it.
+    if (shownKind_ != kind) doc.currentName.clear();
     shownKind_ = kind;
     if (!info.hasBuilder && onHideBuilder) onHideBuilder();
     ComboBox1.setMaxLength(info.nameLength);
@@ -388,13 +392,16 @@ bool TMaterialdata::listFiles(const KindDescription& info, std::vector<std::stri
 void TMaterialdata::ComboBox1Click() {
     auto kind = selectedKind();
     if (doc.unsavedChanges()) {
-        beep();
-        if (ask(MessageKind::Confirmation, MessageButtons::YesNo, saveQuestion(doc.currentName)) == Answer::Yes) {
+        switch (askAboutUnsavedEdits(doc.currentName)) {
+        case EditsAnswer::Keep:
+            ComboBox1.setText(ComboBox1.textBeforePick());
+            return;
+        case EditsAnswer::Save:
             ComboBox1.setText(doc.currentName);
             if (kind && saveByKind(*kind, false)) ComboBoxKomplettering();
             return;
+        case EditsAnswer::Discard: doc.forgetChanges(); break;
         }
-        doc.forgetChanges();
     }
     StringGrid1.clearCells(0, StringGrid1.colCount() - 1, firstDataRow(), StringGrid1.rowCount() - 1);
     startEditHistory();
@@ -440,7 +447,7 @@ bool TMaterialdata::mayReplace(const std::string& path, bool deleting) {
     if (known == stamps_.end()) return true;
     if (!changedSince(path, known->second)) return true;
     beep();
-    return ask(MessageKind::Warning, MessageButtons::YesNo,
+    return ask(MessageKind::Warning, MessageButtons::YesNoDefaultNo,
                "Filen\r" + path + "\rhar ändrats av någon annan sedan den lästes här.\rSkall den " +
                    (deleting ? "raderas" : "ersättas") + " ändå?") == Answer::Yes;
 }
@@ -463,7 +470,8 @@ void TMaterialdata::ComboBox1Exit() {
     IsFileNamePossible();
     if (doc.savedFile || ComboBox1.text().empty()) return;
     beep();
-    if (ask(MessageKind::Warning, MessageButtons::YesNo, "Nytt filnamn. Skall materialtabell raderas?") != Answer::Yes)
+    if (ask(MessageKind::Warning, MessageButtons::YesNoDefaultNo, "Nytt filnamn. Skall materialtabell raderas?") !=
+        Answer::Yes)
         return;
     StringGrid1.clearCells(0, StringGrid1.colCount() - 1, firstDataRow(), StringGrid1.rowCount() - 1);
     StringGrid1.setRowCount(firstDataRow() + 1);
@@ -511,8 +519,8 @@ void TMaterialdata::SparaClick() {
     const std::string text = ComboBox1.text();
     if (doc.savedFile && text != doc.currentName) {
         beep();
-        if (ask(MessageKind::Warning, MessageButtons::YesNo,
-                "Skall filen\r" + doc.currentName + "\rersättas med\r" + text) == Answer::No)
+        if (ask(MessageKind::Warning, MessageButtons::YesNoDefaultNo,
+                "Skall filen\r" + doc.currentName + "\rersättas med\r" + text) != Answer::Yes)
             return;
     }
     auto kind = selectedKind();
@@ -541,8 +549,8 @@ void TMaterialdata::RaderaClick() {
         return;
     }
     beep();
-    if (ask(MessageKind::Confirmation, MessageButtons::YesNo, "Skall markerad fil\r" + text + "\rraderas?") ==
-        Answer::No)
+    if (ask(MessageKind::Confirmation, MessageButtons::YesNoDefaultNo, "Skall markerad fil\r" + text + "\rraderas?") !=
+        Answer::Yes)
         return;
     // Without a selected kind there is no extension, and no file may be named by the box alone.
     auto kind = selectedKind();
@@ -553,6 +561,7 @@ void TMaterialdata::RaderaClick() {
     if (dir_.exists(text, std::string(describe(*kind).layout.extension))) {
         deleteFile(path);
         stamps_.erase(path);
+        if (equalsIgnoreCase(doc.currentName, text)) doc.currentName.clear();
         ComboBoxKomplettering();
     } else {
         beep();
@@ -573,27 +582,37 @@ bool TMaterialdata::saveByKind(KindId kind, bool sortFirst) {
     return true;
 }
 
+TMaterialdata::EditsAnswer TMaterialdata::askAboutUnsavedEdits(const std::string& target) {
+    beep();
+    if (target.empty() || !shownKind_) {
+        const Answer answer = ask(MessageKind::Confirmation, MessageButtons::YesNoCancel, kUnnamedEditsQuestion);
+        if (answer == Answer::No) return EditsAnswer::Discard;
+        if (answer == Answer::Yes) {
+            ask(MessageKind::Information, MessageButtons::Ok, kNameTheEdits);
+            ComboBox1.requestFocus();
+        }
+        return EditsAnswer::Keep;
+    }
+    switch (ask(MessageKind::Confirmation, MessageButtons::YesNoCancel, saveQuestion(target))) {
+    case Answer::Yes: return EditsAnswer::Save;
+    case Answer::No: return EditsAnswer::Discard;
+    default: return EditsAnswer::Keep;
+    }
+}
+
 bool TMaterialdata::SkallDataSparas() {
     if (!doc.unsavedChanges()) return true;
-    beep();
-    // Yes writes the file the box names, so the question names that one.
-    if (ask(MessageKind::Confirmation, MessageButtons::YesNo, saveQuestion(ComboBox1.text())) != Answer::Yes) {
-        doc.forgetChanges();
-        return true;
+    // Yes writes the file the box names, with the writer of the kind the edits were made in
+    // (its selection cleared the flag), whatever kind the file last read or written was of.
+    switch (askAboutUnsavedEdits(ComboBox1.text())) {
+    case EditsAnswer::Discard: doc.forgetChanges(); return true;
+    case EditsAnswer::Keep: return false;
+    case EditsAnswer::Save: break;
     }
-    // The edits were made in the kind shown (its selection cleared the flag), so its writer
-    // saves them, whatever kind the file last read or written was of.
-    // Before any kind was chosen there is no writer: nothing can be saved, and nothing is kept.
-    if (!shownKind_) return true;
     return saveEditsOrExplain(*shownKind_, describe(*shownKind_).sortsOnQuestionSave);
 }
 
 bool TMaterialdata::saveEditsOrExplain(KindId kind, bool sortFirst) {
-    if (ComboBox1.text().empty()) {
-        beep();
-        ask(MessageKind::Confirmation, MessageButtons::Ok, kNoFileChosen);
-        return false;
-    }
     try {
         return saveByKind(kind, sortFirst);
     } catch (const BelmoraError& e) {
@@ -604,11 +623,12 @@ bool TMaterialdata::saveEditsOrExplain(KindId kind, bool sortFirst) {
 
 bool TMaterialdata::FormClose() {
     if (!doc.unsavedChanges()) return true;
-    beep();
-    if (ask(MessageKind::Confirmation, MessageButtons::YesNo, saveQuestion(ComboBox1.text())) != Answer::Yes)
-        return true;
-    auto kind = selectedKind();
-    return !kind || saveEditsOrExplain(*kind, false);
+    switch (askAboutUnsavedEdits(ComboBox1.text())) {
+    case EditsAnswer::Discard: return true;
+    case EditsAnswer::Keep: return false;
+    case EditsAnswer::Save: break;
+    }
+    return saveEditsOrExplain(*shownKind_, false);
 }
 
 // ---- The fields saved with the rows ---------------------------------------------------------
@@ -701,7 +721,7 @@ void TMaterialdata::TaBortClick() {
         return;
     }
     beep();
-    if (ask(MessageKind::Confirmation, MessageButtons::YesNo, "Skall markerad dimension / rad tas bort ? ") !=
+    if (ask(MessageKind::Confirmation, MessageButtons::YesNoDefaultNo, "Skall markerad dimension / rad tas bort ? ") !=
         Answer::Yes)
         return;
     doc.markChanged();

@@ -192,6 +192,10 @@ private:
     bool listFiles(const KindDescription& info, std::vector<std::string>& names) const;
     // The kind's check and writer; false when the check refused the rows.
     bool saveByKind(KindId kind, bool sortFirst);
+    // The unsaved-changes question, naming `target`, the file Yes writes (empty: the edits have
+    // no file yet, and Yes asks for a name instead). Keep: the caller changes nothing.
+    enum class EditsAnswer { Save, Discard, Keep };
+    EditsAnswer askAboutUnsavedEdits(const std::string& target);
     // Saves the edits before they would be thrown away; false (after saying why) when they
     // could not be saved, so that the caller keeps them.
     bool saveEditsOrExplain(KindId kind, bool sortFirst);

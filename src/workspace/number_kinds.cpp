@@ -64,12 +64,11 @@ void NumberKind::write() {
 void NumberKind::show() {
     Grid& g = w.StringGrid1;
     const int first = kind.fixedRows;
-    g.beginUpdate();
+    const Grid::Batch batch(g);
     g.clearCells(0, 4, first, first + kMaxStoreRows);
     for (int i = 1; i <= w.doc.rowCount(); ++i)
         for (size_t c = 0; c < kind.columns.size(); ++c)
             g.setCell(static_cast<int>(c), first + i - 1, cellText(kind.columns[c], w.doc.rows()[i]));
-    g.endUpdate();
 }
 
 void NumberKind::enterCell(int col, int row, const std::string& converted) {

@@ -1,5 +1,7 @@
 #include "workspace_fixture.h"
 
+#include <functional>
+
 #include "materials/pipe.h"
 #include "tools/inmatnhlp.h"
 
@@ -85,6 +87,46 @@ TEST(BlockPaste, ABlockBreakingARuleIsRefusedWholeWithItsMessage) {
         EXPECT_NE(std::string::npos, (*p).messages().back().find(message)) << (*p).messages().back();
         EXPECT_FALSE((*p)->doc.unsavedChanges());
         EXPECT_FALSE((*p)->canUndo());
+    }
+}
+
+// What a view of the grid is told.
+struct ToldView : GridListener {
+    int resets = 0, cells = 0;
+    void gridCellChanged(int, int) override { ++cells; }
+    void gridReset() override { ++resets; }
+    void gridSelectionChanged() override {}
+    void gridWidthsChanged() override {}
+    int told() const { return resets + cells; }
+};
+
+TEST(BlockPaste, AfterARefusedEditTheViewIsToldOfEveryChange) {
+    const std::vector<std::pair<std::string, std::function<void(PipeGrid&)>>> refusals = {
+        {"paste", [](PipeGrid& p) { p.paste(0, 3, "abc"); }},
+        {"keystroke", [](PipeGrid& p) { (*p).type(1, 3, "abc"); }},
+        {"rows", [](PipeGrid& p) { p.paste(0, 4, std::string(20, '\n')); }},
+    };
+    for (const auto& [what, refuse] : refusals) {
+        PipeGrid p;
+        Workspace& ws = *p;
+        p.dir.write("B.rrm", numberFile(pipeLayout(), {pipeRow(20, 0.02f), pipeRow(25, 0.025f), pipeRow(32, 0.03f)}, "Rör"));
+        ToldView view;
+        ws->StringGrid1.setListener(&view);
+        refuse(p);
+        ASSERT_FALSE(ws.messages().empty()) << what;
+        ws->doc.forgetChanges();
+        int before = view.told();
+        ws.pick("B");
+        EXPECT_GT(view.told(), before) << what << ": read";
+        EXPECT_EQ(6, ws->StringGrid1.rowCount()) << what;
+        before = view.told();
+        ws.select(0, 4);
+        ws.w->handleEvent([&] { ws->LaegTillClick(); });
+        EXPECT_GT(view.told(), before) << what << ": add";
+        before = view.told();
+        ws.w->handleEvent([&] { ws->TaBortClick(); });
+        EXPECT_GT(view.told(), before) << what << ": remove";
+        ws->StringGrid1.setListener(nullptr);
     }
 }
 

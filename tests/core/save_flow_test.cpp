@@ -138,15 +138,19 @@ TEST(SaveFlow, SwitchingKindWithRowsThatFailTheCheckKeepsTheKind) {
     EXPECT_TRUE(ws->RadiatorButton.checked());
 }
 
-TEST(SaveFlow, BeforeAnyKindIsChosenNothingCanBeSavedAndTheKindIsChosenAnyway) {
+TEST(SaveFlow, BeforeAnyKindIsChosenYesAsksForANameAndNoChoosesTheKind) {
     TempDir dir;
     Workspace ws(dir);
     ws->handleEvent([&] { ws->GridDeleteKey(); });
     EXPECT_EQ("Det går ej att ta bort sista sträckan", ws.messages().back());
     ws->Inform1.setText("Stålradiatorer");
+    // Yes asks for a name, which no file can get before a kind is chosen; No chooses the kind.
     ws.fake.messages.answer(Answer::Yes);
     ws.click(KindId::Radiator);
-    EXPECT_EQ("Skall ändringar i filen\r\rsparas?", ws.messages().back());
+    EXPECT_EQ("Ändringarna har ännu inget filnamn.\rSkall de sparas?", ws.messages().at(ws.messages().size() - 2));
+    EXPECT_FALSE(ws->RadiatorButton.checked());
+    ws.fake.messages.answer(Answer::No);
+    ws.click(KindId::Radiator);
     EXPECT_TRUE(ws->RadiatorButton.checked());
 }
 

@@ -2,7 +2,9 @@
 // answering Yes writes.
 #include "workspace_fixture.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
 
 #include "materials/codec.h"
 #include "tools/inmatnhlp.h"
@@ -154,4 +156,149 @@ TEST(UnsavedEdits, ACommandLineFileOutsideTheProgramDirectorySaysWhichFileIsUsed
     Workspace bare(program, ',', {"Rad.trm"});
     EXPECT_TRUE(bare.messages().empty());
     EXPECT_EQ("1", bare.cell(0, 3));
+}
+
+namespace {
+
+constexpr const char* kUnnamedEditsQuestion = "Ändringarna har ännu inget filnamn.\rSkall de sparas?";
+
+// Pipe files Kopparror and B, radiator file Panel.
+struct ThreeFiles {
+    TempDir dir;
+    ThreeFiles() {
+        dir.write("Kopparror.rrm", numberFile(pipeLayout(), {pipeRow(10, 0.0125f), pipeRow(15, 0.016f)}, "Rör"));
+        dir.write("B.rrm", numberFile(pipeLayout(), {pipeRow(20, 0.0273f)}, "Rör"));
+        dir.write("Panel.trm", textFile(radiatorLayout(), {cells(9, "1")}, "radiator"));
+    }
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+} // namespace
+
+TEST(UnsavedEdits, EveryQuestionNamesTheFileYesWritesOfTheKindBeingEdited) {
+    struct Path {
+        const char* how;
+        std::vector<std::string> args;
+        std::function<void(Workspace&)> edit;  // from the started window to unsaved edits
+        std::function<void(Workspace&)> leave; // the step that asks
+        std::string question;
+        std::string written; // the file Yes writes, "" when Yes writes nothing
+    };
+    auto pipeTyped = [](Workspace& ws) {
+        ws.click(KindId::Pipe);
+        ws.pick("Kopparror");
+        ws.type(0, 3, "12");
+    };
+    auto radiatorTypedAfterPipes = [](Workspace& ws) {
+        ws.click(KindId::Pipe);
+        ws.pick("Kopparror");
+        ws.click(KindId::Radiator);
+        ws.type(0, 3, "Ny rad");
+    };
+    auto typedAfterDelete = [](Workspace& ws) {
+        ws.click(KindId::Pipe);
+        ws.pick("Kopparror");
+        ws->handleEvent([&] { ws->RaderaClick(); });
+        ws.type(0, 3, "12");
+    };
+    auto close = [](Workspace& ws) { ws->handleEvent([&] { ws->FormClose(); }); };
+    auto toAbsorbents = [](Workspace& ws) { ws.click(KindId::Absorbent); };
+    const std::vector<Path> paths = {
+        {"pick", {}, pipeTyped, [](Workspace& ws) { ws.pick("B"); }, saveQuestion("Kopparror"), "Kopparror.rrm"},
+        {"pick after a kind switch", {}, radiatorTypedAfterPipes, [](Workspace& ws) { ws.pick("Panel"); },
+         kUnnamedEditsQuestion, ""},
+        {"kind switch after a kind switch", {}, radiatorTypedAfterPipes, toAbsorbents, kUnnamedEditsQuestion, ""},
+        {"closing after a kind switch", {}, radiatorTypedAfterPipes, close, kUnnamedEditsQuestion, ""},
+        {"pick after Radera", {}, typedAfterDelete, [](Workspace& ws) { ws.pick("B"); }, kUnnamedEditsQuestion, ""},
+        {"closing after Radera", {}, typedAfterDelete, close, kUnnamedEditsQuestion, ""},
+        {"command-line file", {"Kopparror.rrm"}, [](Workspace& ws) { ws.type(0, 3, "12"); },
+         [](Workspace& ws) { ws.pick("B"); }, saveQuestion("Kopparror"), "Kopparror.rrm"},
+    };
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.how);
+        ThreeFiles f;
+        Workspace ws(f.dir, ',', path.args);
+        path.edit(ws);
+        ASSERT_TRUE(ws->doc.unsavedChanges());
+        const auto filesBefore = f.files();
+        const auto shownBefore = ws.fake.messages.shown.size();
+        ws.fake.messages.answer(Answer::Yes);
+        path.leave(ws);
+        ASSERT_LT(shownBefore, ws.fake.messages.shown.size());
+        const ShownMessage& question = ws.fake.messages.shown[shownBefore];
+        EXPECT_EQ(path.question, question.text);
+        EXPECT_EQ(MessageButtons::YesNoCancel, question.buttons);
+        EXPECT_EQ(filesBefore, f.files()); // no file of another kind or of a deleted name appears
+        if (path.written.empty()) {
+            // Yes asks for a name and keeps everything as it was.
+            EXPECT_EQ("Skriv ett filnamn i rutan Filnamn och spara med Spara.", lastMessage(ws));
+            EXPECT_TRUE(ws->doc.unsavedChanges());
+            EXPECT_TRUE(ws->ComboBox1.hasFocus());
+        } else {
+            EXPECT_EQ(12, readInt16(f.dir.read(path.written), 2));
+        }
+    }
+}
+
+TEST(UnsavedEdits, CancelTakesTheQuestionBackAndChangesNothing) {
+    const std::vector<std::pair<const char*, std::function<bool(Workspace&)>>> asking = {
+        {"Avsluta", [](Workspace& ws) { return ws->FormClose(); }},
+        {"byte av sort", [](Workspace& ws) { ws.click(KindId::Radiator); return true; }},
+        {"val av fil", [](Workspace& ws) { ws.pick("B"); return true; }},
+    };
+    for (const auto& [how, ask] : asking) {
+        SCOPED_TRACE(how);
+        ThreeFiles f;
+        const std::string before = f.dir.read("Kopparror.rrm");
+        Workspace ws(f.dir);
+        ws.click(KindId::Pipe);
+        ws.pick("Kopparror");
+        ws.type(0, 3, "12");
+        const auto items = ws->ComboBox1.items();
+        ws.fake.messages.answer(Answer::Cancel);
+        bool closes = false;
+        ws->handleEvent([&] { closes = ask(ws); });
+        EXPECT_EQ(saveQuestion("Kopparror"), lastMessage(ws));
+        if (std::string(how) == "Avsluta") {
+            EXPECT_FALSE(closes);
+        }
+        EXPECT_TRUE(ws->RoerButton.checked());
+        EXPECT_FALSE(ws->RadiatorButton.checked());
+        EXPECT_EQ("Kopparror", ws->ComboBox1.text());
+        EXPECT_EQ(items, ws->ComboBox1.items());
+        EXPECT_EQ("12", ws.cell(0, 3));
+        EXPECT_TRUE(ws->doc.unsavedChanges());
+        EXPECT_EQ(before, f.dir.read("Kopparror.rrm"));
+    }
+}
+
+TEST(UnsavedEdits, QuestionsThatDestroyDefaultToNo) {
+    ThreeFiles f;
+    Workspace ws(f.dir);
+    ws.click(KindId::Pipe);
+    ws.pick("Kopparror");
+    ws.fake.messages.answer(Answer::No);
+    ws->handleEvent([&] { ws->RaderaClick(); });
+    ws.fake.messages.answer(Answer::No);
+    ws->handleEvent([&] { ws->TaBortClick(); });
+    f.dir.write("Kopparror.rrm", numberFile(pipeLayout(), {pipeRow(15, 0.0125f)}, "Rör"));
+    ws.fake.messages.answer(Answer::No);
+    ws.save();
+    ws.typeName("B");
+    ws.fake.messages.answer(Answer::No);
+    ws.save();
+    ws.typeName("Ny");
+    ws.fake.messages.answer(Answer::No);
+    ws->handleEvent([&] { ws->ComboBox1.leave(); });
+    std::vector<std::string> destroying;
+    for (const ShownMessage& m : ws.fake.messages.shown)
+        if (m.buttons == MessageButtons::YesNoDefaultNo) destroying.push_back(m.text.substr(0, m.text.find('\r')));
+    EXPECT_EQ((std::vector<std::string>{"Skall markerad fil", "Skall markerad dimension / rad tas bort ? ", "Filen",
+                                        "Skall filen", "Nytt filnamn. Skall materialtabell raderas?"}),
+              destroying);
 }

@@ -329,10 +329,11 @@ void MainWindowTest::closingIsRefusedWhenTheEditsCannotBeSaved() {
     clickKind(window_.get(), "RoerButton");
     QTest::keyClicks(child<QLineEdit>("Inform1"), "Ny");
     QVERIFY(logic().doc.unsavedChanges());
-    // Yes to saving, but no file is named: the edits are kept and the window stays open.
+    // Yes to saving, but no file is named: Yes asks for a name, the edits are kept and the window
+    // stays open.
     QTest::mouseClick(child<QToolButton>("Avsluta"), Qt::LeftButton);
     QVERIFY(window_->isVisible());
-    QCOMPARE(fakes_->messages.texts().back(), std::string("Ingen materialfil är vald!"));
+    QCOMPARE(fakes_->messages.texts().back(), std::string("Skriv ett filnamn i rutan Filnamn och spara med Spara."));
 
     fakes_->messages.answer(Answer::No);
     QVERIFY(window_->close());

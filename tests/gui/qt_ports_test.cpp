@@ -15,6 +15,7 @@ class QtPortsTest : public QObject {
 
 private slots:
     void messageBoxesShowTheKindsIconAndSwedishButtons();
+    void returnEscapeAndTheCloseButtonAnswerAsTheQuestionSays();
 };
 
 namespace {
@@ -73,6 +74,39 @@ void QtPortsTest::messageBoxesShowTheKindsIconAndSwedishButtons() {
         seen.buttons.sort();
         QCOMPARE(seen.buttons, c.captions);
         QCOMPARE(answer, c.answer);
+    }
+}
+
+void QtPortsTest::returnEscapeAndTheCloseButtonAnswerAsTheQuestionSays() {
+    QtMessageBoxes boxes;
+    enum class Act { Return, Escape, Close };
+    struct Case {
+        MessageButtons buttons;
+        Act act;
+        Answer answer;
+    };
+    const Case cases[] = {
+        {MessageButtons::YesNoCancel, Act::Return, Answer::Yes},
+        {MessageButtons::YesNoCancel, Act::Escape, Answer::Cancel},
+        {MessageButtons::YesNoCancel, Act::Close, Answer::Cancel},
+        {MessageButtons::YesNoDefaultNo, Act::Return, Answer::No},
+        {MessageButtons::YesNoDefaultNo, Act::Escape, Answer::No},
+        {MessageButtons::YesNo, Act::Return, Answer::Yes},
+        {MessageButtons::YesNo, Act::Escape, Answer::No},
+    };
+    for (const Case& c : cases) {
+        QStringList captions;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            for (QAbstractButton* b : box->buttons()) captions << b->text();
+            if (c.act == Act::Close)
+                box->close();
+            else
+                QTest::keyClick(box, c.act == Act::Return ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        QCOMPARE(boxes.show(MessageKind::Confirmation, c.buttons, "Fråga"), c.answer);
+        QCOMPARE(captions.contains(QStringLiteral("Avbryt")), c.buttons == MessageButtons::YesNoCancel);
     }
 }
 
