@@ -110,6 +110,8 @@ void BuilderWindow::buildControls() {
     nfaktor_->setGeometry(geometryOf(logic_.NfaktorButton));
     connect(nfaktor_, &QPushButton::clicked, this,
             [this] { logic_.handleEvent([this] { logic_.NfaktorButtonClick(); }); });
+    skapa_->installEventFilter(this);
+    nfaktor_->installEventFilter(this);
 
     visaHojd_ = new QCheckBox(qs(logic_.VisaHojdCheckBox.caption), groupBox_);
     visaHojd_->setObjectName(QStringLiteral("VisaHojdCheckBox"));
@@ -172,6 +174,11 @@ bool BuilderWindow::eventFilter(QObject* watched, QEvent* event) {
         if (press) logic_.handleEvent([this] { logic_.StringGrid1MouseDown(); });
         if (doubleClick) logic_.handleEvent([this] { logic_.StringGrid1DblClick(); });
     }
+    // The flat buttons show their frame while they have the focus, so that Tab shows where
+    // Return and Space will act.
+    if ((watched == skapa_ || watched == nfaktor_) &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        static_cast<QPushButton*>(watched)->setFlat(event->type() == QEvent::FocusOut);
     return QWidget::eventFilter(watched, event);
 }
 

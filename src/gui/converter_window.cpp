@@ -112,7 +112,7 @@ QLineEdit* ConverterWindow::addField(ColouredEdit& state, QWidget* parent, const
     connect(edit, &QLineEdit::customContextMenuRequested, this, [edit](const QPoint& at) {
         QMenu menu(edit);
         menu.addAction(QStringLiteral("Kopiera"), edit, [edit] { copyValue(*edit); });
-        menu.addAction(QStringLiteral("Markera allt"), edit, &QLineEdit::selectAll);
+        menu.addAction(QStringLiteral("Markera alla"), edit, &QLineEdit::selectAll);
         menu.exec(edit->mapToGlobal(at));
     });
     state.notifyView();

@@ -301,6 +301,10 @@ void MainWindow::createDrivePressure() {
     markCaption(group);
     speedButton(m.InmatnHlpButton, "InmatnHlpButton", QStyle::SP_FileDialogListView, this,
                 [&m] { m.InmatnHlpButtonClick(); });
+    // The builder's button is reached by Tab too (between the drive pressure and the kinds), as
+    // the only way to the builder and the converter behind it; a click still leaves the focus
+    // where it was.
+    findChild<QToolButton*>(QStringLiteral("InmatnHlpButton"))->setFocusPolicy(Qt::TabFocus);
 }
 
 void MainWindow::createKindButtons() {
@@ -372,7 +376,7 @@ void MainWindow::createGridEditing() {
     });
     action("Kopiera", {QKeySequence(Qt::CTRL | Qt::Key_C)}, [this] { copySelectedBlock(); });
     action("Klistra in", {QKeySequence(Qt::CTRL | Qt::Key_V)}, [this] { pasteAtCurrentCell(); });
-    action("Markera allt", {QKeySequence(Qt::CTRL | Qt::Key_A)}, [this] { grid_->selectAll(); });
+    action("Markera alla", {QKeySequence(Qt::CTRL | Qt::Key_A)}, [this] { grid_->selectAll(); });
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid_, &QWidget::customContextMenuRequested, this, [this, &m](const QPoint& at) {
         undoAction_->setEnabled(m.canUndo());

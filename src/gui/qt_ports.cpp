@@ -51,6 +51,8 @@ Answer QtMessageBoxes::show(MessageKind kind, MessageButtons buttons, const std:
     QMessageBox box(iconOf(kind), titleOf(kind), withLineBreaks(text), QMessageBox::NoButton,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    // The builder and the converter stay on top of the main window; a question must not open under them.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     if (buttons == MessageButtons::Ok) {
         box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         box.exec();

@@ -6,6 +6,24 @@
 
 namespace belmora {
 
+namespace {
+
+// The names of modifier keys in shortcut texts that Qt's Swedish catalogue leaves in English.
+class SwedishKeyNames : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                      int n) const override {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        if (qstrcmp(context, "QShortcut") == 0 && qstrcmp(sourceText, "Shift") == 0) return QStringLiteral("Skift");
+        return {};
+    }
+};
+
+} // namespace
+
 bool installSwedishQtTexts(QCoreApplication& app) {
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     bool found = false;
@@ -17,6 +35,8 @@ bool installSwedishQtTexts(QCoreApplication& app) {
         else
             delete translator;
     }
+    // Installed last, so asked first.
+    app.installTranslator(new SwedishKeyNames(&app));
     return found;
 }
 

@@ -88,7 +88,7 @@ void TMaterialdata::placeControls() {
           "  För flödesberoende extra tryck över termostatventiler som radiatorventiler odyl  ", 6, 74, 135, 45);
     place(Edit2, "", "", 8, 16, 41, 24);
     place(Label1, "Kvs", "", 52, 20, 0, 0);
-    place(InmatnHlpButton, "Skapa radiator", "Verktyg för att skapa radiatorlista", 6, 104, 139, 29);
+    place(InmatnHlpButton, "S&kapa radiator", "Verktyg för att skapa radiatorlista", 6, 104, 139, 29);
     InmatnHlpButton.visible = false;
     place(MtrlVal, "Material", "", 199, 28, 327, 105);
     place(GroupBox1, "&Materialinformation",

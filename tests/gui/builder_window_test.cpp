@@ -170,6 +170,9 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // to the designation styles
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), button("SkapaButton"));
+        // A flat button shows its frame while it has the focus.
+        QVERIFY(!button("SkapaButton")->isFlat());
+        QVERIFY(button("NfaktorButton")->isFlat());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(sink.grid.rowCount(), 6);
         QCOMPARE(sink.grid.cell(0, 3), std::string("PK-4-45-600"));
@@ -178,6 +181,8 @@ private slots:
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), button("NfaktorButton"));
+        QVERIFY(!button("NfaktorButton")->isFlat());
+        QVERIFY(button("SkapaButton")->isFlat());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QVERIFY(converter->isVisible());
         // Shift+Tab before the first cell leaves the grid backwards.

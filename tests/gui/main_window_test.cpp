@@ -63,6 +63,7 @@ private slots:
     void omShowsTheAboutTextsAndTheRadiatorButtonTheBuilder();
     void contextMenusOfEditBoxesAndGridCellsAreSwedish();
     void anAltLetterOfTwoControlsActsOnTheFirstThenMovesOn();
+    void theBuilderOpensFromTheKeyboard();
     void captionsReadOnALightAndADarkPalette();
     void aBlockIsCopiedPastedUndoneAndRedoneWithTheKeys();
     void aBlockSelectedWithTheMouseIsCutAndTheMenuOffersTheEdits();
@@ -399,6 +400,36 @@ void MainWindowTest::contextMenusOfEditBoxesAndGridCellsAreSwedish() {
     }
 }
 
+void MainWindowTest::theBuilderOpensFromTheKeyboard() {
+    QWidget builder;
+    window_->setBuilderWindow([&] { return &builder; });
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    clickKind(window_.get(), "RadiatorButton");
+    QToolButton* skapa = child<QToolButton>("InmatnHlpButton");
+    // Its Alt letter.
+    QTest::keyClick(window_.get(), Qt::Key_K, Qt::AltModifier);
+    QTRY_VERIFY(builder.isVisible()); // a button's Alt letter clicks it a moment later
+    builder.hide();
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    // Tab from the drive pressure reaches it, and Space presses it; then Tab goes on to the kinds.
+    child<QLineEdit>("Edit2")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), skapa);
+    QTest::keyClick(skapa, Qt::Key_Space);
+    QTRY_VERIFY(builder.isVisible());
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    skapa->setFocus();
+    QTest::keyClick(skapa, Qt::Key_Tab);
+    QVERIFY(qobject_cast<QRadioButton*>(QApplication::focusWidget()));
+    // Shortcut texts name the keys in Swedish.
+    installSwedishQtTexts(*qApp);
+    QCOMPARE(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z).toString(QKeySequence::NativeText),
+             QStringLiteral("Ctrl+Skift+Z"));
+}
+
 void MainWindowTest::anAltLetterOfTwoControlsActsOnTheFirstThenMovesOn() {
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
@@ -498,7 +529,7 @@ void MainWindowTest::aBlockSelectedWithTheMouseIsCutAndTheMenuOffersTheEdits() {
 
     QStringList texts;
     for (QAction* action : grid_->actions()) texts << action->text();
-    QCOMPARE(texts, (QStringList{"Ångra", "Gör om", "Klipp ut", "Kopiera", "Klistra in", "Markera allt"}));
+    QCOMPARE(texts, (QStringList{"Ångra", "Gör om", "Klipp ut", "Kopiera", "Klistra in", "Markera alla"}));
     grid_->actions()[2]->trigger();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral(" 21.6\n 21.6\n"));
     QCOMPARE(logic().doc.rows()[1].v[kInvDiam], 0.0f);

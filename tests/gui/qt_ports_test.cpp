@@ -100,6 +100,8 @@ void QtPortsTest::returnEscapeAndTheCloseButtonAnswerAsTheQuestionSays() {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             QVERIFY(box);
             for (QAbstractButton* b : box->buttons()) captions << b->text();
+            // Above the stay-on-top tool windows too.
+            QVERIFY(box->windowFlags() & Qt::WindowStaysOnTopHint);
             if (c.act == Act::Close)
                 box->close();
             else
