@@ -7,7 +7,7 @@ namespace {
 const char* const kHelp = R"(belmora - BELMORA 2.09, redigeringsprogram för materialfiler
 
 Användning:
-  belmora [FIL]
+  belmora [--] [FIL]
   belmora --help | --version
 
 FIL är en materialfil (.rrm, .rvm, .wrm, .trm eller .lab) som öppnas vid start. Den läses
@@ -27,10 +27,13 @@ Kommandoradsverktyget för samma filer: belmora-cli --help.
 
 } // namespace
 
-std::optional<std::string> startInformation(const std::vector<std::string>& args) {
+std::optional<StartInformation> startInformation(const std::vector<std::string>& args) {
     for (const std::string& arg : args) {
-        if (arg == "--help" || arg == "-h") return std::string(kHelp);
-        if (arg == "--version") return std::string("BELMORA 2.09\n");
+        if (arg == "--") break;
+        if (arg == "--help" || arg == "-h") return StartInformation{kHelp, 0};
+        if (arg == "--version") return StartInformation{"BELMORA 2.09\n", 0};
+        if (arg.size() > 1 && arg[0] == '-')
+            return StartInformation{"belmora: okänd flagga " + arg + "\n\n" + kHelp, 2};
     }
     return std::nullopt;
 }

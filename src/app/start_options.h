@@ -6,8 +6,14 @@
 
 namespace belmora {
 
-// What `belmora --help` or `belmora --version` prints before ending; nothing when the
-// arguments (after the program name) ask for the editor.
-std::optional<std::string> startInformation(const std::vector<std::string>& args);
+// What the editor prints instead of opening its window: `--help` and `--version` on standard
+// output with status 0; an unknown option, with the usage, on standard error with status 2.
+struct StartInformation {
+    std::string text;
+    int exitStatus = 0;
+};
+// Nothing when the arguments (after the program name) ask for the editor. After "--" every
+// argument is a file, also one that begins with "-".
+std::optional<StartInformation> startInformation(const std::vector<std::string>& args);
 
 } // namespace belmora

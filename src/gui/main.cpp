@@ -106,8 +106,8 @@ int main(int argc, char* argv[]) {
     using namespace belmora;
     // Help and version need no display.
     if (const auto information = startInformation({argv + (argc > 0 ? 1 : 0), argv + argc})) {
-        std::fputs(information->c_str(), stdout);
-        return 0;
+        std::fputs(information->text.c_str(), information->exitStatus == 0 ? stdout : stderr);
+        return information->exitStatus;
     }
     QApplication app(argc, argv);
     installSwedishQtTexts(app);

@@ -234,8 +234,10 @@ void TMaterialdata::refreshCaption() {
 }
 
 void TMaterialdata::openCommandLineFile() {
-    if (args_.empty()) return;
-    const std::string& arg = args_.front();
+    // A "--" before the file ends the options, so that a name may begin with "-".
+    const size_t at = !args_.empty() && args_.front() == "--" ? 1 : 0;
+    if (args_.size() <= at) return;
+    const std::string& arg = args_[at];
     const RecordLayout* layout = layoutForExtension(extensionOf(arg));
     const auto& kinds = kindTable();
     auto opened = std::find_if(kinds.begin(), kinds.end(), [&](const KindDescription& k) {

@@ -173,11 +173,37 @@ TEST(Startup, UsersProgramDirectoryIsSeededOnceAndLinksTheManual) {
     EXPECT_THROW(seedProgramDirectory(home.file("program/Stalror.rrm/x"), samples.path()), IoError);
 }
 
-TEST(Startup, HelpAndVersionArePrintedInsteadOfStartingTheEditor) {
+TEST(Startup, HelpVersionAndUnknownOptionsArePrintedInsteadOfStartingTheEditor) {
     using Args = std::vector<std::string>;
-    EXPECT_EQ("BELMORA 2.09\n", startInformation(Args{"--version"}));
-    for (const Args& help : {Args{"--help"}, Args{"-h"}, Args{"Stalror.rrm", "--help"}})
-        EXPECT_NE(std::string::npos, startInformation(help).value_or("").find("Användning:\n  belmora [FIL]"));
-    for (const Args& start : {Args{}, Args{"Stalror.rrm"}, Args{"-version"}})
-        EXPECT_EQ(std::nullopt, startInformation(start));
+    struct Case {
+        Args args;
+        std::string starts; // the printed text's beginning; "" when the editor starts
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {{"--version"}, "BELMORA 2.09\n", 0},
+        {{"--help"}, "belmora - BELMORA", 0},
+        {{"-h"}, "belmora - BELMORA", 0},
+        {{"Stalror.rrm", "--help"}, "belmora - BELMORA", 0},
+        {{"-version"}, "belmora: okänd flagga -version\n\nbelmora - BELMORA", 2},
+        {{"--nosuch", "Stalror.rrm"}, "belmora: okänd flagga --nosuch\n", 2},
+        {{}, "", 0},
+        {{"Stalror.rrm"}, "", 0},
+        {{"-"}, "", 0},
+        {{"--", "-Stalror.rrm"}, "", 0},
+    };
+    for (const Case& c : cases) {
+        const auto info = startInformation(c.args);
+        const std::string shown = c.args.empty() ? "" : c.args.front();
+        if (c.starts.empty()) {
+            EXPECT_EQ(std::nullopt, info) << shown;
+            continue;
+        }
+        ASSERT_TRUE(info) << shown;
+        EXPECT_EQ(0u, info->text.rfind(c.starts, 0)) << shown << ": " << info->text;
+        EXPECT_EQ(c.status, info->exitStatus) << shown;
+        if (c.status == 0 && c.starts != "BELMORA 2.09\n") {
+            EXPECT_NE(std::string::npos, info->text.find("Användning:\n  belmora [--] [FIL]")) << shown;
+        }
+    }
 }

@@ -218,6 +218,8 @@ TEST(UnsavedEdits, EveryQuestionNamesTheFileYesWritesOfTheKindBeingEdited) {
         {"closing after Radera", {}, typedAfterDelete, close, kUnnamedEditsQuestion, ""},
         {"command-line file", {"Kopparror.rrm"}, [](Workspace& ws) { ws.type(0, 3, "12"); },
          [](Workspace& ws) { ws.pick("B"); }, saveQuestion("Kopparror"), "Kopparror.rrm"},
+        {"command-line file after --", {"--", "Kopparror.rrm"}, [](Workspace& ws) { ws.type(0, 3, "12"); },
+         close, saveQuestion("Kopparror"), "Kopparror.rrm"},
     };
     for (const Path& path : paths) {
         SCOPED_TRACE(path.how);
