@@ -5,7 +5,9 @@
 #include <QFontMetrics>
 #include <QLocale>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QUrl>
 
@@ -75,9 +77,28 @@ void QtSound::beep() {
 }
 
 void QtShell::openDocument(const std::string& path) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // The desktop opens files through xdg-open, which starts nothing and says nothing when no
+    // program takes the type: ask first, so that the user learns why nothing opens.
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+        throw BelmoraError("Programmet xdg-open, som öppnar filer med skrivbordets program, saknas (paketet xdg-utils).");
+    if (path.size() >= 4 && path.compare(path.size() - 4, 4, ".pdf") == 0 && !hasPdfViewer())
+        throw BelmoraError("Det finns inget program för PDF-filer i datorn (till exempel evince eller okular).");
+#endif
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path))))
-        throw BelmoraError("Det gick inte att öppna " + path);
+        throw BelmoraError("Programmet för filen kunde inte startas.");
 }
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+bool QtShell::hasPdfViewer() {
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                             QStringLiteral("application/pdf")});
+    // Without xdg-mime, or when it does not answer in time, xdg-open is left to try.
+    if (!query.waitForFinished(3000)) return true;
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+#endif
 
 int QtScreenMetrics::gridTextWidth(const std::string& text) {
     return QFontMetrics(gridFont_).horizontalAdvance(QString::fromStdString(text));

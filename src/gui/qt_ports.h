@@ -18,9 +18,13 @@ public:
     void beep() override;
 };
 
+// Opens a file with the desktop's program for its type; says why when there is none.
 class QtShell : public Shell {
 public:
     void openDocument(const std::string& path) override;
+
+private:
+    static bool hasPdfViewer();
 };
 
 // Measures texts in the font of the editing grid.

@@ -10,8 +10,8 @@ std::string saveAsPdfQuestion(const std::string& pdfPath) {
     return "Det finns ingen skrivare installerad.\rSkall listan sparas som PDF-fil i stället?\r\r" + pdfPath;
 }
 
-std::string notOpenedMessage(const std::string& pdfPath) {
-    return "Listan är sparad som\r" + pdfPath + "\rmen kunde inte öppnas med något program för PDF-filer.";
+std::string notOpenedMessage(const std::string& pdfPath, const std::string& why) {
+    return "Listan är sparad som\r" + pdfPath + "\rmen kunde inte öppnas med något program för PDF-filer.\r" + why;
 }
 
 } // namespace
@@ -31,8 +31,8 @@ void printOrSaveAsPdf(Platform& platform, const std::string& pdfPath, const List
     if (!listing(platform.pdfFiles.printerFor(pdfPath))) return;
     try {
         platform.shell.openDocument(pdfPath);
-    } catch (const BelmoraError&) {
-        platform.messages.show(MessageKind::Information, MessageButtons::Ok, notOpenedMessage(pdfPath));
+    } catch (const BelmoraError& e) {
+        platform.messages.show(MessageKind::Information, MessageButtons::Ok, notOpenedMessage(pdfPath, e.what()));
     }
 }
 

@@ -313,8 +313,10 @@ void TMaterialdata::SpeedButton2Click() {
     if (manuals.exists(file, "")) {
         try {
             platform_.shell.openDocument(ManualFil);
-        } catch (const BelmoraError&) {
-            ask(MessageKind::Plain, MessageButtons::Ok, "Finns Acrobat Reader i datorn?");
+        } catch (const BelmoraError& e) {
+            // Which file, and why: the desktop may have no program for PDF files at all.
+            ask(MessageKind::Plain, MessageButtons::Ok,
+                "Manualen\r" + ManualFil + "\rkunde inte öppnas. " + e.what());
         }
     } else {
         beep();

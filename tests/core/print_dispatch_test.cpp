@@ -55,7 +55,8 @@ TEST(PrintDispatch, WithoutAPrinterTheListingIsOfferedAsAPdfFileBesideTheMateria
     ASSERT_FALSE(printed.fake.printer.ops.empty());
 
     struct Case { Answer answer; bool viewerFails; bool saved; std::string lastMessage; };
-    const std::string notOpened = "Listan är sparad som\r" + pdf + "\rmen kunde inte öppnas med något program för PDF-filer.";
+    const std::string notOpened = "Listan är sparad som\r" + pdf + "\rmen kunde inte öppnas med något program för PDF-filer.\r" +
+                                  "Programmet för filen kunde inte startas.";
     for (const Case& c : {Case{Answer::No, false, false, question}, Case{Answer::Yes, false, true, question},
                           Case{Answer::Yes, true, true, notOpened}}) {
         Workspace ws(dir);

@@ -126,7 +126,8 @@ TEST(Startup, ManualIsOpenedOrMissed) {
     EXPECT_EQ(std::vector<std::string>{ws->ManualFil}, ws.fake.shell.opened);
     ws.fake.shell.failLaunch = true;
     ws->SpeedButton2Click();
-    EXPECT_EQ("Finns Acrobat Reader i datorn?", ws.messages().back());
+    EXPECT_EQ("Manualen\r" + ws->ManualFil + "\rkunde inte öppnas. Programmet för filen kunde inte startas.",
+              ws.messages().back());
 }
 
 // Where an editor started with each set of places keeps its catalogues.

@@ -2,11 +2,14 @@
 // line breaks for carriage returns, and the answer of the button clicked.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
 
 #include "gui/qt_ports.h"
+#include "platform/errors.h"
 
 using namespace belmora;
 
@@ -16,6 +19,7 @@ class QtPortsTest : public QObject {
 private slots:
     void messageBoxesShowTheKindsIconAndSwedishButtons();
     void returnEscapeAndTheCloseButtonAnswerAsTheQuestionSays();
+    void aFileThatCannotBeOpenedSaysWhy();
 };
 
 namespace {
@@ -110,6 +114,39 @@ void QtPortsTest::returnEscapeAndTheCloseButtonAnswerAsTheQuestionSays() {
         QCOMPARE(boxes.show(MessageKind::Confirmation, c.buttons, "Fråga"), c.answer);
         QCOMPARE(captions.contains(QStringLiteral("Avbryt")), c.buttons == MessageButtons::YesNoCancel);
     }
+}
+
+void QtPortsTest::aFileThatCannotBeOpenedSaysWhy() {
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit());
+    auto script = [&bin](const char* name, const char* body) {
+        QFile file(bin.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("#!/bin/sh\n") + body + "\n");
+        file.close();
+        file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    };
+    QtShell shell;
+    auto why = [&shell]() -> std::string {
+        try {
+            shell.openDocument("/tmp/Stalror.rrm.pdf");
+        } catch (const BelmoraError& e) {
+            return e.what();
+        }
+        return {};
+    };
+    QVERIFY(why().find("xdg-utils") != std::string::npos);
+    script("xdg-open", "exit 0");
+    script("xdg-mime", "exit 0");
+    QVERIFY(why().find("inget program för PDF-filer") != std::string::npos);
+    // With a viewer the desktop is asked to open it (the offscreen test platform has no
+    // desktop to say yes).
+    script("xdg-mime", "echo org.gnome.Evince.desktop");
+    const std::string launched = why();
+    QVERIFY2(launched.empty() || launched == "Programmet för filen kunde inte startas.", launched.c_str());
+    qputenv("PATH", path);
 }
 
 QTEST_MAIN(QtPortsTest)
