@@ -50,6 +50,8 @@ struct RecordLayout {
     bool numeric() const { return family == FileFamily::Pipe || family == FileFamily::Valve; }
     // The field of that export name; the tables name every field they use.
     const FieldSpec& field(std::string_view name) const;
+    // The column of the field of that export name.
+    int column(std::string_view name) const { return static_cast<int>(&field(name) - columns.data()); }
 };
 
 constexpr int kInfoCapacity = 80;
