@@ -181,9 +181,29 @@ std::string fixed(double x, int w, int d) {
     return fixedPad(std::move(s), w);
 }
 
+namespace {
+
+// x as d.dddE+xx with as many digits as fit in n characters: the same width as a cut fixed
+// text, and no digit of the whole part lost.
+std::string scientificWithin(double x, int n) {
+    char buf[64];
+    for (int decimals = std::min(n, 40);; --decimals) {
+        std::string s(buf, std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, decimals).ptr);
+        if (s.size() <= static_cast<size_t>(n) || decimals == 0) {
+            s[s.find('e')] = 'E';
+            return s;
+        }
+    }
+}
+
+} // namespace
+
 std::string fixedCut(double x, int w, int d, int n) {
     std::string s = fixed(x, w, d);
-    return s.size() > static_cast<size_t>(n) ? s.substr(0, n) : s;
+    if (s.size() <= static_cast<size_t>(n)) return s;
+    // Cutting within the whole part would show another number: 3e41 as "3000000005".
+    if (std::isfinite(x) && std::min(s.find('.'), s.size()) > static_cast<size_t>(n)) return scientificWithin(x, n);
+    return s.substr(0, n);
 }
 
 } // namespace belmora

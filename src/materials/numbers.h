@@ -42,7 +42,8 @@ long long roundHalfEven(long double x);
 // x rounded to d decimals with a point, padded on the left with blanks to w characters.
 // A damaged value reads "inf", "-inf" or "nan", so that it is never taken for a number.
 std::string fixed(double x, int w, int d);
-// fixed() cut to its first n characters.
+// fixed() cut to its first n characters. A value whose whole part does not fit in n is shown
+// as "3.0000E+41" instead, with as many digits as fit in n (it always fits an n of 7 or more).
 std::string fixedCut(double x, int w, int d, int n);
 
 } // namespace belmora

@@ -48,13 +48,36 @@ TEST(Numbers, FixedAndRounding) {
     EXPECT_EQ(2, roundHalfEven(2.5));
     EXPECT_EQ(4, roundHalfEven(3.5));
     EXPECT_EQ(-2, roundHalfEven(-2.5));
-    EXPECT_EQ("1234567890", fixedCut(1234567890123.0, 0, 0, 10));
     // Damaged values of a file keep their sign and never look like a number.
     const double inf = std::numeric_limits<double>::infinity();
     EXPECT_EQ(" -inf", fixed(-inf, 5, 2));
     EXPECT_EQ("inf", fixed(inf, 0, 1));
     EXPECT_EQ("  nan", fixed(std::nan(""), 5, 1));
     EXPECT_EQ("nan", fixed(-std::nan(""), 0, 1));
+}
+
+TEST(Numbers, ACutNeverShowsAnotherNumber) {
+    const double huge = static_cast<double>(3e38f) * 1000; // 3e41 mm kept as 3e38 m
+    const struct {
+        double x;
+        int w, d, n;
+        const char* shown;
+    } cases[] = {
+        // The whole part does not fit: the exponent form, as many digits as fit in n.
+        {huge, 5, 1, 10, "3.0000E+41"},
+        {-huge, 5, 1, 10, "-3.000E+41"},
+        {huge, 5, 1, 20, "3.00000000549776E+41"},
+        {1234567890123.0, 0, 0, 10, "1.2346E+12"},
+        {9.99999e99, 0, 2, 10, "1.000E+100"},
+        {1e20, 0, 0, 20, "1.00000000000000E+20"},
+        // It fits: cut after the whole part as before, or not cut at all.
+        {1234567890.5, 0, 1, 10, "1234567890"},
+        {-123456789.25, 0, 2, 10, "-123456789"},
+        {12345678.125, 5, 5, 10, "12345678.1"},
+        {1e19, 0, 0, 20, "10000000000000000000"},
+        {12.5, 5, 1, 10, " 12.5"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.shown, fixedCut(c.x, c.w, c.d, c.n)) << c.x << " in " << c.n;
 }
 
 TEST(Numbers, ValuesBeyondASingleAreConversionErrors) {

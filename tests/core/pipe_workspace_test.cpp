@@ -158,6 +158,24 @@ TEST(PipeFiles, CellEntryAcceptsEitherSeparatorAndReportsBadNumbers) {
     }
 }
 
+// 3e41 mm fits a Single as 3e38 m; its fixed text cut to the cell's ten characters would read
+// "3000000005". Values whose whole part fits are shown as they always were.
+TEST(PipeFiles, AValueWhoseWholePartOverflowsItsCellShowsItsExponent) {
+    PipeDir p;
+    p.dir.write("C.rrm", numberFile(pipeLayout(), {pipeRow(10, -3e38f, 1e12f, 12.3456f, 1234567.5f)}, "Rör"));
+    Workspace ws(p.dir, '.');
+    ws.click(KindId::Pipe);
+    ws.pick("C");
+    EXPECT_EQ((std::vector<std::string>{"10", "-3.000E+41", "1.0000E+12", "12345.6001", "1234567.50"}),
+              (std::vector<std::string>{ws.cell(0, 3), ws.cell(1, 3), ws.cell(2, 3), ws.cell(3, 3), ws.cell(4, 3)}));
+
+    ws.pick("A");
+    ws.type(1, 3, "3e41");
+    ws.save();
+    EXPECT_EQ(3e38f, readSingle(p.dir.read("A.rrm"), 4));
+    EXPECT_EQ((std::vector<std::string>{"3.0000E+41", " 21.6"}), ws.column(1));
+}
+
 TEST(PipeFiles, AddedRowTakesOverTheValuesOfTheRowBelow) {
     PipeDir p;
     Workspace ws(p.dir);
