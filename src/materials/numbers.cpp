@@ -116,7 +116,8 @@ double parseReal(const std::string& text, char decimalSeparator) {
     return parseFinite<double>(text, decimalSeparator);
 }
 
-// Straight into single precision: through double it could be rounded twice.
+// Straight into single precision: through double it could be rounded twice. std::from_chars
+// reports a value out of range when its nearest Single is an infinity, or 0 although it is not 0.
 float parseSingle(const std::string& text, char decimalSeparator) {
     return parseFinite<float>(text, decimalSeparator);
 }
@@ -157,8 +158,12 @@ std::string withoutDigitGroups(const std::string& text) {
 }
 
 float toSingle(double value, const std::string& text) {
-    if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) throw ConversionError(text, false);
-    return static_cast<float>(value);
+    // From halfway between the largest Single and 2^128 on, the nearest Single is an infinity.
+    constexpr double kRoundsToInfinity = 0x1.ffffffp127;
+    if (!(std::fabs(value) < kRoundsToInfinity)) throw ConversionError(text, false);
+    const float single = static_cast<float>(value);
+    if (single == 0 && value != 0) throw ConversionError(text, false);
+    return single;
 }
 
 long long roundHalfEven(double x) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "materials/codec.h"
 #include "materials/numbers.h"
@@ -80,11 +81,35 @@ TEST(Numbers, ACutNeverShowsAnotherNumber) {
     for (const auto& c : cases) EXPECT_EQ(c.shown, fixedCut(c.x, c.w, c.d, c.n)) << c.x << " in " << c.n;
 }
 
+// Typed into the editor or imported by belmora-cli, a number is kept as its nearest Single, or
+// refused when that would be another number: an infinity, or 0 for a number that is not 0.
 TEST(Numbers, ValuesBeyondASingleAreConversionErrors) {
-    EXPECT_EQ(3.0e38f, toSingle(3.0e38, "3e38"));
-    EXPECT_EQ(0.0f, toSingle(1e-50, "1e-50"));
-    for (double beyond : {1e42, -1e39, 3.5e38})
-        EXPECT_THROW(toSingle(beyond, "x"), ConversionError) << beyond;
+    const float largest = std::numeric_limits<float>::max();
+    const struct {
+        const char* text;
+        std::optional<float> kept;
+    } cases[] = {
+        {"3e38", 3e38f},          {"3.4028235e38", largest},
+        {"3.40282356e38", largest}, {"3.5e38", std::nullopt},
+        {"-1e39", std::nullopt},  {"1e42", std::nullopt},
+        {"1e-40", 1e-40f},        {"1.4e-45", std::numeric_limits<float>::denorm_min()},
+        {"1e-46", std::nullopt},  {"1e-50", std::nullopt},
+        {"-1e-50", std::nullopt}, {"0", 0.0f},
+        {"0.000e-60", 0.0f},      {"1e-400", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::string text = c.text;
+        if (c.kept) {
+            EXPECT_EQ(*c.kept, parseSingle(text, '.')) << text;
+            EXPECT_EQ(*c.kept, toSingle(parseReal(text, '.'), text)) << text;
+        } else {
+            EXPECT_THROW(parseSingle(text, '.'), ConversionError) << text;
+            EXPECT_THROW(toSingle(parseReal(text, '.'), text), ConversionError) << text;
+        }
+    }
+    // Millimetres to metres: 1e-44 mm would be kept as 0 m.
+    EXPECT_THROW(toSingle(1e-44 / 1000, "1e-44"), ConversionError);
+    EXPECT_EQ(std::numeric_limits<float>::denorm_min(), toSingle(1.4e-42 / 1000, "1.4e-42"));
 }
 
 TEST(Numbers, ParsingWithAnExplicitSeparator) {

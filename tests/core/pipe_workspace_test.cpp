@@ -1,5 +1,7 @@
 #include "workspace_fixture.h"
 
+#include <optional>
+
 #include "materials/codec.h"
 #include "materials/pipe.h"
 
@@ -154,6 +156,42 @@ TEST(PipeFiles, CellEntryAcceptsEitherSeparatorAndReportsBadNumbers) {
             EXPECT_EQ(shown + 2, ws.messages().size()) << huge;
             EXPECT_EQ(0.0216f, ws->doc.rows()[1].v[kInvDiam]);
             EXPECT_EQ(100.0f, ws->doc.rows()[2].v[kMaxR]);
+        }
+    }
+}
+
+// A number that a Single would keep as 0 is refused as a number that does not fit is: the
+// cell keeps what was typed, the row keeps its value, and the message names the text.
+TEST(PipeFiles, CellEntryRefusesWhatASingleWouldKeepAsZero) {
+    const struct {
+        int col;
+        StoreColumn single;
+        const char* typed;
+        std::optional<float> kept;
+    } cases[] = {
+        {2, kMaxR, "1e-50", std::nullopt},      {4, kKsiBojar, "-1e-50", std::nullopt},
+        {1, kInvDiam, "1e-44", std::nullopt}, // 1e-47 m
+        {2, kMaxR, "1e-40", 1e-40f},            {3, kYtrahet, "0e-60", 0.0f},
+    };
+    for (char sep : {',', '.'}) {
+        PipeDir p;
+        Workspace ws(p.dir, sep);
+        ws.click(KindId::Pipe);
+        ws.pick("A");
+        for (const auto& c : cases) {
+            const float before = ws->doc.rows()[1].v[c.single];
+            const size_t shown = ws.messages().size();
+            ws.type(c.col, 3, c.typed);
+            EXPECT_EQ(c.typed, ws.cell(c.col, 3));
+            if (c.kept) {
+                EXPECT_EQ(*c.kept, ws->doc.rows()[1].v[c.single]) << c.typed;
+                EXPECT_EQ(shown, ws.messages().size()) << c.typed;
+            } else {
+                EXPECT_EQ(before, ws->doc.rows()[1].v[c.single]) << c.typed;
+                ASSERT_EQ(shown + 1, ws.messages().size()) << c.typed;
+                EXPECT_EQ(MessageKind::Error, ws.fake.messages.shown.back().kind);
+                EXPECT_EQ("'" + std::string(c.typed) + "' är inte ett giltigt tal", ws.messages().back());
+            }
         }
     }
 }

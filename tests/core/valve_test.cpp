@@ -152,6 +152,11 @@ TEST(Valves, DrivePressureTooLongForItsBoxIsShownAndSavedAsItsOwnNumber) {
     EXPECT_EQ("3.0000E+38", ws->Edit2.text());
     ws.save();
     EXPECT_EQ(3e38f, readSingle(dir.read("V.rvm"), 20));
+
+    ws->Edit2.setText("1e-50");
+    ws.save();
+    EXPECT_EQ("'1e-50' är inte ett giltigt tal", ws.messages().back());
+    EXPECT_EQ(3e38f, readSingle(dir.read("V.rvm"), 20));
 }
 
 TEST(Valves, InsertionMovesOnlyTheKindsOwnValues) {
