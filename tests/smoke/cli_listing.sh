@@ -69,6 +69,17 @@ expect_success listing "$WORK/Panel.trm" --pdf "$WORK/Panel.pdf"
 expect_failure 3 $'In/ut-fel för filen\n'"$WORK/saknas/Panel.pdf"$'\nKatalogen finns inte.' \
     listing "$WORK/Panel.trm" --pdf "$WORK/saknas/Panel.pdf"
 
+# The sheet is the locale's paper: A4, or Letter where the locale measures in US units.
+while IFS='|' read -r locale page; do
+    LC_ALL=$locale expect_success listing "$WORK/Panel.trm" --pdf "$WORK/paper.pdf"
+    size=$(pdfinfo "$WORK/paper.pdf" | sed -n 's/^Page size: *//p')
+    [ "$size" = "$page" ] || fail "LC_ALL=$locale: page size '$size', expected '$page'"
+done <<'PAPERS'
+sv_SE.UTF-8|595 x 842 pts (A4)
+C|595 x 842 pts (A4)
+en_US.UTF-8|612 x 792 pts (letter)
+PAPERS
+
 # Kinds without a listing draw nothing.
 expect_success import "$SOURCE_DIR/examples/sources/Koppar.wrm.json" -o "$WORK/Koppar.wrm"
 expect_success listing "$WORK/Koppar.wrm" --ops --pdf "$WORK/Koppar.pdf"
