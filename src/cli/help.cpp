@@ -140,7 +140,9 @@ Exempel:
 
 Ritar filens utskrift, som redigeringsprogrammets Utskrift skriver ut den.
   --pdf UT.pdf       skriver utskriften till en PDF-fil (- för standard ut); en fil
-                     som fanns finns kvar oförändrad om skrivningen misslyckas
+                     som fanns finns kvar oförändrad om skrivningen misslyckas; sidan
+                     är ett A4-papper (Letter om språkinställningen mäter i amerikanska
+                     enheter) med skrivarens utskrivbara yta i mitten
   --ops              skriver varje ritoperation på en rad: page N när en sida börjar
                      och text X Y "TEXT" (bildpunkter; " och \ får ett \ före,
                      styrtecken skrivs \r, \n, \t eller \xHH)

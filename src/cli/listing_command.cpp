@@ -29,7 +29,7 @@ namespace belmora::cli {
 namespace {
 
 // The editor's PDF listings use the same page.
-using PrinterGeometry = PdfPage;
+using PrinterGeometry = PrintableArea;
 
 PrinterGeometry geometryOf(const Arguments& a) {
     const auto text = a.value("--printer");
@@ -135,9 +135,8 @@ int listingCommand(const Args& args) {
     if (auto pdf = a.value("--pdf")) {
         try {
             const auto printer = *pdf == "-"
-                ? std::make_unique<PdfPrinter>(PdfPrinter::Delivery(writeToStandardOutput), g.horizontalPixels,
-                                               g.widthMm, g.verticalPixels)
-                : std::make_unique<PdfPrinter>(*pdf, g.horizontalPixels, g.widthMm, g.verticalPixels);
+                ? std::make_unique<PdfPrinter>(PdfPrinter::Delivery(writeToStandardOutput), g, localePaper())
+                : std::make_unique<PdfPrinter>(*pdf, g, localePaper());
             printListing(*printer, catalogue, path, mode);
         } catch (const BelmoraError& e) {
             throw Failure(ExitCode::FileError, e.what());

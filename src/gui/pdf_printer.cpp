@@ -1,7 +1,7 @@
 #include "gui/pdf_printer.h"
 
+#include <QLocale>
 #include <QPageLayout>
-#include <QPageSize>
 
 #include <algorithm>
 
@@ -11,17 +11,22 @@
 
 namespace belmora {
 
-PdfPrinter::PdfPrinter(Delivery deliver, int horizontalPixels, int widthMm, int verticalPixels)
-    : deliver_(std::move(deliver)) {
-    if (horizontalPixels <= 0 || widthMm <= 0 || verticalPixels <= 0)
-        throw BelmoraError("Skrivarens mått måste vara positiva heltal.");
-    int heightMm = static_cast<int>(roundHalfEven(static_cast<double>(verticalPixels) * widthMm / horizontalPixels));
-    caps_ = {horizontalPixels, widthMm, verticalPixels, heightMm};
+QPageSize localePaper() {
+    return QPageSize(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
+                                                                                       : QPageSize::A4);
 }
 
-PdfPrinter::PdfPrinter(const std::string& outputPath, int horizontalPixels, int widthMm, int verticalPixels)
-    : PdfPrinter([outputPath](const std::string& pdf) { writeFileAtomically(outputPath, pdf); }, horizontalPixels,
-                 widthMm, verticalPixels) {}
+PdfPrinter::PdfPrinter(Delivery deliver, const PrintableArea& area, const QPageSize& paper)
+    : deliver_(std::move(deliver)), paper_(paper) {
+    if (area.horizontalPixels <= 0 || area.widthMm <= 0 || area.verticalPixels <= 0)
+        throw BelmoraError("Skrivarens mått måste vara positiva heltal.");
+    int heightMm = static_cast<int>(
+        roundHalfEven(static_cast<double>(area.verticalPixels) * area.widthMm / area.horizontalPixels));
+    caps_ = {area.horizontalPixels, area.widthMm, area.verticalPixels, heightMm};
+}
+
+PdfPrinter::PdfPrinter(const std::string& outputPath, const PrintableArea& area, const QPageSize& paper)
+    : PdfPrinter([outputPath](const std::string& pdf) { writeFileAtomically(outputPath, pdf); }, area, paper) {}
 
 PrinterCaps PdfPrinter::capabilities() {
     return caps_;
@@ -36,10 +41,7 @@ void PdfPrinter::beginJob(const std::string& title) {
     buffer_.open(QIODevice::WriteOnly);
     writer_ = std::make_unique<QPdfWriter>(&buffer_);
     writer_->setResolution(static_cast<int>(dpi));
-    writer_->setPageLayout(QPageLayout(
-        QPageSize(QSizeF(caps_.horizontalResolution / dpi, caps_.verticalResolution / dpi), QPageSize::Inch,
-                  QString(), QPageSize::ExactMatch),
-        QPageLayout::Portrait, QMarginsF()));
+    writer_->setPageLayout(pageLayout(QSizeF(caps_.horizontalResolution / dpi, caps_.verticalResolution / dpi)));
     writer_->setTitle(QString::fromStdString(title));
     writer_->setCreator(QStringLiteral("BELMORA"));
     try {
@@ -48,6 +50,17 @@ void PdfPrinter::beginJob(const std::string& title) {
         writer_.reset();
         throw;
     }
+}
+
+QPageLayout PdfPrinter::pageLayout(const QSizeF& areaInches) const {
+    const QSizeF paper = paper_.size(QPageSize::Inch);
+    const QPageSize sheet = areaInches.width() <= paper.width() && areaInches.height() <= paper.height()
+        ? paper_
+        : QPageSize(areaInches.expandedTo(paper), QPageSize::Inch, QString(), QPageSize::ExactMatch);
+    // The margins around the printable area; the painter's origin is its top-left corner.
+    const QSizeF margin = (sheet.size(QPageSize::Inch) - areaInches) / 2;
+    const QMarginsF margins(margin.width(), margin.height(), margin.width(), margin.height());
+    return QPageLayout(sheet, QPageLayout::Portrait, margins, QPageLayout::Inch, QMarginsF());
 }
 
 void PdfPrinter::endJob() {
@@ -65,8 +78,7 @@ void PdfPrinter::abortJob() {
 }
 
 Printer& QtPdfFiles::printerFor(const std::string& path) {
-    const PdfPage page;
-    printer_ = std::make_unique<PdfPrinter>(path, page.horizontalPixels, page.widthMm, page.verticalPixels);
+    printer_ = std::make_unique<PdfPrinter>(path, PrintableArea(), localePaper());
     return *printer_;
 }
 

@@ -271,7 +271,7 @@ void enterCellText(const GridColumn& column, NumberRow& row, const std::string& 
         switch (column.entry) {
         case Entry::IntAsReal: value = static_cast<float>(parseInteger(converted)); break;
         case Entry::Thousandths: value = toSingle(parseReal(converted, separator) / 1000.0, converted); break;
-        default: value = toSingle(parseReal(converted, separator), converted); break;
+        default: value = parseSingle(converted, separator); break;
         }
     }
     row.v[column.field->single] = value;

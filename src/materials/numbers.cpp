@@ -116,7 +116,8 @@ double parseReal(const std::string& text, char decimalSeparator) {
     return parseFinite<double>(text, decimalSeparator);
 }
 
-// Straight into single precision: through double it could be rounded twice.
+// Straight into single precision: through double it could be rounded twice. std::from_chars
+// reports a value out of range when its nearest Single is an infinity, or 0 although it is not 0.
 float parseSingle(const std::string& text, char decimalSeparator) {
     return parseFinite<float>(text, decimalSeparator);
 }
@@ -157,8 +158,12 @@ std::string withoutDigitGroups(const std::string& text) {
 }
 
 float toSingle(double value, const std::string& text) {
-    if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) throw ConversionError(text, false);
-    return static_cast<float>(value);
+    // From halfway between the largest Single and 2^128 on, the nearest Single is an infinity.
+    constexpr double kRoundsToInfinity = 0x1.ffffffp127;
+    if (!(std::fabs(value) < kRoundsToInfinity)) throw ConversionError(text, false);
+    const float single = static_cast<float>(value);
+    if (single == 0 && value != 0) throw ConversionError(text, false);
+    return single;
 }
 
 long long roundHalfEven(double x) {
@@ -181,9 +186,29 @@ std::string fixed(double x, int w, int d) {
     return fixedPad(std::move(s), w);
 }
 
+namespace {
+
+// x as d.dddE+xx with as many digits as fit in n characters: the same width as a cut fixed
+// text, and no digit of the whole part lost.
+std::string scientificWithin(double x, int n) {
+    char buf[64];
+    for (int decimals = std::min(n, 40);; --decimals) {
+        std::string s(buf, std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, decimals).ptr);
+        if (s.size() <= static_cast<size_t>(n) || decimals == 0) {
+            s[s.find('e')] = 'E';
+            return s;
+        }
+    }
+}
+
+} // namespace
+
 std::string fixedCut(double x, int w, int d, int n) {
     std::string s = fixed(x, w, d);
-    return s.size() > static_cast<size_t>(n) ? s.substr(0, n) : s;
+    if (s.size() <= static_cast<size_t>(n)) return s;
+    // Cutting within the whole part would show another number: 3e41 as "3000000005".
+    if (std::isfinite(x) && std::min(s.find('.'), s.size()) > static_cast<size_t>(n)) return scientificWithin(x, n);
+    return s.substr(0, n);
 }
 
 } // namespace belmora

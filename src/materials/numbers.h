@@ -22,7 +22,8 @@ int16_t parseInt16(const std::string& text);
 // separator, exponent). Throws ConversionError.
 double parseReal(const std::string& text, char decimalSeparator);
 // The same form read straight into the nearest Single. Throws ConversionError, also for a
-// value beyond the range of a Single.
+// value that a Single cannot keep: one whose nearest Single is an infinity, or 0 although the
+// value is not 0 ("1e-50"). Typed and imported numbers alike go through this.
 float parseSingle(const std::string& text, char decimalSeparator);
 // The shortest text with a point that reads back to the same Single ("0.0216", "5e-05");
 // "NaN", "Infinity" or "-Infinity" for what has no decimal form.
@@ -31,8 +32,9 @@ std::string singleText(float value);
 // a no-break space or a narrow no-break space before every three digits of the whole part),
 // without them; any other text as it is.
 std::string withoutDigitGroups(const std::string& text);
-// A parsed value as the Single of a file; `text` is what was typed. Throws ConversionError
-// when the value does not fit a Single instead of storing an infinity.
+// A value computed from a typed number (millimetres to metres) as the Single of a file;
+// `text` is what was typed. Refused with ConversionError as parseSingle refuses a text: when
+// the nearest Single is an infinity, or 0 although the value is not 0.
 float toSingle(double value, const std::string& text);
 
 // Nearest whole number, a half going to the even neighbour.
@@ -42,7 +44,8 @@ long long roundHalfEven(long double x);
 // x rounded to d decimals with a point, padded on the left with blanks to w characters.
 // A damaged value reads "inf", "-inf" or "nan", so that it is never taken for a number.
 std::string fixed(double x, int w, int d);
-// fixed() cut to its first n characters.
+// fixed() cut to its first n characters. A value whose whole part does not fit in n is shown
+// as "3.0000E+41" instead, with as many digits as fit in n (it always fits an n of 7 or more).
 std::string fixedCut(double x, int w, int d, int n);
 
 } // namespace belmora

@@ -53,7 +53,7 @@ void NumberKind::write() {
         if (w.doc.field(drive).empty()) w.doc.setField(drive, "0");
         w.doc.setField(drive, w.DecimalFormat(w.doc.field(drive)));
         const std::string& typed = w.doc.field(drive);
-        content.drivKvs = toSingle(parseReal(typed, w.localeSeparator()), typed);
+        content.drivKvs = parseSingle(typed, w.localeSeparator());
     }
     w.writeMaterialFile(path, encodeNumberFile(kind.layout, content));
     w.doc.markSaved(path);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "materials/codec.h"
 #include "materials/numbers.h"
@@ -48,7 +49,6 @@ TEST(Numbers, FixedAndRounding) {
     EXPECT_EQ(2, roundHalfEven(2.5));
     EXPECT_EQ(4, roundHalfEven(3.5));
     EXPECT_EQ(-2, roundHalfEven(-2.5));
-    EXPECT_EQ("1234567890", fixedCut(1234567890123.0, 0, 0, 10));
     // Damaged values of a file keep their sign and never look like a number.
     const double inf = std::numeric_limits<double>::infinity();
     EXPECT_EQ(" -inf", fixed(-inf, 5, 2));
@@ -57,11 +57,59 @@ TEST(Numbers, FixedAndRounding) {
     EXPECT_EQ("nan", fixed(-std::nan(""), 0, 1));
 }
 
+TEST(Numbers, ACutNeverShowsAnotherNumber) {
+    const double huge = static_cast<double>(3e38f) * 1000; // 3e41 mm kept as 3e38 m
+    const struct {
+        double x;
+        int w, d, n;
+        const char* shown;
+    } cases[] = {
+        // The whole part does not fit: the exponent form, as many digits as fit in n.
+        {huge, 5, 1, 10, "3.0000E+41"},
+        {-huge, 5, 1, 10, "-3.000E+41"},
+        {huge, 5, 1, 20, "3.00000000549776E+41"},
+        {1234567890123.0, 0, 0, 10, "1.2346E+12"},
+        {9.99999e99, 0, 2, 10, "1.000E+100"},
+        {1e20, 0, 0, 20, "1.00000000000000E+20"},
+        // It fits: cut after the whole part as before, or not cut at all.
+        {1234567890.5, 0, 1, 10, "1234567890"},
+        {-123456789.25, 0, 2, 10, "-123456789"},
+        {12345678.125, 5, 5, 10, "12345678.1"},
+        {1e19, 0, 0, 20, "10000000000000000000"},
+        {12.5, 5, 1, 10, " 12.5"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.shown, fixedCut(c.x, c.w, c.d, c.n)) << c.x << " in " << c.n;
+}
+
+// Typed into the editor or imported by belmora-cli, a number is kept as its nearest Single, or
+// refused when that would be another number: an infinity, or 0 for a number that is not 0.
 TEST(Numbers, ValuesBeyondASingleAreConversionErrors) {
-    EXPECT_EQ(3.0e38f, toSingle(3.0e38, "3e38"));
-    EXPECT_EQ(0.0f, toSingle(1e-50, "1e-50"));
-    for (double beyond : {1e42, -1e39, 3.5e38})
-        EXPECT_THROW(toSingle(beyond, "x"), ConversionError) << beyond;
+    const float largest = std::numeric_limits<float>::max();
+    const struct {
+        const char* text;
+        std::optional<float> kept;
+    } cases[] = {
+        {"3e38", 3e38f},          {"3.4028235e38", largest},
+        {"3.40282356e38", largest}, {"3.5e38", std::nullopt},
+        {"-1e39", std::nullopt},  {"1e42", std::nullopt},
+        {"1e-40", 1e-40f},        {"1.4e-45", std::numeric_limits<float>::denorm_min()},
+        {"1e-46", std::nullopt},  {"1e-50", std::nullopt},
+        {"-1e-50", std::nullopt}, {"0", 0.0f},
+        {"0.000e-60", 0.0f},      {"1e-400", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::string text = c.text;
+        if (c.kept) {
+            EXPECT_EQ(*c.kept, parseSingle(text, '.')) << text;
+            EXPECT_EQ(*c.kept, toSingle(parseReal(text, '.'), text)) << text;
+        } else {
+            EXPECT_THROW(parseSingle(text, '.'), ConversionError) << text;
+            EXPECT_THROW(toSingle(parseReal(text, '.'), text), ConversionError) << text;
+        }
+    }
+    // Millimetres to metres: 1e-44 mm would be kept as 0 m.
+    EXPECT_THROW(toSingle(1e-44 / 1000, "1e-44"), ConversionError);
+    EXPECT_EQ(std::numeric_limits<float>::denorm_min(), toSingle(1.4e-42 / 1000, "1.4e-42"));
 }
 
 TEST(Numbers, ParsingWithAnExplicitSeparator) {

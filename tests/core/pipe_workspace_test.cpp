@@ -1,5 +1,7 @@
 #include "workspace_fixture.h"
 
+#include <optional>
+
 #include "materials/codec.h"
 #include "materials/pipe.h"
 
@@ -156,6 +158,60 @@ TEST(PipeFiles, CellEntryAcceptsEitherSeparatorAndReportsBadNumbers) {
             EXPECT_EQ(100.0f, ws->doc.rows()[2].v[kMaxR]);
         }
     }
+}
+
+// A number that a Single would keep as 0 is refused as a number that does not fit is: the
+// cell keeps what was typed, the row keeps its value, and the message names the text.
+TEST(PipeFiles, CellEntryRefusesWhatASingleWouldKeepAsZero) {
+    const struct {
+        int col;
+        StoreColumn single;
+        const char* typed;
+        std::optional<float> kept;
+    } cases[] = {
+        {2, kMaxR, "1e-50", std::nullopt},      {4, kKsiBojar, "-1e-50", std::nullopt},
+        {1, kInvDiam, "1e-44", std::nullopt}, // 1e-47 m
+        {2, kMaxR, "1e-40", 1e-40f},            {3, kYtrahet, "0e-60", 0.0f},
+    };
+    for (char sep : {',', '.'}) {
+        PipeDir p;
+        Workspace ws(p.dir, sep);
+        ws.click(KindId::Pipe);
+        ws.pick("A");
+        for (const auto& c : cases) {
+            const float before = ws->doc.rows()[1].v[c.single];
+            const size_t shown = ws.messages().size();
+            ws.type(c.col, 3, c.typed);
+            EXPECT_EQ(c.typed, ws.cell(c.col, 3));
+            if (c.kept) {
+                EXPECT_EQ(*c.kept, ws->doc.rows()[1].v[c.single]) << c.typed;
+                EXPECT_EQ(shown, ws.messages().size()) << c.typed;
+            } else {
+                EXPECT_EQ(before, ws->doc.rows()[1].v[c.single]) << c.typed;
+                ASSERT_EQ(shown + 1, ws.messages().size()) << c.typed;
+                EXPECT_EQ(MessageKind::Error, ws.fake.messages.shown.back().kind);
+                EXPECT_EQ("'" + std::string(c.typed) + "' är inte ett giltigt tal", ws.messages().back());
+            }
+        }
+    }
+}
+
+// 3e41 mm fits a Single as 3e38 m; its fixed text cut to the cell's ten characters would read
+// "3000000005". Values whose whole part fits are shown as they always were.
+TEST(PipeFiles, AValueWhoseWholePartOverflowsItsCellShowsItsExponent) {
+    PipeDir p;
+    p.dir.write("C.rrm", numberFile(pipeLayout(), {pipeRow(10, -3e38f, 1e12f, 12.3456f, 1234567.5f)}, "Rör"));
+    Workspace ws(p.dir, '.');
+    ws.click(KindId::Pipe);
+    ws.pick("C");
+    EXPECT_EQ((std::vector<std::string>{"10", "-3.000E+41", "1.0000E+12", "12345.6001", "1234567.50"}),
+              (std::vector<std::string>{ws.cell(0, 3), ws.cell(1, 3), ws.cell(2, 3), ws.cell(3, 3), ws.cell(4, 3)}));
+
+    ws.pick("A");
+    ws.type(1, 3, "3e41");
+    ws.save();
+    EXPECT_EQ(3e38f, readSingle(p.dir.read("A.rrm"), 4));
+    EXPECT_EQ((std::vector<std::string>{"3.0000E+41", " 21.6"}), ws.column(1));
 }
 
 TEST(PipeFiles, AddedRowTakesOverTheValuesOfTheRowBelow) {

@@ -259,6 +259,24 @@ TEST_F(Listing, PipeListingPrintsEveryRecordInFileOrder) {
     EXPECT_EQ("end", printer.ops.back());
 }
 
+// A number is cut to 20 characters: one whose whole part is longer prints with its exponent.
+TEST_F(Listing, AValueWhoseWholePartOverflowsItsColumnPrintsItsExponent) {
+    std::string path = numberFile("stor.rrm", pipeLayout(),
+                                  {numberRow(20, {{kInvDiam, 3e38f}, {kMaxR, 1e19f}, {kYtrahet, -3e38f},
+                                                  {kKsiBojar, 1e20f}})});
+    SkrivUtRoerMtrl(printer, messages, path, "STOR");
+    EXPECT_EQ(std::vector<Text>({{402, 1243, "20"}, {1159, 1243, "3.00000000549776E+41"},
+                                 {1915, 1243, "9999999980506447872"}, {2672, 1243, "-3.0000000054978E+41"},
+                                 {3429, 1243, "1.00000002004088E+20"}}),
+              textsOnLine(printer, 1243));
+
+    RecordingPrinter valvePrinter;
+    path = numberFile("V.rvm", valveLayout(), {numberRow(15, {{kInvDiam, 0.015f}, {kKvs, 2.5f}})}, 3e38f, "Styr");
+    SkrivUtVentilMtrl(valvePrinter, messages, path, "V", KindId::Styr);
+    EXPECT_EQ(std::vector<Text>({{402, 904, "Kvs för flödesberoende drivtryck :"}, {2010, 904, "3.00000000549776E+38"}}),
+              textsOnLine(valvePrinter, 904));
+}
+
 TEST_F(Listing, AMissingUnreadableOrEmptyFileIsReportedAndStartsNoJob) {
     const std::string longName = "ABCDEFGHIJKL";
     const std::vector<std::pair<std::string, std::function<void(const std::string&)>>> listings{

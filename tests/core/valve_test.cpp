@@ -141,6 +141,24 @@ TEST(Valves, EmptyDrivePressureIsSavedAsZeroAndBadTextStopsTheSave) {
     EXPECT_EQ("Styr", readShortString(dir.read("V.rvm"), 230, 10));
 }
 
+// The drive pressure is shown in its box and read back from it on every save: a text that
+// read as another number would be saved as that number.
+TEST(Valves, DrivePressureTooLongForItsBoxIsShownAndSavedAsItsOwnNumber) {
+    TempDir dir;
+    dir.write("V.rvm", numberFile(valveLayout(), {valve(10, 1)}, "Styr", "i1", "i2", 3e38f));
+    Workspace ws(dir);
+    ws.click(KindId::Styr);
+    ws.pick("V");
+    EXPECT_EQ("3.0000E+38", ws->Edit2.text());
+    ws.save();
+    EXPECT_EQ(3e38f, readSingle(dir.read("V.rvm"), 20));
+
+    ws->Edit2.setText("1e-50");
+    ws.save();
+    EXPECT_EQ("'1e-50' är inte ett giltigt tal", ws.messages().back());
+    EXPECT_EQ(3e38f, readSingle(dir.read("V.rvm"), 20));
+}
+
 TEST(Valves, InsertionMovesOnlyTheKindsOwnValues) {
     TempDir dir;
     NumberRow a = valve(10, 1), b = valve(20, 2);

@@ -41,6 +41,19 @@ QString pdfInfo(const QString& pdf) {
     return QString::fromUtf8(info.readAllStandardOutput());
 }
 
+// Where pdftotext finds a word on the first page, in points from its top-left corner.
+QRectF wordBox(const QString& pdf, const QString& word) {
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!text.waitForFinished(10000) || text.exitCode() != 0) return {};
+    const QRegularExpression box(QStringLiteral(
+        "xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">") + word + "<");
+    const auto m = box.match(QString::fromUtf8(text.readAllStandardOutput()));
+    if (!m.hasMatch()) return {};
+    return QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                  QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+}
+
 } // namespace
 
 class PdfListingTest : public QObject {
@@ -54,7 +67,7 @@ private slots:
         std::ofstream(trm, std::ios::binary) << encodeTextFile(radiatorLayout(), Radiators(120), "Panelradiatorer",
                                                                "Typ 22", "radiator");
         QString pdf = dir.filePath("panel.pdf");
-        PdfPrinter printer(pdf.toStdString(), 4800, 203, 6600);
+        PdfPrinter printer(pdf.toStdString(), PrintableArea(), QPageSize(QPageSize::A4));
         ScriptedMessages messages;
 
         SkrivUtRadiatorMtrl(printer, messages, trm, "PANEL");
@@ -64,14 +77,46 @@ private slots:
         QVERIFY2(!info.isEmpty(), "pdfinfo (poppler-utils) could not read the PDF");
         // 44 records on page 1, 50 on page 2, 26 on page 3.
         QCOMPARE(QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1), QStringLiteral("3"));
-        // 4800 × 6600 pixels at 601 dots per inch.
-        QCOMPARE(QRegularExpression(QStringLiteral("Page size:\\s+(\\d+)")).match(info).captured(1), QStringLiteral("575"));
+        QCOMPARE(QRegularExpression(QStringLiteral("Page size:\\s+(.*)")).match(info).captured(1),
+                 QStringLiteral("595 x 842 pts (A4)"));
+    }
+
+    // The printable area stands in the middle of the sheet, drawn as on paper: 4800 × 6600
+    // pixels at 601 dots per inch are 7.99 × 10.98 inches. One larger than the paper gets a
+    // sheet of its own size.
+    void printableAreaStandsInTheMiddleOfThePaper() {
+        struct Case {
+            PrintableArea area;
+            QPageSize::PageSizeId paper;
+            QString pageSize;
+            double left, top; // points from the sheet's top-left corner to the area's
+        };
+        const Case cases[] = {
+            {PrintableArea(), QPageSize::A4, QStringLiteral("595 x 842 pts (A4)"), 10.1, 25.3},
+            {PrintableArea(), QPageSize::Letter, QStringLiteral("612 x 792 pts (letter)"), 18.5, 0.6},
+            {PrintableArea{9600, 300, 6600}, QPageSize::A4, QStringLiteral("850 x 842 pts"), 0, 128.7},
+        };
+        for (const Case& c : cases) {
+            QTemporaryDir dir;
+            QVERIFY(dir.isValid());
+            const QString pdf = dir.filePath("hörn.pdf");
+            PdfPrinter printer(pdf.toStdString(), c.area, QPageSize(c.paper));
+            printer.beginJob("hörn");
+            printer.setFont("Arial", 12);
+            printer.textOut(0, 0, "Hörn");
+            printer.endJob();
+            QCOMPARE(QRegularExpression(QStringLiteral("Page size:\\s+(.*)")).match(pdfInfo(pdf)).captured(1),
+                     c.pageSize);
+            const QRectF corner = wordBox(pdf, QStringLiteral("Hörn"));
+            QVERIFY2(std::abs(corner.left() - c.left) < 1.5, qPrintable(QString::number(corner.left())));
+            QVERIFY2(std::abs(corner.top() - c.top) < 3, qPrintable(QString::number(corner.top())));
+        }
     }
 
     void abortedPdfLeavesNoFile() {
         QTemporaryDir dir;
         QString pdf = dir.filePath("halv.pdf");
-        PdfPrinter printer(pdf.toStdString(), 4800, 203, 6600);
+        PdfPrinter printer(pdf.toStdString(), PrintableArea(), QPageSize(QPageSize::A4));
         printer.beginJob("halv");
         printer.textOut(100, 100, "Halvfärdig");
         printer.abortJob();

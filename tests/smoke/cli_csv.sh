@@ -81,6 +81,7 @@ done <<'CASES'
 2|rrm|<H>\n15;0,0216;1,2,3;5e-05;0,5\n|bad.csv, rad 2, kolumn 3 (MaxR): "1,2,3" är inget tal.
 2|rrm|<H>\n15;0,0216;12 00;5e-05;0,5\n|bad.csv, rad 2, kolumn 3 (MaxR): "12 00" är inget tal.
 2|rrm|<H>\n15;0,0216;1e39;5e-05;0,5\n|bad.csv, rad 2, kolumn 3 (MaxR): "1e39" är inget tal.
+2|rrm|<H>\n15;0,0216;1e-50;5e-05;0,5\n|bad.csv, rad 2, kolumn 3 (MaxR): "1e-50" är inget tal.
 1|rrm|<H>\n15;0,0216;Infinity;5e-05;0,5\n|bad.csv, rad 2, kolumn 3 (MaxR): Infinity är inget ändligt tal.
 1|rrm|<H>\n15;0,0216;0;5e-05;0,5\n|Alla fälten i kolumn 1 - 4 måste ha värden större än 0
 CASES

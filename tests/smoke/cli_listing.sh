@@ -38,6 +38,16 @@ text 851 1695 " 16.1"
 text 1324 1695 " 0.07"
 text 1797 1695 " 0.90"'
 
+# A number whose whole part is longer than its 20 characters prints with its exponent.
+cat >"$WORK/stora.json" <<'JSON'
+{"kind": "pipe", "kindName": "Rör", "version": 2, "info": ["", ""],
+ "columns": ["Dim", "InvDiam", "MaxR", "Ytrahet", "KsiBojar"], "rows": [[15, 3e38, 1e19, 1.5e-06, 0.7]]}
+JSON
+expect_success import "$WORK/stora.json" -o "$WORK/Stora.rrm"
+expect_success listing "$WORK/Stora.rrm" --ops
+grep -qF 'text 1159 1243 "3.00000000549776E+41"' "$WORK/out" || fail "a huge diameter: $(grep 1243 "$WORK/out")"
+grep -qF 'text 1915 1243 "9999999980506447872"' "$WORK/out" || fail "a number that fits: $(grep 1243 "$WORK/out")"
+
 # Another printer: k = 2400 / 203, a line step of 57, the name column at 201.
 expect_success listing "$WORK/Ventiler.rvm" --ops --printer 2400,203,3300
 [ "$(sed -n 2p "$WORK/out")" = 'text 201 57 "BELMORA ver. 2.09, VESKARO"' ] || fail "geometry: $(sed -n 2p "$WORK/out")"
@@ -58,6 +68,17 @@ expect_success listing "$WORK/Panel.trm" --pdf "$WORK/Panel.pdf"
 [ "$(head -c 4 "$WORK/Panel.pdf")" = "%PDF" ] || fail "no PDF written"
 expect_failure 3 $'In/ut-fel för filen\n'"$WORK/saknas/Panel.pdf"$'\nKatalogen finns inte.' \
     listing "$WORK/Panel.trm" --pdf "$WORK/saknas/Panel.pdf"
+
+# The sheet is the locale's paper: A4, or Letter where the locale measures in US units.
+while IFS='|' read -r locale page; do
+    LC_ALL=$locale expect_success listing "$WORK/Panel.trm" --pdf "$WORK/paper.pdf"
+    size=$(pdfinfo "$WORK/paper.pdf" | sed -n 's/^Page size: *//p')
+    [ "$size" = "$page" ] || fail "LC_ALL=$locale: page size '$size', expected '$page'"
+done <<'PAPERS'
+sv_SE.UTF-8|595 x 842 pts (A4)
+C|595 x 842 pts (A4)
+en_US.UTF-8|612 x 792 pts (letter)
+PAPERS
 
 # Kinds without a listing draw nothing.
 expect_success import "$SOURCE_DIR/examples/sources/Koppar.wrm.json" -o "$WORK/Koppar.wrm"
