@@ -31,6 +31,9 @@ std::string singleText(float value);
 // a no-break space or a narrow no-break space before every three digits of the whole part),
 // without them; any other text as it is.
 std::string withoutDigitGroups(const std::string& text);
+// A number as spreadsheets in some locales write it, with the minus sign U+2212 ("5E−05",
+// "−0,5"), with '-' instead; any other text as it is.
+std::string withHyphenMinus(const std::string& text);
 // A parsed value as the Single of a file; `text` is what was typed. Throws ConversionError
 // when the value does not fit a Single instead of storing an infinity.
 float toSingle(double value, const std::string& text);

@@ -75,9 +75,13 @@ expect_success export "$WORK/point.wrm" --format csv
 [ "$(cut -d, -f1,5 "$WORK/out" | tr -d '\r' | tr '\n' ' ')" = "Dim,KvUtbFord 9,2.0 12,2.0 20,2.0 " ] ||
     fail "tap water in point mode: $(cat "$WORK/out")"
 expect_success import "$WORK/tap.json" -o "$WORK/comma.wrm" --decimal-comma
-expect_success export "$WORK/comma.wrm" --format csv --sep ';'
-[ "$(cut -d';' -f5 "$WORK/out" | tr -d '\r' | tr '\n' ' ')" = "KvUtbFord 2,0 2,0 2,0 " ] ||
+expect_success export "$WORK/comma.wrm"
+[ "$(grep -c '^    \[[0-9]*, "13,0", "0,0015", "0,5", "2,0",' "$WORK/out")" -eq 3 ] ||
     fail "tap water in comma mode: $(cat "$WORK/out")"
+# A table with a decimal point has them as the numbers the design programs read.
+expect_success export "$WORK/comma.wrm" --format csv --sep ';'
+[ "$(cut -d';' -f5 "$WORK/out" | tr -d '\r' | tr '\n' ' ')" = "KvUtbFord 2.0 2.0 2.0 " ] ||
+    fail "tap water in comma mode as a table: $(cat "$WORK/out")"
 
 # Radiators: texts cut to their field, rows without a designation left out, the kind's own name
 # written; a number too long for its field is refused, since cut it would be another number.
@@ -127,7 +131,15 @@ done <<'CASES'
 {"kind": "pipe", "version": 2, "info": ["", ""], "columns": ["Dim", "InvDiam", "MaxR", "Ytrahet", "Ksi"], "rows": [[15, "16", 100, 5e-05, 0]]}|bad12.rrm|columns[4]: okänd kolumn "Ksi"
 {"kind": "pipe", "version": 2, "info": ["", ""], "columns": ["Dim", "InvDiam", "MaxR", "Ytrahet", "KsiBojar"], "rows": [[15, "16", 100, 5e-05, 0]], "x": 1}|bad13.rrm|x: okänt fält
 {"rows": [[15, 0.016, 100, 5e-05, 0], [15, "16", 100, 5e-05, 0]], "kind": "pipe", "version": 2, "info": ["", ""], "columns": ["Dim", "InvDiam", "MaxR", "Ytrahet", "KsiBojar"]}|bad14.rrm|bad.json, rad 1, kolumn 44: rows[1][1] (InvDiam): tal förväntades, inte sträng
+{"kind": "pipe", "version": 2, "info": ["P\u00001", ""]}|bad15.rrm|bad.json, rad 1, kolumn 43: styrtecknet U+0000 kan inte stå i en materialfil.
+{"kind": "pipe", "version": 2, "info": ["", "x\b"]}|bad16.rrm|bad.json, rad 1, kolumn 47: styrtecknet U+0008 kan inte stå i en materialfil.
+{"kind": "pipe", "version": 2, "info": ["", ""], "columns": ["Dim\u007F"]}|bad17.rrm|bad.json, rad 1, kolumn 66: styrtecknet U+007F kan inte stå i en materialfil.
 CASES
+
+# A control character as the byte itself, as JSON allows DEL, is refused where it stands too.
+printf '{"kind": "pipe", "version": 2, "info": ["P\x7f1", ""]}' >"$WORK/del.json"
+expect_failure_mentioning 2 "$WORK/del.json, rad 1, kolumn 43: styrtecknet U+007F kan inte stå i en materialfil." import "$WORK/del.json" -o "$WORK/del.rrm"
+[ ! -e "$WORK/del.rrm" ] || fail "a control character was written"
 
 # The rows may come before the other fields.
 echo "{\"rows\": [[15, 0.0161, 100, 5e-05, 0.5]], \"kind\": \"pipe\", \"kindName\": \"Rör\", \"version\": 2, \"info\": [\"Stålrör\", \"\"], \"columns\": [$PIPE_COLUMNS]}" >"$WORK/first.json"
