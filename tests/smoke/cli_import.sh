@@ -131,15 +131,25 @@ done <<'CASES'
 {"kind": "pipe", "version": 2, "info": ["", ""], "columns": ["Dim", "InvDiam", "MaxR", "Ytrahet", "Ksi"], "rows": [[15, "16", 100, 5e-05, 0]]}|bad12.rrm|columns[4]: okänd kolumn "Ksi"
 {"kind": "pipe", "version": 2, "info": ["", ""], "columns": ["Dim", "InvDiam", "MaxR", "Ytrahet", "KsiBojar"], "rows": [[15, "16", 100, 5e-05, 0]], "x": 1}|bad13.rrm|x: okänt fält
 {"rows": [[15, 0.016, 100, 5e-05, 0], [15, "16", 100, 5e-05, 0]], "kind": "pipe", "version": 2, "info": ["", ""], "columns": ["Dim", "InvDiam", "MaxR", "Ytrahet", "KsiBojar"]}|bad14.rrm|bad.json, rad 1, kolumn 44: rows[1][1] (InvDiam): tal förväntades, inte sträng
-{"kind": "pipe", "version": 2, "info": ["P\u00001", ""]}|bad15.rrm|bad.json, rad 1, kolumn 43: styrtecknet U+0000 kan inte stå i en materialfil.
-{"kind": "pipe", "version": 2, "info": ["", "x\b"]}|bad16.rrm|bad.json, rad 1, kolumn 47: styrtecknet U+0008 kan inte stå i en materialfil.
-{"kind": "pipe", "version": 2, "info": ["", ""], "columns": ["Dim\u007F"]}|bad17.rrm|bad.json, rad 1, kolumn 66: styrtecknet U+007F kan inte stå i en materialfil.
 CASES
 
-# A control character as the byte itself, as JSON allows DEL, is refused where it stands too.
-printf '{"kind": "pipe", "version": 2, "info": ["P\x7f1", ""]}' >"$WORK/del.json"
-expect_failure_mentioning 2 "$WORK/del.json, rad 1, kolumn 43: styrtecknet U+007F kan inte stå i en materialfil." import "$WORK/del.json" -o "$WORK/del.rrm"
-[ ! -e "$WORK/del.rrm" ] || fail "a control character was written"
+# A control character other than a tab or a line break, escaped or as the byte itself (JSON
+# allows a raw DEL), is refused where it stands, and nothing is written.
+while IFS='|' read -r kind text column code; do
+    case $kind in
+    rrm) json=$(pipe_json '[15, 0.0161, 100, 5e-05, 0.5]') && echo "${json/Stålrör/$text}" ;;
+    trm) radiator_json radiator "[\"$text\", \"600\", \"400\", \"180\", \"1.2\", \"55\", \"45\", \"20\", \"1.28\"]" ;;
+    esac >"$WORK/control.json"
+    rm -f "$WORK/control.$kind"
+    expect_failure_mentioning 2 "control.json, rad 1, kolumn $column: styrtecknet $code kan inte stå i en materialfil." \
+        import "$WORK/control.json" -o "$WORK/control.$kind"
+    [ ! -e "$WORK/control.$kind" ] || fail "a control character was written: $text"
+done <<CASES
+rrm|P\\u00001|62|U+0000
+rrm|x\\b|62|U+0008
+rrm|a$(printf '\x7f')|62|U+007F
+trm|P\\u001f|213|U+001F
+CASES
 
 # The rows may come before the other fields.
 echo "{\"rows\": [[15, 0.0161, 100, 5e-05, 0.5]], \"kind\": \"pipe\", \"kindName\": \"Rör\", \"version\": 2, \"info\": [\"Stålrör\", \"\"], \"columns\": [$PIPE_COLUMNS]}" >"$WORK/first.json"
