@@ -168,10 +168,11 @@ std::optional<std::string> numberOfOtherForm(std::string_view text, char separat
 // A text kind's cell outside the grid: in a column of numbers a canonical number gets the
 // decimal separator; every other text is as stored.
 std::string exchangedText(const GridColumn& column, const std::string& stored, char separator);
-// The inverse: in a column of numbers, a number in the written form of that separator gets
-// back its point ("1 200,5" → "1200.5", "5,5E-05" → "5.5E-05"); every other text is kept as
-// it is. A stored text
-// for which storedText(exchangedText(t)) is not t has to travel marked as a text.
+// The inverse: in a column of numbers, a number in the form of that separator (see
+// isNumberInForm) gets back its point and loses its digit groups ("1 200,5" → "1200.5",
+// "5,5E-05" → "5.5E-05"); every other text is kept as it is. So a stored text for which
+// storedText(exchangedText(t)) is not t ("1,30" or "1 200" in a table with a decimal comma)
+// comes back as the same number written as the kind stores numbers.
 std::string storedText(const GridColumn& column, const std::string& exchanged, char separator);
 // True when storedText surely gives the text back as it is, found without making it; false
 // says nothing (storedText may still give it back).

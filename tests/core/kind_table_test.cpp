@@ -40,8 +40,8 @@ TEST(KindTable, AgreesWithTheKindEnumerationAndTheRecordTables) {
 }
 
 // A stored text of a column of numbers outside the grid: canonical numbers with the table's
-// decimal separator and back; every other text as it is, or marked when it would come back
-// as another text.
+// decimal separator and back; every other text as it is, and back as it is unless it is a
+// number in the table's form.
 TEST(KindTable, NumberTextsCrossTablesAndComeBack) {
     for (const char* number : {"0", "600", "-0.5", "1.28", "0.30", "2.0", "10.4"})
         EXPECT_TRUE(isCanonicalNumber(number)) << number;
@@ -56,7 +56,7 @@ TEST(KindTable, NumberTextsCrossTablesAndComeBack) {
         const char* stored;
         char separator;
         const char* exchanged;
-        bool comesBack; // unmarked
+        bool comesBack;
     } cases[] = {
         {"1.28", ',', "1,28", true},  {"0.30", ',', "0,30", true}, {"600", ',', "600", true},
         {"1,30", ',', "1,30", false}, {"1,30", '.', "1,30", true}, {"1.3", '.', "1.3", true},
