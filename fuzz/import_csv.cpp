@@ -1,7 +1,11 @@
 // CSV import: any table, read for the kind and the CSV form its first two bytes choose. What
 // import accepts and the writer writes reads back to the same bytes, and survives export and
-// import in the same CSV form unchanged. A table import refuses is refused with the command's
-// own Failure.
+// import in the same CSV form unchanged but for the numbers of columns of numbers, which come
+// back as the same numbers stored with a point (a text cut to its field can become one:
+// "1 200x" to "1 200"); from then on it survives unchanged. A table import refuses is refused
+// with the command's own Failure.
+#include <optional>
+
 #include "cli/catalogue.h"
 #include "cli/failure.h"
 #include "fuzz_support.h"
@@ -36,6 +40,34 @@ cli::Catalogue frame(const RecordLayout& layout) {
     return c;
 }
 
+// The number a stored text of a column of numbers is to the design programs, which take a
+// comma or a point alike for the decimal separator; none for another text.
+std::optional<double> numberOf(std::string_view stored) {
+    try {
+        return parseReal(withoutDigitGroups(DecimalFormat(std::string(stored), DecimalMode::Point)), '.');
+    } catch (const ConversionError&) {
+        return std::nullopt;
+    }
+}
+
+// Whether the cells of two files of a text kind differ only in numbers of columns of numbers
+// that have the same value.
+bool sameButForNumberForms(const RecordLayout& layout, const std::string& a, const std::string& b) {
+    const cli::Catalogue x = cli::catalogueFromBytes(layout, a, "fuzz");
+    const cli::Catalogue y = cli::catalogueFromBytes(layout, b, "fuzz");
+    if (layout.numeric() || x.textRows.size() != y.textRows.size()) return false;
+    const auto& columns = describe(*kindOfFile(layout, "")).columns;
+    for (size_t r = 0; r < x.textRows.size(); ++r)
+        for (size_t col = 0; col < columns.size(); ++col) {
+            const std::string_view p = x.textRows[r].cell(static_cast<int>(col));
+            const std::string_view q = y.textRows[r].cell(static_cast<int>(col));
+            if (p == q) continue;
+            const auto number = numberOf(p);
+            if (!columns[col].holdsNumbers || !number || number != numberOf(q)) return false;
+        }
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -58,6 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::require(cli::catalogueBytes(read) == written, "the written file reads back to the same bytes");
     cli::Catalogue again = frame(*choice.layout);
     cli::readCsvRows("fuzz.csv", fuzz::exportedCsv(*choice.layout, written, choice.style), choice.style, again);
-    fuzz::require(cli::catalogueBytes(again) == written, "the written file survives export and import");
+    const std::string once = cli::catalogueBytes(again);
+    if (once == written) return 0;
+    fuzz::require(sameButForNumberForms(*choice.layout, written, once),
+                  "the written file survives export and import but for the form of its numbers");
+    cli::Catalogue twice = frame(*choice.layout);
+    cli::readCsvRows("fuzz.csv", fuzz::exportedCsv(*choice.layout, once, choice.style), choice.style, twice);
+    fuzz::require(cli::catalogueBytes(twice) == once, "the file that came back survives export and import");
     return 0;
 }

@@ -8,13 +8,25 @@
 #include "fuzz_support.h"
 #include "materials/records.h"
 #include "platform/errors.h"
+#include "platform/text.h"
 
 using namespace belmora;
 
 namespace {
 
+bool holdsControlCharacter(const cli::Catalogue& c) {
+    for (const std::string* text : {&c.header.info1, &c.header.info2, &c.kindName})
+        if (firstControlCharacter(*text)) return true;
+    for (const PackedRow& row : c.textRows)
+        for (int col = 0; col < row.cellCount(); ++col)
+            if (firstControlCharacter(row.cell(col))) return true;
+    return false;
+}
+
 bool importable(const cli::Catalogue& c) {
-    // Import refuses what the design programs cannot compute with, and valve files of no valve kind.
+    // Import refuses what the design programs cannot compute with, valve files of no valve
+    // kind and texts with control characters a material file should not hold.
+    if (holdsControlCharacter(c)) return false;
     for (const NumberRow& row : c.numberRows)
         for (float v : row.v)
             if (!std::isfinite(v)) return false;

@@ -60,18 +60,21 @@ void exportBytes(const RecordLayout& layout, std::string_view bytes, const Expor
 // (`inputName` names the document in messages). Failures as import reports them.
 Catalogue catalogueFromJson(const std::string& inputName, std::string_view document, const RecordLayout& outputLayout);
 
-// A usage Failure for a CSV separator that can stand in a number of a text kind: numbers
-// would have to be quoted, and a quoted number of a text kind reads as a text.
+// A usage Failure for a CSV separator that can stand in a number of a text kind: every such
+// number would have to be quoted.
 void requireSeparatorOutsideNumbers(const RecordLayout& layout, const CsvStyle& style);
 // A FileError with the version message for a file of another format version.
 void requireCurrentVersion(const RecordLayout& layout, int version);
 
 // Reads the rows of a CSV document into `catalogue`, whose layout says the kind and which
-// keeps its information lines, kind name and drive pressure. A number of a text kind that has
-// the value of the same cell in `replaced` (the rows of the file being replaced) keeps that
-// cell's text, so "10.0" or "1,30" survive a spreadsheet that writes 10 or 1,3. Usage
-// Failures name the line and the column; a refusal for a character Windows-1252 lacks, a
-// value that is no finite number, or more pipe or valve rows than a file holds.
+// keeps its information lines, kind name and drive pressure. A text kind stores a number of
+// its columns of numbers with a point whatever the table's decimal separator. A number of a
+// text kind that has the value of the same cell in `replaced` (the rows of the file being
+// replaced) keeps that cell's text, so "10.0" or "1,30" survive a spreadsheet that writes 10
+// or 1,3. Usage Failures name the line and the column, also for a number of the other table
+// form ("1.000" with a decimal comma) and a control character; a refusal for a character
+// Windows-1252 lacks, a value that is no finite number, or more pipe or valve rows than a
+// file holds.
 void readCsvRows(const std::string& inputName, std::string_view document, const CsvStyle& style, Catalogue& catalogue,
                  const std::vector<PackedRow>* replaced = nullptr);
 

@@ -23,6 +23,17 @@ std::optional<double> storedNumber(const std::string& text) {
     }
 }
 
+// Why a number of the other table form is refused: the design programs would read it as
+// another number ("1.000" as 1 where the table means 1000).
+std::string otherFormReason(std::string_view text, const CsvStyle& style) {
+    return style.decimalComma ? "talet \"" + std::string(text) +
+                                    "\" har punkt, men med --decimal-comma är decimaltecknet komma och tusental "
+                                    "skiljs med blanksteg"
+                              : "talet \"" + std::string(text) +
+                                    "\" har komma, men utan --decimal-comma är decimaltecknet punkt och tusental "
+                                    "skiljs med blanksteg";
+}
+
 bool sameNumber(std::string_view imported, std::string_view stored) {
     if (!isCanonicalNumber(imported)) return false;
     const auto before = storedNumber(std::string(stored));
@@ -40,7 +51,7 @@ public:
             const std::string name(header[i].text());
             auto field = std::find_if(fields.begin(), fields.end(), [&](const FieldSpec& f) { return f.name == name; });
             if (field == fields.end())
-                reader_.fail(i, "", "okänd kolumn \"" + name + "\" (" + columnNames() + ")");
+                reader_.fail(i, "", "okänd kolumn \"" + name + "\" (" + columnNames() + ")" + separatorHint(name));
             const size_t index = static_cast<size_t>(field - fields.begin());
             if (std::find(order_.begin(), order_.end(), index) != order_.end())
                 reader_.fail(i, "", "kolumnen \"" + name + "\" finns två gånger");
@@ -64,6 +75,13 @@ public:
     int numberRowsRead() const { return numberRowsRead_; }
 
 private:
+    // A header read with the wrong separator is one long unknown column ("Dim;InvDiam;…").
+    std::string separatorHint(const std::string& name) const {
+        if (name.find_first_of(";,\t|") == std::string::npos) return "";
+        return "; tabellen läses med avgränsaren " + separatorName(style_.separator) +
+               ", kontrollera --sep (tab för tabbtecken)";
+    }
+
     std::string columnNames() const {
         std::string names;
         for (const FieldSpec& f : c_.layout->columns) names += (names.empty() ? "" : ", ") + std::string(f.name);
@@ -74,15 +92,17 @@ private:
         NumberRow row;
         for (size_t i = 0; i < cells.size(); ++i) {
             const FieldSpec& field = c_.layout->columns[order_[i]];
-            const std::string text(cells[i].text());
+            const std::string text = withHyphenMinus(std::string(cells[i].text()));
             if (text == "NaN" || text == "Infinity" || text == "-Infinity")
                 refuse(reader_.place(i, field.name) + ": " + text + " är inget ändligt tal.");
             try {
                 enterFieldText(field, row, text, style_.decimalSeparator());
             } catch (const ConversionError&) {
-                reader_.fail(i, field.name,
-                             field.type == FieldType::Int16 ? "\"" + text + "\" är inget heltal mellan -32768 och 32767"
-                                                            : "\"" + text + "\" är inget tal");
+                if (field.type == FieldType::Int16)
+                    reader_.fail(i, field.name, "\"" + text + "\" är inget heltal mellan -32768 och 32767");
+                if (numberOfOtherForm(text, style_.decimalSeparator()))
+                    reader_.fail(i, field.name, otherFormReason(text, style_));
+                reader_.fail(i, field.name, "\"" + text + "\" är inget tal");
             }
         }
         if (++numberRowsRead_ <= kMaxStoreRows) c_.numberRows.push_back(row);
@@ -99,16 +119,12 @@ private:
         ++textRowsRead_;
         for (size_t i = 0; i < cells.size(); ++i) {
             const size_t col = order_[i];
+            const FieldSpec& field = c_.layout->columns[col];
             std::string_view& cell = row_[col];
-            const bool number = !cells[i].quoted && columns[col].holdsNumbers;
-            cell = cells[i].text();
-            if (number && !storedAsExchanged(columns[col], cell, style_.decimalSeparator())) {
-                stored_[col] = storedText(columns[col], std::string(cell), style_.decimalSeparator());
-                cell = stored_[col];
-            }
+            const bool number = columns[col].holdsNumbers;
+            cell = number ? numberCell(i, col, cells[i].text()) : cells[i].text();
             if (before && number && sameNumber(cell, before->cell(static_cast<int>(col))))
                 cell = before->cell(static_cast<int>(col));
-            const FieldSpec& field = c_.layout->columns[col];
             if (auto ch = firstCharacterNotInAnsi(cell))
                 refuse(reader_.place(i, field.name) + ": tecknet " + characterLabel(*ch) +
                        " finns inte i teckentabellen Windows-1252.");
@@ -120,6 +136,23 @@ private:
         if (row_.front().empty() && !textKind_->checkTexts && !textKind_->sortTexts) return;
         for (std::string_view cell : row_) rowBuilder_.add(cell);
         c_.textRows.push_back(rowBuilder_.take());
+    }
+
+    // A cell of a column of numbers, quoted or not (some spreadsheets quote every cell): a
+    // number in the table's form is stored as the kind stores numbers, with a point and
+    // without digit groups; a number of the other form is refused; any other text is kept as
+    // it stands.
+    std::string_view numberCell(size_t i, size_t col, std::string_view cell) {
+        const GridColumn& column = textKind_->columns[col];
+        const char decimal = style_.decimalSeparator();
+        if (cell.find('\xE2') != std::string_view::npos) {
+            stored_[col] = withHyphenMinus(std::string(cell));
+            cell = stored_[col];
+        }
+        if (numberOfOtherForm(cell, decimal)) reader_.fail(i, c_.layout->columns[col].name, otherFormReason(cell, style_));
+        if (storedAsExchanged(column, cell, decimal)) return cell;
+        stored_[col] = storedText(column, std::string(cell), decimal);
+        return stored_[col];
     }
 
     CsvReader& reader_;

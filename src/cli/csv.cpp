@@ -12,11 +12,18 @@ CsvStyle csvStyleOf(const Arguments& a) {
     CsvStyle style;
     style.decimalComma = a.has("--decimal-comma");
     if (auto sep = a.value("--sep")) {
+        // A tab is hard to give on a command line: it has a name of its own.
+        if (*sep == "tab" || *sep == "\\t") *sep = "\t";
         if (sep->size() != 1 || *sep == "\"" || *sep == "\r" || *sep == "\n")
-            usageError("--sep tar ett enda tecken (inte citattecken eller radbrytning), till exempel ';'.");
+            usageError("--sep tar ett enda tecken (inte citattecken eller radbrytning), till exempel ';', "
+                       "eller tab för tabbtecken.");
         style.separator = (*sep)[0];
     }
     return style;
+}
+
+std::string separatorName(char separator) {
+    return separator == '\t' ? "tab" : "'" + std::string(1, separator) + "'";
 }
 
 char* putCsvField(char* p, std::string_view text, bool quoted, char separator) {
@@ -78,6 +85,8 @@ bool CsvReader::next(std::vector<CsvField>& fields) {
         field.doubledQuotes = false;
         readField(field);
         if (!isValidUtf8(field.text())) fail(count - 1, "", "ogiltig UTF-8-kodning (spara filen som CSV i UTF-8)");
+        if (auto control = firstControlCharacter(field.text()))
+            fail(count - 1, "", controlCharacterReason(*control));
         if (atLineEnd()) break;
         ++pos_; // the separator
     }
@@ -129,8 +138,8 @@ void CsvReader::readQuoted(CsvField& field) {
         break;
     }
     if (!atLineEnd() && doc_[pos_] != separator_)
-        usageError(inputName_ + ", rad " + std::to_string(line_) + ": efter ett citerat fält ska '" +
-                   std::string(1, separator_) + "' eller radslut följa.");
+        usageError(inputName_ + ", rad " + std::to_string(line_) + ": efter ett citerat fält ska " +
+                   separatorName(separator_) + " eller radslut följa.");
 }
 
 } // namespace belmora::cli

@@ -19,8 +19,10 @@ struct CsvStyle {
 };
 
 // --sep and --decimal-comma; a usage Failure for a separator that is no single character or
-// is a quote or a line break.
+// is a quote or a line break. "tab" and "\t" name the tab.
 CsvStyle csvStyleOf(const Arguments& arguments);
+// "';'", or "tab" for the tab, for messages.
+std::string separatorName(char separator);
 
 struct CsvField {
     bool quoted = false; // in quotes in the input

@@ -208,9 +208,7 @@ public:
         out_.append(kCsvLineEnd);
     }
 
-    // A text that would come back as another text unquoted (a stored "1,30" where a decimal
-    // comma is read as a number's) is quoted: a quoted cell is taken as it stands. Only a
-    // column of numbers changes a text on its way out or in.
+    // Only a column of numbers changes a text on its way out or in; see numberField.
     void textRow(const unsigned char* record) override {
         const std::vector<GridColumn>& columns = *textColumns_;
         const char decimal = style_.decimalSeparator();
@@ -226,8 +224,7 @@ public:
                 p = putBytes(p, stored);
                 std::replace(number, p, '.', decimal);
             } else {
-                const std::string text(stored);
-                p = putCsvField(p, text, storedText(columns[col], text, decimal) != text, style_.separator);
+                p = numberField(p, std::string(stored));
             }
         }
         p = putBytes(p, kCsvLineEnd);
@@ -237,6 +234,16 @@ public:
     void end(int) override {}
 
 private:
+    // A stored text of a column of numbers that is no canonical number. A number of the other
+    // table form ("1,30" from an editor in comma mode, in a table with a decimal point) goes
+    // out in the table's form, as the number the design programs read: import would refuse it
+    // as it stands. Any other text goes out as it is; a number among them comes back with a
+    // point and without digit groups ("1 200" as 1200), any other text as it is.
+    char* numberField(char* p, const std::string& text) const {
+        const auto number = numberOfOtherForm(text, style_.decimalSeparator());
+        return putCsvField(p, number ? *number : text, false, style_.separator);
+    }
+
     // One field after the separator before it (none before the first).
     void field(std::string_view text, bool quoted, bool first) {
         char* p = out_.room(2 * text.size() + 3);

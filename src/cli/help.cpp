@@ -67,12 +67,14 @@ eller inget, heltalsdelen utan inledande nollor, en punkt och decimaler eller in
 
 CSV har en rubrikrad med kolumnnamnen och en rad per post, citerade enligt RFC 4180,
 med CRLF som radslut; informationsraderna, materialnamnet och drivKvs ingår inte.
---sep väljer fältavgränsare (standard ','). --decimal-comma ger varje tal decimalkomma:
-rörens och ventilernas tal och de lagrade texter som är tal enligt ovan. Andra texter
-skrivs som de är lagrade; en text som annars skulle läsas tillbaka som ett annat tal
-(till exempel en lagrad "1,30" med --decimal-comma) står inom citattecken. För slag med
-tal som text får avgränsaren inte kunna stå i ett tal (en siffra, '-' eller
-decimaltecknet): ',' med --decimal-comma avvisas, använd ';'.
+--sep väljer fältavgränsare (standard ','; tab eller '\t' ger tabbtecken).
+--decimal-comma ger varje tal decimalkomma: rörens och ventilernas tal och de lagrade
+texter som är tal enligt ovan. En lagrad text som är ett tal med det andra
+decimaltecknet (en "1,30" utan --decimal-comma, så som redigeringsprogrammet i kommaläge
+sparar tappvattenrör) skrivs som det tal konstruktionsprogrammen läser, med tabellens
+decimaltecken ("1.30"). Andra texter skrivs som de är lagrade. För slag med tal som text
+får avgränsaren inte kunna stå i ett tal (en siffra, '-' eller decimaltecknet): ',' med
+--decimal-comma avvisas, använd ';'.
 
 Exempel:
   belmora-cli export Stalror.rrm > Stalror.json
@@ -86,8 +88,9 @@ Sparar en katalog i export-kommandots JSON- eller CSV-form som FIL (slaget ges a
 filändelsen), så som redigeringsprogrammets Spara gör: slagets kontroll, dess sortering
 och dess skrivning. Underkänns raderna skrivs meddelandet och ingenting sparas. En ny fil
 ersätter den gamla först när den är färdigskriven. INDATA '-' läser standard in.
---format json|csv väljer formen; utan det är den CSV när INDATA slutar på .csv och
-annars JSON.
+--format json|csv väljer formen; utan det är den CSV när INDATA slutar på .csv eller
+.tsv (då med tabbtecken som avgränsare) och annars JSON. Styrtecken utom tabb och
+radbrytningar avvisas i alla texter, i JSON också som escape-sekvens ("\u0000").
 
 Texter längre än sitt fält kortas; tecken som Windows-1252 saknar avvisas. Rader vars
 första kolumn är tom sparas inte (radiatorer, absorbenter, kanaler, böjar).
@@ -101,10 +104,14 @@ CSV: rubrikraden ska ha var och en av slagets kolumner (som export skriver dem) 
 i valfri ordning; varje rad ska ha lika många fält som rubrikraden. En UTF-8-BOM, CRLF
 eller LF som radslut, citerade fält med avgränsare, dubblerade citattecken och
 radbrytningar, tomma fält och tomma rader går bra. --sep och --decimal-comma som för
-export. Ett tal får ha blanksteg eller hårt blanksteg mellan tusental ("1 200,5").
-Rörens och ventilernas fält måste vara tal (Dim ett heltal; tomt fält är 0). I
-kolumner med tal som text blir ett tal decimalpunkt när det lagras ("1,2" blir "1.2" med
---decimal-comma); ett citerat fält och en text som inte är ett tal lagras som de står.
+export (--sep tab för tabbtecken). Ett tal får ha blanksteg eller hårt blanksteg mellan
+tusental ("1 200,5") och minustecknet U+2212 ("5E−05"). Rörens och ventilernas fält
+måste vara tal (Dim ett heltal; tomt fält är 0). I kolumner med tal som text blir ett
+tal decimalpunkt när det lagras ("1,2" blir "1.2" med --decimal-comma), citerat eller
+inte; en text som inte är ett tal lagras som den står. Ett tal med den andra formens
+decimaltecken eller tusentalsavgränsare ("1.000" med --decimal-comma, "1,5" och "1,000"
+utan) avvisas i varje kolumn med tal: konstruktionsprogrammen läser komma och punkt som
+decimaltecken, så "1.000" vore 1 och inte 1000.
 Ett tal med samma värde som samma cell (rad och kolumn) i FIL behåller FIL:s text, så
 att "10.0" eller "1,30" finns kvar när kalkylprogrammet skriver 10 eller 1,3.
 Ett fel nämner rad och kolumn, och ingenting sparas. Tappvattenrörens kontroll ger

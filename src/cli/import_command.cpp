@@ -327,8 +327,8 @@ Catalogue catalogueFromJson(const std::string& inputName, std::string_view docum
 
 namespace {
 
-bool endsWithCsv(const std::string& path) {
-    return path.size() >= 4 && equalsIgnoreCase(path.substr(path.size() - 4), ".csv");
+bool endsWith(const std::string& path, const std::string& extension) {
+    return path.size() >= extension.size() && equalsIgnoreCase(path.substr(path.size() - extension.size()), extension);
 }
 
 // What a CSV table has no place for: the information lines, the kind name and the drive
@@ -382,7 +382,9 @@ int importCommand(const Args& args) {
     if (a.helpWanted()) return printHelp("import");
     const std::string input = a.positionals(1, "Indatafilen (INDATA.json eller INDATA.csv)")[0];
     const std::string output = a.required("-o");
-    const std::string format = a.value("--format").value_or(endsWithCsv(input) ? "csv" : "json");
+    // A .tsv file is CSV with tabs.
+    const bool tsv = endsWith(input, ".tsv");
+    const std::string format = a.value("--format").value_or(endsWith(input, ".csv") || tsv ? "csv" : "json");
     if (format != "json" && format != "csv") usageError("--format tar json eller csv, inte '" + format + "'.");
     const RecordLayout& outputLayout = layoutOfPath(output);
     if (format == "json") {
@@ -392,7 +394,8 @@ int importCommand(const Args& args) {
         saveCatalogue(catalogue, output, a.has("--decimal-comma") ? DecimalMode::Comma : DecimalMode::Point);
         return 0;
     }
-    const CsvStyle style = csvStyleOf(a);
+    CsvStyle style = csvStyleOf(a);
+    if (tsv && !a.has("--sep")) style.separator = '\t';
     std::optional<Catalogue> replaced;
     if (std::filesystem::exists(output)) replaced = readCatalogue(output);
     Catalogue catalogue = csvFrame(a, replaced ? &*replaced : nullptr, outputLayout);

@@ -3,6 +3,7 @@
 #include <array>
 #include <set>
 
+#include "cli/failure.h"
 #include "platform/text.h"
 
 namespace belmora::cli {
@@ -20,10 +21,10 @@ bool isContinuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
 }
 
-// The bytes that stand for themselves in a string: ASCII but the controls, '"' and '\\'.
+// The bytes that stand for themselves in a string: ASCII but the controls (DEL too), '"' and '\\'.
 constexpr std::array<bool, 256> kPlainInString = [] {
     std::array<bool, 256> plain{};
-    for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+    for (int c = 0x20; c < 0x7F; ++c) plain[c] = c != '"' && c != '\\';
     return plain;
 }();
 
@@ -222,7 +223,10 @@ private:
         return 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00);
     }
 
+    // An escape sequence; one for a control character no material file holds ("\u0000") is
+    // refused where it stands, as the raw byte is.
     void escape(std::string& out) {
+        const size_t at = pos_;
         ++pos_;
         const char c = peek();
         ++pos_;
@@ -237,6 +241,10 @@ private:
         case 't': out += '\t'; break;
         case 'u': appendUtf8(out, escapedCodePoint()); break;
         default: --pos_; fail("okänd escape-sekvens i sträng");
+        }
+        if (auto control = firstControlCharacter(std::string_view(&out.back(), 1))) {
+            pos_ = at;
+            fail(controlCharacterReason(*control));
         }
     }
 
@@ -273,6 +281,7 @@ private:
                 ++pos_;
                 return;
             }
+            if (auto control = firstControlCharacter(std::string_view(&t_[pos_], 1))) fail(controlCharacterReason(*control));
             if (c < 0x20) fail("styrtecken i sträng (skriv det som escape-sekvens)");
             if (c == '\\')
                 escape(out);

@@ -53,6 +53,8 @@ struct JsonItemSink {
 };
 
 // The document's one value. Throws JsonSyntaxError. A byte-order mark before it is skipped.
+// A string holds no control character but the tab and the line breaks, escaped or not: every
+// string of the document is a text of a material file, which holds none.
 JsonValue parseJson(std::string_view document, const JsonItemSink* sink = nullptr);
 
 // A JSON string literal, quotes included.

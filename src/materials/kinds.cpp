@@ -303,6 +303,65 @@ std::string numberLongerThanFieldReason(const FieldSpec& field, std::string_view
     return "talet " + std::string(stored) + " har fler än " + std::to_string(field.capacity) + " tecken och ryms inte i fältet";
 }
 
+namespace {
+
+char otherSeparator(char separator) {
+    return separator == ',' ? '.' : ',';
+}
+
+// The written form without digit groups: a plain number, then an exponent or nothing.
+bool isUngroupedNumber(std::string_view text, char separator) {
+    const size_t e = text.find_first_of("eE");
+    if (!isPlainNumber(text.substr(0, e), separator, true)) return false;
+    if (e == std::string_view::npos) return true;
+    std::string_view exponent = text.substr(e + 1);
+    if (!exponent.empty() && (exponent[0] == '+' || exponent[0] == '-')) exponent.remove_prefix(1);
+    return !exponent.empty() && std::all_of(exponent.begin(), exponent.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A number grouped with `mark` ("1,000,000.5") without its marks: one to three digits, then
+// the mark and three digits at least once, then anything but a digit; none for another text.
+std::optional<std::string> withoutGroupMarks(std::string_view text, char mark) {
+    std::string ungrouped;
+    size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+    ungrouped.append(text.substr(0, i));
+    size_t run = 0; // digits since the start or the last mark
+    int marks = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] >= '0' && text[i] <= '9') {
+            ungrouped += text[i];
+            ++run;
+        } else if (text[i] == mark && run >= 1 && run <= 3 && (marks == 0 || run == 3)) {
+            ++marks;
+            run = 0;
+        } else {
+            break;
+        }
+    }
+    if (marks == 0 || run != 3) return std::nullopt;
+    return ungrouped.append(text.substr(i));
+}
+
+} // namespace
+
+bool isNumberInForm(std::string_view text, char separator) {
+    return isUngroupedNumber(withoutDigitGroups(std::string(text)), separator);
+}
+
+std::optional<std::string> numberOfOtherForm(std::string_view text, char separator) {
+    const char other = otherSeparator(separator);
+    // Most texts hold no other separator at all.
+    if (text.find(other) == std::string_view::npos) return std::nullopt;
+    if (isNumberInForm(text, other)) {
+        std::string number(text);
+        std::replace(number.begin(), number.end(), other, separator);
+        return number;
+    }
+    auto ungrouped = withoutGroupMarks(text, other);
+    if (ungrouped && isNumberInForm(*ungrouped, separator)) return ungrouped;
+    return std::nullopt;
+}
+
 std::string exchangedText(const GridColumn& column, const std::string& stored, char separator) {
     if (!column.holdsNumbers || !isCanonicalNumber(stored)) return stored;
     std::string text = stored;
@@ -323,7 +382,7 @@ bool storedAsExchanged(const GridColumn& column, std::string_view exchanged, cha
 std::string storedText(const GridColumn& column, const std::string& exchanged, char separator) {
     if (storedAsExchanged(column, exchanged, separator)) return exchanged;
     std::string text = withoutDigitGroups(exchanged);
-    if (!isPlainNumber(text, separator, true)) return exchanged;
+    if (!isUngroupedNumber(text, separator)) return exchanged;
     if (auto sep = text.find(separator); sep != std::string::npos) text[sep] = '.';
     return text;
 }

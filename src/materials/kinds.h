@@ -152,12 +152,27 @@ inline bool isCanonicalNumber(std::string_view text) {
     return isPlainNumber(text, '.', false);
 }
 
+// Whether a text is a number as a table whose decimal separator is `separator` writes one: a
+// minus or none, digits, the separator and digits or nothing, an exponent or nothing; digit
+// groups of a blank, a no-break space or a narrow one allowed ("055", "1 200,5", "5,5E-05"
+// for a comma).
+bool isNumberInForm(std::string_view text, char separator);
+// A number of the other table form, where `separator` is the table's decimal separator: with
+// the other decimal separator ("1,5" or "1,000" where it is the point, "1.000" where it is the
+// comma) or in digit groups of it ("1,000.5", "1.000,5"); given back in the table's form
+// ("1.5", "1.000", "1,000", "1000.5", "1000,5"). None for any other text. The design programs
+// take a comma and a point alike for the decimal separator, so such a text stored as it is
+// would mean another number than the table's.
+std::optional<std::string> numberOfOtherForm(std::string_view text, char separator);
+
 // A text kind's cell outside the grid: in a column of numbers a canonical number gets the
 // decimal separator; every other text is as stored.
 std::string exchangedText(const GridColumn& column, const std::string& stored, char separator);
-// The inverse: in a column of numbers, a number with that separator, digit groups allowed,
-// gets back its point ("1 200,5" → "1200.5"); every other text is kept as it is. A stored text
-// for which storedText(exchangedText(t)) is not t has to travel marked as a text.
+// The inverse: in a column of numbers, a number in the form of that separator (see
+// isNumberInForm) gets back its point and loses its digit groups ("1 200,5" → "1200.5",
+// "5,5E-05" → "5.5E-05"); every other text is kept as it is. So a stored text for which
+// storedText(exchangedText(t)) is not t ("1,30" or "1 200" in a table with a decimal comma)
+// comes back as the same number written as the kind stores numbers.
 std::string storedText(const GridColumn& column, const std::string& exchanged, char separator);
 // True when storedText surely gives the text back as it is, found without making it; false
 // says nothing (storedText may still give it back).

@@ -157,6 +157,15 @@ std::string withoutDigitGroups(const std::string& text) {
     return out;
 }
 
+std::string withHyphenMinus(const std::string& text) {
+    static constexpr std::string_view kMinusSign = "\xE2\x88\x92";
+    std::string out;
+    size_t from = 0;
+    for (size_t at; (at = text.find(kMinusSign, from)) != std::string::npos; from = at + kMinusSign.size())
+        out.append(text, from, at - from) += '-';
+    return from == 0 ? text : out.append(text, from);
+}
+
 float toSingle(double value, const std::string& text) {
     // From halfway between the largest Single and 2^128 on, the nearest Single is an infinity.
     constexpr double kRoundsToInfinity = 0x1.ffffffp127;

@@ -32,6 +32,9 @@ std::string singleText(float value);
 // a no-break space or a narrow no-break space before every three digits of the whole part),
 // without them; any other text as it is.
 std::string withoutDigitGroups(const std::string& text);
+// A number as spreadsheets in some locales write it, with the minus sign U+2212 ("5E−05",
+// "−0,5"), with '-' instead; any other text as it is.
+std::string withHyphenMinus(const std::string& text);
 // A value computed from a typed number (millimetres to metres) as the Single of a file;
 // `text` is what was typed. Refused with ConversionError as parseSingle refuses a text: when
 // the nearest Single is an infinity, or 0 although the value is not 0.

@@ -133,6 +133,14 @@ std::string toAnsi(const std::string& utf8) {
     return out;
 }
 
+std::optional<unsigned char> firstControlCharacter(std::string_view text) {
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F) return c;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> firstCharacterNotInAnsi(std::string_view utf8) {
     // Windows-1252 holds all of ASCII, the most common text by far.
     if (isAscii(utf8)) return std::nullopt;

@@ -24,6 +24,9 @@ bool isValidUtf8(std::string_view text);
 std::string toAnsi(const std::string& utf8);
 // The first character the code page cannot hold, if any.
 std::optional<std::string> firstCharacterNotInAnsi(std::string_view utf8);
+// The first control character of a text that no text of a material file holds: the C0
+// controls but the tab and the line breaks, and DEL.
+std::optional<unsigned char> firstControlCharacter(std::string_view text);
 // Windows-1252 to UTF-8; the five unassigned bytes map to the C1 controls.
 std::string fromAnsi(const std::string& ansi);
 // One Windows-1252 byte as UTF-8, appended to `out`.

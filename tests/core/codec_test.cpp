@@ -155,3 +155,25 @@ TEST(Numbers, DigitGroupsAsSpreadsheetsWriteThem) {
     };
     for (const auto& c : cases) EXPECT_EQ(c.without, withoutDigitGroups(c.text)) << c.text;
 }
+
+TEST(Numbers, TheMinusSignOfSpreadsheetsIsAHyphenMinus) {
+    const struct {
+        const char* text;
+        const char* with;
+    } cases[] = {
+        {"5E\u221205", "5E-05"}, {"\u22120,5", "-0,5"}, {"\u22121E\u22123", "-1E-3"},
+        {"5E-05", "5E-05"},      {"\u2212", "-"},        {"\u2013" "5", "\u2013" "5"}, {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.with, withHyphenMinus(c.text)) << c.text;
+}
+
+TEST(Text, ControlCharactersThatNoMaterialFileHolds) {
+    EXPECT_EQ(0, firstControlCharacter(std::string_view("P\0" "1", 3)).value());
+    EXPECT_EQ(0x1F, firstControlCharacter("a\x1F\x01").value());
+    EXPECT_EQ(0x7F, firstControlCharacter("a\x7F").value());
+    EXPECT_EQ(0x0C, firstControlCharacter("\f").value());
+    // The tab and the line breaks are text; so are the C1 controls, which stand for the bytes
+    // Windows-1252 leaves unassigned.
+    for (const char* text : {"Rad 1\r\nRad 2\t!", "\u0081\u009D", "", "Panel 22"})
+        EXPECT_FALSE(firstControlCharacter(text)) << text;
+}

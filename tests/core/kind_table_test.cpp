@@ -40,8 +40,8 @@ TEST(KindTable, AgreesWithTheKindEnumerationAndTheRecordTables) {
 }
 
 // A stored text of a column of numbers outside the grid: canonical numbers with the table's
-// decimal separator and back; every other text as it is, or marked when it would come back
-// as another text.
+// decimal separator and back; every other text as it is, and back as it is unless it is a
+// number in the table's form.
 TEST(KindTable, NumberTextsCrossTablesAndComeBack) {
     for (const char* number : {"0", "600", "-0.5", "1.28", "0.30", "2.0", "10.4"})
         EXPECT_TRUE(isCanonicalNumber(number)) << number;
@@ -56,7 +56,7 @@ TEST(KindTable, NumberTextsCrossTablesAndComeBack) {
         const char* stored;
         char separator;
         const char* exchanged;
-        bool comesBack; // unmarked
+        bool comesBack;
     } cases[] = {
         {"1.28", ',', "1,28", true},  {"0.30", ',', "0,30", true}, {"600", ',', "600", true},
         {"1,30", ',', "1,30", false}, {"1,30", '.', "1,30", true}, {"1.3", '.', "1.3", true},
@@ -71,6 +71,39 @@ TEST(KindTable, NumberTextsCrossTablesAndComeBack) {
     EXPECT_EQ("1200.5", storedText(height, "1 200,5", ','));
     EXPECT_EQ("1,5", exchangedText(name, "1,5", '.'));
     EXPECT_EQ("1,5", storedText(name, "1,5", ','));
+}
+
+// Tables write numbers with a decimal point or a decimal comma; a number of the form a table
+// does not have would be stored as another number, since the design programs take either
+// separator for the decimal one ("1.000" is 1, not 1000).
+TEST(KindTable, NumbersOfTheOtherTableFormAreFoundAndPutInTheTableForm) {
+    const struct {
+        const char* text;
+        char separator;
+        bool inForm;
+        const char* otherForm; // in the table's form; nullptr: none
+    } cases[] = {
+        {"1,5", ',', true, nullptr},         {"1 200,5", ',', true, nullptr},  {"5,5E-05", ',', true, nullptr},
+        {"055", ',', true, nullptr},         {"600", '.', true, nullptr},      {"1e3", ',', true, nullptr},
+        {"1.000", ',', false, "1,000"},      {"1,000", '.', false, "1.000"},   {"-0.25", ',', false, "-0,25"},
+        {"1 000,5", '.', false, "1 000.5"},  {"5.5E-05", ',', false, "5,5E-05"}, {"1,000.5", '.', false, "1000.5"},
+        {"1.000,5", ',', false, "1000,5"},   {"1,000,000", '.', false, "1000000"}, {"12.345.678", ',', false, "12345678"},
+        {"1,2,3", '.', false, nullptr},      {"1.2.3", ',', false, nullptr},   {"1,0000.5", '.', false, nullptr},
+        {"ca 1.5", ',', false, nullptr},     {"2,", '.', false, nullptr},      {",5", '.', false, nullptr},
+        {"", ',', false, nullptr},           {" 600", ',', false, nullptr},    {"1,5", '.', false, "1.5"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.inForm, isNumberInForm(c.text, c.separator)) << c.text << " " << c.separator;
+        const auto other = numberOfOtherForm(c.text, c.separator);
+        EXPECT_EQ(c.otherForm != nullptr, other.has_value()) << c.text << " " << c.separator;
+        if (c.otherForm && other) {
+            EXPECT_EQ(c.otherForm, *other) << c.text;
+            EXPECT_TRUE(isNumberInForm(*other, c.separator)) << c.text;
+        }
+    }
+    const GridColumn& height = describe(KindId::Radiator).columns[1];
+    EXPECT_EQ("5.5E-05", storedText(height, "5,5E-05", ','));
+    EXPECT_EQ("-1200.5", storedText(height, "-1 200,5", ','));
 }
 
 TEST(KindTable, FieldValuesAsTextsReadBackExactly) {

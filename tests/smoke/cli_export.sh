@@ -69,9 +69,10 @@ cat >"$WORK/quotes.json" <<'JSON'
 JSON
 expect_success import "$WORK/quotes.json" -o "$WORK/quotes.trm"
 expect_success export "$WORK/quotes.trm" --format csv --sep ';' --decimal-comma
-# A stored "1,5" would come back as the number 1.5 unquoted: it goes out marked as a text.
-[ "$(sed -n 2p "$WORK/out")" = $'"Typ ""A""; 600";600;"1,5";;;;;;\r' ] || fail "CSV quoting: $(cat "$WORK/out")"
+# A stored "1,5" is the number 1.5 to the design programs: it goes out as that number in the
+# table's form.
+[ "$(sed -n 2p "$WORK/out")" = $'"Typ ""A""; 600";600;1,5;;;;;;\r' ] || fail "CSV quoting: $(cat "$WORK/out")"
 expect_success export "$WORK/quotes.trm" --format csv
-[ "$(sed -n 2p "$WORK/out")" = $'"Typ ""A""; 600",600,"1,5",,,,,,\r' ] || fail "CSV texts: $(cat "$WORK/out")"
+[ "$(sed -n 2p "$WORK/out")" = $'"Typ ""A""; 600",600,1.5,,,,,,\r' ] || fail "CSV texts: $(cat "$WORK/out")"
 
 finish

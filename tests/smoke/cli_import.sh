@@ -75,9 +75,13 @@ expect_success export "$WORK/point.wrm" --format csv
 [ "$(cut -d, -f1,5 "$WORK/out" | tr -d '\r' | tr '\n' ' ')" = "Dim,KvUtbFord 9,2.0 12,2.0 20,2.0 " ] ||
     fail "tap water in point mode: $(cat "$WORK/out")"
 expect_success import "$WORK/tap.json" -o "$WORK/comma.wrm" --decimal-comma
-expect_success export "$WORK/comma.wrm" --format csv --sep ';'
-[ "$(cut -d';' -f5 "$WORK/out" | tr -d '\r' | tr '\n' ' ')" = "KvUtbFord 2,0 2,0 2,0 " ] ||
+expect_success export "$WORK/comma.wrm"
+[ "$(grep -c '^    \[[0-9]*, "13,0", "0,0015", "0,5", "2,0",' "$WORK/out")" -eq 3 ] ||
     fail "tap water in comma mode: $(cat "$WORK/out")"
+# A table with a decimal point has them as the numbers the design programs read.
+expect_success export "$WORK/comma.wrm" --format csv --sep ';'
+[ "$(cut -d';' -f5 "$WORK/out" | tr -d '\r' | tr '\n' ' ')" = "KvUtbFord 2.0 2.0 2.0 " ] ||
+    fail "tap water in comma mode as a table: $(cat "$WORK/out")"
 
 # Radiators: texts cut to their field, rows without a designation left out, the kind's own name
 # written; a number too long for its field is refused, since cut it would be another number.
@@ -127,6 +131,24 @@ done <<'CASES'
 {"kind": "pipe", "version": 2, "info": ["", ""], "columns": ["Dim", "InvDiam", "MaxR", "Ytrahet", "Ksi"], "rows": [[15, "16", 100, 5e-05, 0]]}|bad12.rrm|columns[4]: okänd kolumn "Ksi"
 {"kind": "pipe", "version": 2, "info": ["", ""], "columns": ["Dim", "InvDiam", "MaxR", "Ytrahet", "KsiBojar"], "rows": [[15, "16", 100, 5e-05, 0]], "x": 1}|bad13.rrm|x: okänt fält
 {"rows": [[15, 0.016, 100, 5e-05, 0], [15, "16", 100, 5e-05, 0]], "kind": "pipe", "version": 2, "info": ["", ""], "columns": ["Dim", "InvDiam", "MaxR", "Ytrahet", "KsiBojar"]}|bad14.rrm|bad.json, rad 1, kolumn 44: rows[1][1] (InvDiam): tal förväntades, inte sträng
+CASES
+
+# A control character other than a tab or a line break, escaped or as the byte itself (JSON
+# allows a raw DEL), is refused where it stands, and nothing is written.
+while IFS='|' read -r kind text column code; do
+    case $kind in
+    rrm) json=$(pipe_json '[15, 0.0161, 100, 5e-05, 0.5]') && echo "${json/Stålrör/$text}" ;;
+    trm) radiator_json radiator "[\"$text\", \"600\", \"400\", \"180\", \"1.2\", \"55\", \"45\", \"20\", \"1.28\"]" ;;
+    esac >"$WORK/control.json"
+    rm -f "$WORK/control.$kind"
+    expect_failure_mentioning 2 "control.json, rad 1, kolumn $column: styrtecknet $code kan inte stå i en materialfil." \
+        import "$WORK/control.json" -o "$WORK/control.$kind"
+    [ ! -e "$WORK/control.$kind" ] || fail "a control character was written: $text"
+done <<CASES
+rrm|P\\u00001|62|U+0000
+rrm|x\\b|62|U+0008
+rrm|a$(printf '\x7f')|62|U+007F
+trm|P\\u001f|213|U+001F
 CASES
 
 # The rows may come before the other fields.

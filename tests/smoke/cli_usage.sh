@@ -5,6 +5,10 @@ for command in "" export import check listing output exponent; do
     expect_success $command --help
     grep -q "^Exempel:" "$WORK/out" || fail "belmora-cli $command --help shows no example"
 done
+for command in export import; do
+    expect_success $command --help
+    grep -q "tab.*tabbtecken" "$WORK/out" || fail "belmora-cli $command --help does not name the tab separator"
+done
 expect_success --help
 for command in export import check listing output exponent; do
     grep -q "^  $command " "$WORK/out" || fail "belmora-cli --help does not name $command"
@@ -18,7 +22,7 @@ Okänt kommando: exprot\nSe belmora-cli --help.|exprot a.rrm
 Okänt alternativ: --formt\nSe belmora-cli export --help.|export a.rrm --formt csv
 --format tar json eller csv, inte 'xml'.\nSe belmora-cli export --help.|export a.rrm --format xml
 --sep och --decimal-comma gäller bara --format csv.\nSe belmora-cli export --help.|export a.rrm --sep ;
---sep tar ett enda tecken (inte citattecken eller radbrytning), till exempel ';'.\nSe belmora-cli export --help.|export a.rrm --format csv --sep ;;
+--sep tar ett enda tecken (inte citattecken eller radbrytning), till exempel ';', eller tab för tabbtecken.\nSe belmora-cli export --help.|export a.rrm --format csv --sep ;;
 Alternativet --format är angivet två gånger.\nSe belmora-cli export --help.|export a.rrm --format csv --format json
 Materialfilen (FIL) saknas.\nSe belmora-cli check --help.|check
 Okänt argument: b.rrm\nSe belmora-cli check --help.|check a.rrm b.rrm
