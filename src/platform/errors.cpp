@@ -5,6 +5,9 @@ namespace belmora {
 IoError::IoError(const std::string& path, const std::string& reason)
     : BelmoraError("In/ut-fel för filen\r" + path + "\r" + reason), path_(path) {}
 
+FileChangedError::FileChangedError(const std::string& path)
+    : IoError(path, "Filen ändrades av någon annan medan den sparades och har inte ersatts.") {}
+
 ConversionError::ConversionError(const std::string& text, bool integer)
     : BelmoraError("'" + text + "' är inte " + (integer ? "ett giltigt heltal" : "ett giltigt tal")),
       text_(text) {}

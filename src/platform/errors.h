@@ -21,6 +21,12 @@ private:
     std::string path_;
 };
 
+// Someone else changed the file while it was being replaced; it was left as they made it.
+class FileChangedError : public IoError {
+public:
+    explicit FileChangedError(const std::string& path);
+};
+
 // A text could not be converted to a number.
 class ConversionError : public BelmoraError {
 public:
