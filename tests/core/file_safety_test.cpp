@@ -139,7 +139,7 @@ TEST(SharedCatalogue, ASaveFinishedWhileTheEditorWritesIsReplacedOnlyAfterTheQue
             const auto questions = std::count_if(shown.begin(), shown.end(), [](const std::string& m) {
                 return m.find(kChangedByOthers) != std::string::npos;
             });
-            EXPECT_EQ(2, questions);
+            ASSERT_EQ(2, questions);
             EXPECT_EQ(MessageKind::Warning, ws.fake.messages.shown.back().kind);
             if (second == Answer::No) {
                 EXPECT_EQ(theirs, e.dir.read("A.rrm"));
