@@ -10,11 +10,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <utility>
 
@@ -286,6 +288,36 @@ bool isPlainFileName(const std::string& name) {
     return !firstCharacterNotInAnsi(name).has_value();
 }
 
+namespace {
+
+// The reason Windows cannot hold the file name, or nothing when it can.
+std::optional<std::string> whyWindowsCannotHold(const std::string& name) {
+    for (unsigned char c : name) {
+        if (c < 0x20) return "Ett styrtecken kan inte stå i ett filnamn i Windows.";
+        if (std::strchr("<>:\"/\\|?*", c))
+            return std::string("Tecknet ") + static_cast<char>(c) + " kan inte stå i ett filnamn i Windows.";
+    }
+    if (!name.empty() && (name.back() == '.' || name.back() == ' '))
+        return "Ett filnamn i Windows kan inte sluta med punkt eller blanksteg.";
+    // The name before its first dot, blanks at its end ignored, as Windows compares it.
+    std::string device = name.substr(0, name.find('.'));
+    device.erase(device.find_last_not_of(' ') + 1);
+    for (char& c : device) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const bool numbered = device.size() == 4 && (device.compare(0, 3, "COM") == 0 || device.compare(0, 3, "LPT") == 0) &&
+                          device[3] >= '1' && device[3] <= '9';
+    if (numbered || device == "CON" || device == "PRN" || device == "AUX" || device == "NUL")
+        return "Namnet " + device + " hör till en enhet i Windows och kan inte vara namnet på en fil, "
+               "inte heller med en filändelse.";
+    return std::nullopt;
+}
+
+} // namespace
+
+void refuseNameWindowsCannotHold(const std::string& path) {
+    const std::string name = fs::path(path).filename().string();
+    if (auto reason = whyWindowsCannotHold(name)) throw FileNameError(name, *reason);
+}
+
 ProgramDirectory::ProgramDirectory(std::string directory) : dir_(std::move(directory)) {
     if (dir_.empty()) dir_ = "./";
     if (dir_.back() != '/') dir_ += '/';
@@ -468,6 +500,7 @@ void writeFileAtomically(const std::string& path, const std::string& bytes) {
 
 void writeFileAtomically(const std::string& path, const std::function<void(ByteSink&)>& produce, ContentHash* hash,
                          const FileStamp* unchangedSince) {
+    refuseNameWindowsCannotHold(path);
     const std::string target = followLinks(path);
     std::string dir = fs::path(target).parent_path().string();
     if (dir.empty()) dir = ".";

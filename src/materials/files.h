@@ -15,6 +15,13 @@ namespace belmora {
 // only characters that Windows-1252 holds.
 bool isPlainFileName(const std::string& name);
 
+// Throws FileNameError when Windows could not hold a file of the name the path ends with: a
+// device name (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any extension), one of
+// the characters < > : " \ | ? * or a control character, or a dot or blank at its end. The
+// catalogues are for programs on Windows, so nothing is written under such a name; a file
+// that has one is still read.
+void refuseNameWindowsCannotHold(const std::string& path);
+
 class ProgramDirectory {
 public:
     ProgramDirectory() = default;
@@ -95,7 +102,8 @@ struct FileStamp {
 // directory is synced so that the new name survives a power cut. A symbolic link stays a
 // link: the file it points to is the one replaced, as the readers read that one. The new
 // file keeps the old one's owner, group and mode where the system allows it.
-// Refused before anything is written: a read-only file or directory, one the system does not
+// Refused before anything is written: a name Windows cannot hold (FileNameError, see
+// refuseNameWindowsCannotHold), a read-only file or directory, one the system does not
 // let this user write, and an immutable or append-only one (where no rename could replace
 // the file). Throws IoError; the old file is then untouched and no temporary file is left.
 // Temporary files of the same target that a killed writer left behind are removed; those of

@@ -13,7 +13,10 @@ ConversionError::ConversionError(const std::string& text, bool integer)
       text_(text) {}
 
 FileNameError::FileNameError(const std::string& name)
-    : BelmoraError("'" + name + "' är inget giltigt filnamn.\rAnge bara ett namn, utan katalog, "
-                   "snedstreck, styrtecken eller tecken som saknas i Windows teckenuppsättning.") {}
+    : FileNameError(name, "Ange bara ett namn, utan katalog, snedstreck, styrtecken eller tecken som saknas i "
+                          "Windows teckenuppsättning.") {}
+
+FileNameError::FileNameError(const std::string& name, const std::string& reason)
+    : BelmoraError("'" + name + "' är inget giltigt filnamn.\r" + reason) {}
 
 } // namespace belmora

@@ -43,10 +43,12 @@ public:
     using BelmoraError::BelmoraError;
 };
 
-// A file name typed by the user that is not a plain file name.
+// A file name typed by the user that is not a plain file name, or one that Windows cannot hold
+// (the reason says why).
 class FileNameError : public BelmoraError {
 public:
     explicit FileNameError(const std::string& name);
+    FileNameError(const std::string& name, const std::string& reason);
 };
 
 } // namespace belmora

@@ -448,6 +448,8 @@ bool TMaterialdata::writeMaterialFile(const std::string& path, const std::functi
 
 bool TMaterialdata::mayReplace(const std::string& path, bool deleting) {
     refuseUnlessMaterialFile(path);
+    // Before the rows are checked and sorted: the writer would refuse the name anyway.
+    if (!deleting) refuseNameWindowsCannotHold(path);
     auto known = stamps_.find(path);
     if (known == stamps_.end()) return true;
     return !changedSince(path, known->second) || replaceChangedFile(path, deleting);

@@ -200,7 +200,8 @@ private:
     // The file the kind's writer writes: the name in the file-name box.
     std::string writerPath(KindId kind) const;
     // False when someone else has changed the file since it was read here and the user does
-    // not want it replaced (or deleted).
+    // not want it replaced (or deleted). A name Windows cannot hold is refused (FileNameError)
+    // unless the file is being deleted.
     bool mayReplace(const std::string& path, bool deleting);
     // The question whether a file someone else has changed is to be replaced (or deleted) all
     // the same; true for Yes.

@@ -311,3 +311,51 @@ TEST(Files, AFailedRenameLeavesNoCopyOfTheBytes) {
         fs::remove(dir.file(name));
     }
 }
+
+// Windows cannot hold these names, and the catalogues are for programs there: nothing is
+// written under them, on any system. Only the name the path ends with counts, and a file
+// already named so is still read.
+TEST(Files, NamesWindowsCannotHoldAreNotWrittenButRead) {
+    const std::vector<std::pair<std::string, std::string>> refused{
+        {"CON.rrm", "Namnet CON hör till en enhet i Windows"},
+        {"con", "Namnet CON"},
+        {"Nul.tar.gz", "Namnet NUL"},
+        {"aux .rrm", "Namnet AUX"},
+        {"PRN.pdf", "Namnet PRN"},
+        {"com1.trm", "Namnet COM1"},
+        {"LPT9.lab", "Namnet LPT9"},
+        {"A?B:C.rrm", "Tecknet ? kan inte stå i ett filnamn i Windows."},
+        {"a<b.rrm", "Tecknet <"},
+        {"a>b.rrm", "Tecknet >"},
+        {"a\"b.rrm", "Tecknet \""},
+        {"a\\b.rrm", "Tecknet \\"},
+        {"a|b.rrm", "Tecknet |"},
+        {"a*b.rrm", "Tecknet *"},
+        {"a\tb.rrm", "Ett styrtecken"},
+        {"Panel.trm.", "Ett filnamn i Windows kan inte sluta med punkt eller blanksteg."},
+        {"Panel.trm ", "Ett filnamn i Windows kan inte sluta med punkt eller blanksteg."},
+    };
+    for (const auto& [name, reason] : refused) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        std::string failure;
+        try {
+            writeFileAtomically(dir.file(name), "new");
+        } catch (const FileNameError& e) {
+            failure = e.what();
+        }
+        EXPECT_EQ(0u, failure.find("'" + name + "' är inget giltigt filnamn.\r" + reason)) << failure;
+        EXPECT_TRUE(fs::is_empty(dir.path()));
+        dir.write(name, "already there");
+        EXPECT_EQ("already there", dir.read(name));
+    }
+    const std::vector<std::string> held{"CONSOLE.rrm", "COM10.rrm", "LPT0.rrm", "Con-1.rrm", "NULL.trm",
+                                        "Ärlig rad.rrm", "A.B.C.rrm", "a:b/CON-lista.rrm"};
+    for (const std::string& name : held) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        fs::create_directories(fs::path(dir.file(name)).parent_path());
+        writeFileAtomically(dir.file(name), "new");
+        EXPECT_EQ("new", dir.read(name));
+    }
+}

@@ -149,4 +149,24 @@ else
     echo "chattr cannot set attributes here: immutable and append-only targets are not checked"
 fi
 
+# Names Windows cannot hold are refused when written, and nothing is left; a file already
+# named so is still read.
+mkdir "$WORK/names"
+while IFS='#' read -r name reason; do
+    expect_failure 2 "'$name' är inget giltigt filnamn."$'\n'"$reason" \
+        import "$SOURCE_DIR/examples/sources/Stalror.rrm.json" -o "$WORK/names/$name"
+done <<'CASES'
+CON.rrm#Namnet CON hör till en enhet i Windows och kan inte vara namnet på en fil, inte heller med en filändelse.
+lpt1.rrm#Namnet LPT1 hör till en enhet i Windows och kan inte vara namnet på en fil, inte heller med en filändelse.
+A?B:C.rrm#Tecknet ? kan inte stå i ett filnamn i Windows.
+A|B.rrm#Tecknet | kan inte stå i ett filnamn i Windows.
+CASES
+[ -z "$(ls -A "$WORK/names")" ] || fail "refused names left $(ls -A "$WORK/names")"
+# (listing reports every failure of its PDF with exit 3)
+expect_failure 3 "'Lista.pdf.' är inget giltigt filnamn."$'\nEtt filnamn i Windows kan inte sluta med punkt eller blanksteg.' \
+    listing "$WORK/Panel.trm" --pdf "$WORK/names/Lista.pdf."
+cp "$WORK/Stalror.rrm" "$WORK/names/A?B:C.rrm"
+expect_success export "$WORK/names/A?B:C.rrm"
+grep -qF '"kind": "pipe"' "$WORK/out" || fail "a file named so was not read"
+
 finish
