@@ -1,18 +1,24 @@
 #include "materials/files.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <limits.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <random>
+#include <utility>
 
 #include "platform/errors.h"
 #include "platform/text.h"
@@ -139,24 +145,103 @@ void removeStaleTemporaries(const std::string& dir, const std::string& prefix) {
     if (removed) syncDirectory(dir, dir);
 }
 
+// The temporary file until it has taken the target's place: on every other way out it is
+// removed or, where the directory lets nothing be removed, emptied, so that no copy of the
+// bytes stays behind.
+class TemporaryFile {
+public:
+    TemporaryFile(Fd fd, std::string path) : fd_(std::move(fd)), path_(std::move(path)) {}
+    TemporaryFile(TemporaryFile&& other) noexcept : fd_(std::move(other.fd_)), path_(std::exchange(other.path_, {})) {}
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(TemporaryFile&&) = delete;
+    ~TemporaryFile() {
+        if (!path_.empty()) discard();
+    }
+
+    int fd() const { return fd_.get(); }
+    // The lock goes with the close; the renamed file carries none.
+    void close(const std::string& pathForMessage) {
+        if (::close(fd_.release()) != 0) fail(pathForMessage, errno);
+    }
+    void renameOver(const std::string& target, const std::string& pathForMessage) {
+        if (::rename(path_.c_str(), target.c_str()) != 0) fail(pathForMessage, errno);
+        path_.clear();
+    }
+
+private:
+    void discard() noexcept {
+        if (::unlink(path_.c_str()) == 0) return;
+        // Nothing more can be done on the way out of a failure.
+        const int emptied = fd_.get() >= 0 ? ::ftruncate(fd_.get(), 0) : ::truncate(path_.c_str(), 0);
+        static_cast<void>(emptied);
+    }
+
+    Fd fd_;
+    std::string path_; // empty once renamed
+};
+
 // A new temporary file beside the target, locked for as long as this process writes it.
-Fd createTemporary(const std::string& dir, const std::string& prefix, mode_t mode, const std::string& target,
-                   std::string& tmpPath) {
+TemporaryFile createTemporary(const std::string& dir, const std::string& prefix, mode_t mode, const std::string& target) {
     std::random_device rd;
     for (int attempt = 0;; ++attempt) {
-        tmpPath = dir + "/" + prefix + std::to_string(::getpid()) + "-" + hex(rd(), 8) + ".tmp";
+        std::string tmpPath = dir + "/" + prefix + std::to_string(::getpid()) + "-" + hex(rd(), 8) + ".tmp";
         Fd fd(::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode));
         if (fd.get() < 0) {
             if (errno == EEXIST && attempt < 16) continue;
             fail(target, errno);
         }
-        if (::flock(fd.get(), LOCK_EX) != 0) {
-            const int err = errno;
-            ::unlink(tmpPath.c_str());
-            fail(target, err);
-        }
-        return fd;
+        TemporaryFile tmp(std::move(fd), std::move(tmpPath));
+        if (::flock(tmp.fd(), LOCK_EX) != 0) fail(target, errno);
+        return tmp;
     }
+}
+
+// The file the path names once the symbolic links of its last part are followed, also where
+// the last link points to no file yet: the readers read that file, so it is the one replaced.
+std::string followLinks(const std::string& path) {
+    constexpr int kMaxLinks = 40; // as the system follows them
+    std::string current = path;
+    for (int followed = 0;; ++followed) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        if (followed == kMaxLinks) fail(path, ELOOP);
+        char link[PATH_MAX];
+        const ssize_t n = ::readlink(current.c_str(), link, sizeof link);
+        if (n < 0) fail(path, errno);
+        if (static_cast<size_t>(n) == sizeof link) fail(path, ENAMETOOLONG);
+        current = (fs::path(current).parent_path() / std::string(link, static_cast<size_t>(n))).string();
+    }
+}
+
+// Attributes the permission check does not see: an append-only or immutable file or
+// directory takes no rename, and a temporary file could not be removed from it again. A file
+// system without such attributes says so by failing.
+bool appendOnlyOrImmutable(const std::string& path) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    int flags = 0;
+    if (fd.get() < 0 || ::ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) != 0) return false;
+    return (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+}
+
+// Whether this user may replace the file or write in the directory: the system decides
+// (owners, groups, access lists, a read-only mount), and a read-only mode refuses even root.
+void refuseUnlessReplaceable(const std::string& path, const struct stat& st, int access, const std::string& pathForMessage) {
+    if (!writable(st)) fail(pathForMessage, EACCES);
+    if (::faccessat(AT_FDCWD, path.c_str(), access, AT_EACCESS) != 0) fail(pathForMessage, errno);
+    if (appendOnlyOrImmutable(path)) fail(pathForMessage, EPERM);
+}
+
+// The new file gets the old one's owner, group and mode where the system allows it: a user
+// other than root cannot give a file away and keeps it, as `cp -p` does.
+void keepOwnerAndMode(int fd, const struct stat& old, const std::string& pathForMessage) {
+    const auto notAllowed = [] { return errno == EPERM || errno == EINVAL; };
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        if (!notAllowed()) fail(pathForMessage, errno);
+        // The group alone, where this user belongs to it.
+        if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 && !notAllowed()) fail(pathForMessage, errno);
+    }
+    if (::fchmod(fd, old.st_mode & 07777) != 0 && !notAllowed()) fail(pathForMessage, errno);
 }
 
 } // namespace
@@ -201,6 +286,36 @@ bool isPlainFileName(const std::string& name) {
         if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') return false;
     // The design programs know their files by Windows-1252 names.
     return !firstCharacterNotInAnsi(name).has_value();
+}
+
+namespace {
+
+// The reason Windows cannot hold the file name, or nothing when it can.
+std::optional<std::string> whyWindowsCannotHold(const std::string& name) {
+    for (unsigned char c : name) {
+        if (c < 0x20) return "Ett styrtecken kan inte stå i ett filnamn i Windows.";
+        if (std::strchr("<>:\"/\\|?*", c))
+            return std::string("Tecknet ") + static_cast<char>(c) + " kan inte stå i ett filnamn i Windows.";
+    }
+    if (!name.empty() && (name.back() == '.' || name.back() == ' '))
+        return "Ett filnamn i Windows kan inte sluta med punkt eller blanksteg.";
+    // The name before its first dot, blanks at its end ignored, as Windows compares it.
+    std::string device = name.substr(0, name.find('.'));
+    device.erase(device.find_last_not_of(' ') + 1);
+    for (char& c : device) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const bool numbered = device.size() == 4 && (device.compare(0, 3, "COM") == 0 || device.compare(0, 3, "LPT") == 0) &&
+                          device[3] >= '1' && device[3] <= '9';
+    if (numbered || device == "CON" || device == "PRN" || device == "AUX" || device == "NUL")
+        return "Namnet " + device + " hör till en enhet i Windows och kan inte vara namnet på en fil, "
+               "inte heller med en filändelse.";
+    return std::nullopt;
+}
+
+} // namespace
+
+void refuseNameWindowsCannotHold(const std::string& path) {
+    const std::string name = fs::path(path).filename().string();
+    if (auto reason = whyWindowsCannotHold(name)) throw FileNameError(name, *reason);
 }
 
 ProgramDirectory::ProgramDirectory(std::string directory) : dir_(std::move(directory)) {
@@ -383,53 +498,38 @@ void writeFileAtomically(const std::string& path, const std::string& bytes) {
     writeFileAtomically(path, [&bytes](ByteSink& out) { out.write(bytes); });
 }
 
-void writeFileAtomically(const std::string& path, const std::function<void(ByteSink&)>& produce, ContentHash* hash) {
-    fs::path target(path);
-    std::string dir = target.parent_path().string();
+void writeFileAtomically(const std::string& path, const std::function<void(ByteSink&)>& produce, ContentHash* hash,
+                         const FileStamp* unchangedSince) {
+    refuseNameWindowsCannotHold(path);
+    const std::string target = followLinks(path);
+    std::string dir = fs::path(target).parent_path().string();
     if (dir.empty()) dir = ".";
     struct stat st {};
-    bool existed = ::stat(path.c_str(), &st) == 0;
+    const bool existed = ::stat(target.c_str(), &st) == 0;
     if (existed && S_ISDIR(st.st_mode)) fail(path, EISDIR);
     if (existed && !S_ISREG(st.st_mode))
         throw IoError(path, "Det är ingen vanlig fil (utan en enhet, en namngiven pipe eller en socket) och ersätts inte.");
-    if (existed && !writable(st)) fail(path, EACCES);
+    if (existed) refuseUnlessReplaceable(target, st, W_OK, path);
     struct stat dst {};
     if (::stat(dir.c_str(), &dst) != 0) {
         if (errno == ENOENT) throw IoError(path, "Katalogen finns inte.");
         fail(path, errno);
     }
-    if (!writable(dst)) fail(path, EACCES);
+    refuseUnlessReplaceable(dir, dst, W_OK | X_OK, path);
 
-    const std::string prefix = temporaryPrefixFor(target.filename().string());
+    const std::string prefix = temporaryPrefixFor(fs::path(target).filename().string());
     removeStaleTemporaries(dir, prefix);
-    std::string tmp;
-    Fd fd = createTemporary(dir, prefix, existed ? (st.st_mode & 07777) : 0644, path, tmp);
-    auto abandon = [&](int err) {
-        ::close(fd.release());
-        ::unlink(tmp.c_str());
-        fail(path, err);
-    };
-    FileSink sink(fd.get(), path, hash);
-    try {
-        produce(sink);
-        sink.flush();
-    } catch (...) {
-        ::close(fd.release());
-        ::unlink(tmp.c_str());
-        throw;
-    }
-    if (::fsync(fd.get()) != 0) abandon(errno);
-    // The lock goes with the close; the renamed file carries none.
-    if (::close(fd.release()) != 0) {
-        int err = errno;
-        ::unlink(tmp.c_str());
-        fail(path, err);
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        int err = errno;
-        ::unlink(tmp.c_str());
-        fail(path, err);
-    }
+    TemporaryFile tmp = createTemporary(dir, prefix, existed ? (st.st_mode & 07777) : 0644, path);
+    if (existed) keepOwnerAndMode(tmp.fd(), st, path);
+    FileSink sink(tmp.fd(), path, hash);
+    produce(sink);
+    sink.flush();
+    if (::fsync(tmp.fd()) != 0) fail(path, errno);
+    tmp.close(path);
+    // Another program may have saved the file while this one was written. What remains is the
+    // time from this look (its last stat) to the rename: a save finishing in it is replaced.
+    if (unchangedSince && changedSince(path, *unchangedSince)) throw FileChangedError(path);
+    tmp.renameOver(target, path);
     syncDirectory(dir, path);
 }
 

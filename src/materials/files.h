@@ -15,6 +15,13 @@ namespace belmora {
 // only characters that Windows-1252 holds.
 bool isPlainFileName(const std::string& name);
 
+// Throws FileNameError when Windows could not hold a file of the name the path ends with: a
+// device name (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any extension), one of
+// the characters < > : " \ | ? * or a control character, or a dot or blank at its end. The
+// catalogues are for programs on Windows, so nothing is written under such a name; a file
+// that has one is still read.
+void refuseNameWindowsCannotHold(const std::string& path);
+
 class ProgramDirectory {
 public:
     ProgramDirectory() = default;
@@ -81,12 +88,26 @@ std::string readFirstBytes(const std::string& path, size_t n);
 // The last whole record of `recordSize` bytes, "" for a file shorter than one; the same
 // refusals as readWholeFile. Throws IoError.
 std::string readLastRecord(const std::string& path, size_t recordSize);
+// What a file was when it was read or written: its size, modification time and a hash of
+// its bytes, to tell whether someone has changed it since.
+struct FileStamp {
+    uint64_t size = 0;
+    int64_t modifiedNs = 0;
+    uint64_t hash = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
 // Replaces the file completely without ever destroying the old one before the new one is
 // complete: a temporary file beside it is written, flushed and renamed over it, and the
-// directory is synced so that the new name survives a power cut. A read-only file or
-// directory is refused. Throws IoError; the old file is then untouched. Temporary files of
-// the same target that a killed writer left behind are removed; those of a writer still
-// running are left alone.
+// directory is synced so that the new name survives a power cut. A symbolic link stays a
+// link: the file it points to is the one replaced, as the readers read that one. The new
+// file keeps the old one's owner, group and mode where the system allows it.
+// Refused before anything is written: a name Windows cannot hold (FileNameError, see
+// refuseNameWindowsCannotHold), a read-only file or directory, one the system does not
+// let this user write, and an immutable or append-only one (where no rename could replace
+// the file). Throws IoError; the old file is then untouched and no temporary file is left.
+// Temporary files of the same target that a killed writer left behind are removed; those of
+// a writer still running are left alone.
 void writeFileAtomically(const std::string& path, const std::string& bytes);
 // Where a writer's bytes go, piece by piece.
 class ByteSink {
@@ -96,21 +117,15 @@ public:
 };
 // As writeFileAtomically above, with the bytes that `produce` gives the sink while the
 // temporary file is written. With `hash`, they are also added to it (only a caller that
-// stamps the file needs them hashed).
+// stamps the file needs them hashed). With `unchangedSince`, the file is looked at once more
+// right before it is replaced: when someone else has changed it meanwhile (see changedSince),
+// FileChangedError is thrown and their file stays.
 void writeFileAtomically(const std::string& path, const std::function<void(ByteSink&)>& produce,
-                         ContentHash* hash = nullptr);
+                         ContentHash* hash = nullptr, const FileStamp* unchangedSince = nullptr);
 // The name prefix of every temporary file the writer creates; such files are this program's.
 inline constexpr const char* kTemporaryFilePrefix = ".belmora-";
 void deleteFile(const std::string& path);
 
-// What a file was when it was read or written: its size, modification time and a hash of
-// its bytes, to tell whether someone has changed it since.
-struct FileStamp {
-    uint64_t size = 0;
-    int64_t modifiedNs = 0;
-    uint64_t hash = 0;
-    bool operator==(const FileStamp&) const = default;
-};
 // The stamp of `path`, whose bytes (just read or written) have the content hash `hash`.
 // Throws IoError.
 FileStamp stampOf(const std::string& path, uint64_t hash);

@@ -21,6 +21,12 @@ private:
     std::string path_;
 };
 
+// Someone else changed the file while it was being replaced; it was left as they made it.
+class FileChangedError : public IoError {
+public:
+    explicit FileChangedError(const std::string& path);
+};
+
 // A text could not be converted to a number.
 class ConversionError : public BelmoraError {
 public:
@@ -37,10 +43,12 @@ public:
     using BelmoraError::BelmoraError;
 };
 
-// A file name typed by the user that is not a plain file name.
+// A file name typed by the user that is not a plain file name, or one that Windows cannot hold
+// (the reason says why).
 class FileNameError : public BelmoraError {
 public:
     explicit FileNameError(const std::string& name);
+    FileNameError(const std::string& name, const std::string& reason);
 };
 
 } // namespace belmora

@@ -7,6 +7,7 @@ namespace belmora {
 
 Answer ScriptedMessages::show(MessageKind kind, MessageButtons buttons, const std::string& text) {
     shown.push_back({kind, buttons, text});
+    if (whileShown) whileShown(text);
     if (!answers.empty()) {
         Answer a = answers.front();
         answers.pop_front();

@@ -2,6 +2,7 @@
 // Scripted stand-ins for the desktop, for tests and for running the logic without a display.
 // Every message shown and every beep is recorded in order; answers come from a queue.
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ class ScriptedMessages : public MessageBoxes {
 public:
     std::vector<ShownMessage> shown;
     std::deque<Answer> answers; // taken in order; Ok / Yes by default when empty
+    // What the rest of the world does while a message waits for its answer.
+    std::function<void(const std::string& text)> whileShown;
 
     Answer show(MessageKind kind, MessageButtons buttons, const std::string& text) override;
     void answer(Answer a) { answers.push_back(a); }

@@ -23,7 +23,9 @@ public:
     virtual bool check() = 0;
     virtual void sort() = 0;
     virtual void show() {}
-    virtual void write() = 0;
+    // False when nothing was written: someone else saved the file meanwhile and the user
+    // keeps their file (and the edits stay unsaved).
+    [[nodiscard]] virtual bool write() = 0;
     // A keystroke in a data cell; `converted` went through the decimal conversion.
     virtual void enterCell(int /*col*/, int /*row*/, const std::string& /*converted*/) {}
     virtual void insertRow(int rad) = 0;
@@ -52,7 +54,7 @@ public:
     bool check() override;
     void sort() override;
     void show() override;
-    void write() override;
+    bool write() override;
     void enterCell(int col, int row, const std::string& converted) override;
     void insertRow(int rad) override;
     void removeRow(int s) override;
@@ -65,7 +67,7 @@ public:
     void read() override;
     bool check() override;
     void sort() override;
-    void write() override;
+    bool write() override;
     void insertRow(int rad) override;
     void removeRow(int s) override;
 

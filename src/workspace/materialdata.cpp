@@ -435,21 +435,38 @@ void TMaterialdata::readMaterialFile(const std::string& path, size_t blockSize,
     stamps_[path] = stampOf(path, hash.value());
 }
 
-void TMaterialdata::writeMaterialFile(const std::string& path, const std::string& bytes) {
-    writeMaterialFile(path, [&bytes](ByteSink& out) { out.write(bytes); });
+bool TMaterialdata::writeMaterialFile(const std::string& path, const std::string& bytes) {
+    return writeMaterialFile(path, [&bytes](ByteSink& out) { out.write(bytes); });
 }
 
-void TMaterialdata::writeMaterialFile(const std::string& path, const std::function<void(ByteSink&)>& produce) {
-    ContentHash hash;
-    writeFileAtomically(path, produce, &hash);
-    stamps_[path] = stampOf(path, hash.value());
+bool TMaterialdata::writeMaterialFile(const std::string& path, const std::function<void(ByteSink&)>& produce) {
+    const auto write = [&](const FileStamp* unchangedSince) {
+        ContentHash hash;
+        writeFileAtomically(path, produce, &hash, unchangedSince);
+        stamps_[path] = stampOf(path, hash.value());
+    };
+    // The file was looked at before the rows were written; someone else may still save it
+    // while they are, and the writer looks once more.
+    const auto known = stamps_.find(path);
+    try {
+        write(known == stamps_.end() ? nullptr : &known->second);
+    } catch (const FileChangedError&) {
+        if (!replaceChangedFile(path, false)) return false;
+        write(nullptr);
+    }
+    return true;
 }
 
 bool TMaterialdata::mayReplace(const std::string& path, bool deleting) {
     refuseUnlessMaterialFile(path);
+    // Before the rows are checked and sorted: the writer would refuse the name anyway.
+    if (!deleting) refuseNameWindowsCannotHold(path);
     auto known = stamps_.find(path);
     if (known == stamps_.end()) return true;
-    if (!changedSince(path, known->second)) return true;
+    return !changedSince(path, known->second) || replaceChangedFile(path, deleting);
+}
+
+bool TMaterialdata::replaceChangedFile(const std::string& path, bool deleting) {
     beep();
     return ask(MessageKind::Warning, MessageButtons::YesNoDefaultNo,
                "Filen\r" + path + "\rhar ändrats av någon annan sedan den lästes här.\rSkall den " +
@@ -537,7 +554,7 @@ void TMaterialdata::SparaClick() {
     b.show();
     const bool restoresRow = describe(*kind).restoresRowAfterSave;
     const int notedRow = StringGrid1.row();
-    b.write();
+    if (!b.write()) return;
     ComboBoxKomplettering();
     ComboBox1.setText(savedName);
     b.read();
@@ -582,8 +599,7 @@ bool TMaterialdata::saveByKind(KindId kind, bool sortFirst) {
     KindBranch& b = branch(kind);
     if (!b.check()) return false;
     if (sortFirst) b.sort();
-    b.write();
-    return true;
+    return b.write();
 }
 
 TMaterialdata::EditsAnswer TMaterialdata::askAboutUnsavedEdits(const std::string& target) {

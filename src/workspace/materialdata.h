@@ -114,9 +114,11 @@ public:
     // The file in blocks of `blockSize` bytes, each handed to `block` as it is read.
     void readMaterialFile(const std::string& path, size_t blockSize,
                           const std::function<void(std::string_view)>& block);
-    void writeMaterialFile(const std::string& path, const std::string& bytes);
+    // False, with nothing written, when someone else saved the file while it was being
+    // written and the user keeps their file.
+    [[nodiscard]] bool writeMaterialFile(const std::string& path, const std::string& bytes);
     // The bytes `produce` gives are written as they come.
-    void writeMaterialFile(const std::string& path, const std::function<void(ByteSink&)>& produce);
+    [[nodiscard]] bool writeMaterialFile(const std::string& path, const std::function<void(ByteSink&)>& produce);
 
     // ---- Blocks of cells and the edit history ---------------------------------------------------
     std::string copyBlock(const CellBlock& block) const { return blockAsTabSeparated(StringGrid1, block); }
@@ -202,8 +204,12 @@ private:
     // The file the kind's writer writes: the name in the file-name box.
     std::string writerPath(KindId kind) const;
     // False when someone else has changed the file since it was read here and the user does
-    // not want it replaced (or deleted).
+    // not want it replaced (or deleted). A name Windows cannot hold is refused (FileNameError)
+    // unless the file is being deleted.
     bool mayReplace(const std::string& path, bool deleting);
+    // The question whether a file someone else has changed is to be replaced (or deleted) all
+    // the same; true for Yes.
+    bool replaceChangedFile(const std::string& path, bool deleting);
 
     EditState editState() const;
     void showEditState(const EditState* state);

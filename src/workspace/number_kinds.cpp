@@ -45,7 +45,7 @@ void NumberKind::sort() {
     w.doc.sortNumberRows(kind);
 }
 
-void NumberKind::write() {
+bool NumberKind::write() {
     const std::string path = w.boxFilePath(std::string(kind.layout.extension));
     NumberFileContent content = w.doc.numberContent();
     if (kind.layout.drivKvsOffset) {
@@ -55,10 +55,11 @@ void NumberKind::write() {
         const std::string& typed = w.doc.field(drive);
         content.drivKvs = parseSingle(typed, w.localeSeparator());
     }
-    w.writeMaterialFile(path, encodeNumberFile(kind.layout, content));
+    if (!w.writeMaterialFile(path, encodeNumberFile(kind.layout, content))) return false;
     w.doc.markSaved(path);
     w.editsSaved();
     w.KnappEnabled();
+    return true;
 }
 
 void NumberKind::show() {

@@ -53,18 +53,20 @@ void TextKind::sort() {
     w.doc.putTextRows(kind.fixedRows, rows);
 }
 
-void TextKind::write() {
+bool TextKind::write() {
     const std::string path = w.boxFilePath(std::string(kind.layout.extension));
     RecordEncoder records(kind.layout, w.doc.fields().info1, w.doc.fields().info2, w.doc.kindName);
     // Record after record into the file: a row without its first cell is no record.
     const Grid& rows = w.doc.cells();
-    w.writeMaterialFile(path, [&](ByteSink& out) {
+    const bool written = w.writeMaterialFile(path, [&](ByteSink& out) {
         for (int r = kind.fixedRows; r < rows.rowCount(); ++r)
             if (!rows.cell(0, r).empty()) out.write(records.text(rows.packedRow(r)));
     });
+    if (!written) return false;
     w.doc.markSaved(path);
     w.editsSaved();
     w.KnappEnabled();
+    return true;
 }
 
 void TextKind::insertRow(int rad) {

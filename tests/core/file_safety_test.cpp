@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -104,6 +105,71 @@ TEST(SharedCatalogue, YesReplacesAndTheEditorsOwnSavesAskNothing) {
     EXPECT_TRUE(ws->FormClose());
     EXPECT_EQ(asked + 1, ws.messages().size()); // only "Skall ändringar i filen ... sparas?"
     EXPECT_EQ(14, readInt16(e.dir.read("A.rrm"), 2));
+}
+
+// A colleague's save that finishes while the editor is already past its first look (here while
+// the user answers that question) is noticed right before the rename, and asked about again.
+TEST(SharedCatalogue, ASaveFinishedWhileTheEditorWritesIsReplacedOnlyAfterTheQuestion) {
+    struct Action {
+        const char* name;
+        std::function<void(Workspace&)> run;
+    };
+    const std::vector<Action> actions{
+        {"Spara", [](Workspace& ws) { ws.save(); }},
+        {"Avsluta", [](Workspace& ws) { ws->handleEvent([&] { ws->FormClose(); }); }},
+    };
+    for (const Action& action : actions) {
+        for (Answer second : {Answer::No, Answer::Yes}) {
+            SCOPED_TRACE(std::string(action.name) + (second == Answer::Yes ? ", Ja" : ", Nej"));
+            Edited e;
+            Workspace& ws = *e;
+            saveBehindTheEditor(e.dir, false);
+            const std::string theirs = numberFile(pipeLayout(), {pipeRow(40, 0.04f)}, "Rör", "Importerad");
+            bool importedAgain = false;
+            ws.fake.messages.whileShown = [&](const std::string& text) {
+                if (text.find(kChangedByOthers) == std::string::npos || importedAgain) return;
+                writeFileAtomically(e.dir.file("A.rrm"), theirs);
+                importedAgain = true;
+            };
+            if (std::string(action.name) == "Avsluta") ws.fake.messages.answer(Answer::Yes); // sparas?
+            ws.fake.messages.answer(Answer::Yes);
+            ws.fake.messages.answer(second);
+            action.run(ws);
+            const std::vector<std::string> shown = ws.messages();
+            const auto questions = std::count_if(shown.begin(), shown.end(), [](const std::string& m) {
+                return m.find(kChangedByOthers) != std::string::npos;
+            });
+            ASSERT_EQ(2, questions);
+            EXPECT_EQ(MessageKind::Warning, ws.fake.messages.shown.back().kind);
+            if (second == Answer::No) {
+                EXPECT_EQ(theirs, e.dir.read("A.rrm"));
+                EXPECT_EQ(12, ws->doc.rows()[1].dim);
+                EXPECT_TRUE(ws->doc.unsavedChanges());
+            } else {
+                EXPECT_EQ(12, readInt16(e.dir.read("A.rrm"), 2));
+                EXPECT_FALSE(ws->doc.unsavedChanges());
+            }
+        }
+    }
+}
+
+// A catalogue kept elsewhere behind a symbolic link is saved into that file, and the link
+// stays; the next save knows the file as its own and asks nothing.
+TEST(SharedCatalogue, ACatalogueBehindASymbolicLinkIsSavedWhereTheLinkPoints) {
+    TempDir shared;
+    shared.write("A.rrm", numberFile(pipeLayout(), {pipeRow(10, 0.0125f)}, "Rör"));
+    TempDir dir;
+    std::filesystem::create_symlink(shared.file("A.rrm"), dir.file("A.rrm"));
+    Workspace ws(dir);
+    ws.click(KindId::Pipe);
+    ws.pick("A");
+    for (int16_t dim : {12, 14}) {
+        ws.type(0, 3, std::to_string(dim));
+        ws.save();
+        EXPECT_TRUE(ws.messages().empty()) << ws.messages().back();
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.file("A.rrm")));
+        EXPECT_EQ(dim, readInt16(shared.read("A.rrm"), 2));
+    }
 }
 
 namespace {

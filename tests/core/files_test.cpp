@@ -1,14 +1,17 @@
-// The file layer under the editor and belmora-cli: what the readers refuse to open, and the
-// temporary files a killed writer leaves behind.
+// The file layer under the editor and belmora-cli: what the readers refuse to open, the
+// temporary files a killed writer leaves behind, and what a save keeps of the file it replaces.
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "platform/errors.h"
@@ -29,12 +32,28 @@ std::string readFailure(const std::function<void()>& read) {
     return "read without failure";
 }
 
-std::vector<std::string> temporaries(const TempDir& dir) {
+std::vector<std::string> temporaries(const std::string& dir) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir.path()))
+    for (const auto& entry : fs::directory_iterator(dir))
         if (entry.path().filename().string().rfind(kTemporaryFilePrefix, 0) == 0)
             names.push_back(entry.path().filename().string());
     return names;
+}
+std::vector<std::string> temporaries(const TempDir& dir) {
+    return temporaries(dir.path());
+}
+
+bool run(const std::string& command) {
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Whether the file system of the temporary directories takes chattr's attributes.
+bool attributesCanBeSet() {
+    TempDir probe;
+    probe.write("p", "");
+    const bool set = run("chattr +a " + probe.file("p"));
+    run("chattr -a " + probe.file("p"));
+    return set;
 }
 
 } // namespace
@@ -96,4 +115,247 @@ TEST(Files, SaveRemovesTheTemporaryFilesOfKilledWritersOnly) {
     EXPECT_FALSE(dir.exists(left[0]));
     EXPECT_TRUE(dir.exists(running));
     EXPECT_TRUE(dir.exists(other));
+}
+
+// Another program (belmora-cli import, say) saves the file while this writer writes it: the
+// writer looks once more before its rename and leaves their file.
+TEST(Files, ASaveThatFinishesMeanwhileIsNotReplaced) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> meanwhile;
+        bool replaced;
+    };
+    const std::vector<Case> cases{
+        {"nothing happens", [](const std::string&) {}, true},
+        {"another save", [](const std::string& path) { writeFileAtomically(path, "theirs"); }, false},
+        {"the file is deleted", [](const std::string& path) { fs::remove(path); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("A.rrm");
+        dir.write("A.rrm", "read here");
+        const FileStamp read = stampOf(path, contentHash("read here"));
+        const auto produce = [&](ByteSink& out) {
+            out.write(std::string(2 << 20, 'm'));
+            c.meanwhile(path);
+            out.write("mine");
+        };
+        if (c.replaced) {
+            writeFileAtomically(path, produce, nullptr, &read);
+            EXPECT_EQ(std::string(2 << 20, 'm') + "mine", dir.read("A.rrm"));
+        } else {
+            EXPECT_THROW(writeFileAtomically(path, produce, nullptr, &read), FileChangedError);
+            EXPECT_EQ("theirs", dir.read("A.rrm"));
+        }
+        EXPECT_TRUE(temporaries(dir).empty());
+    }
+}
+
+// A symbolic link stays a link; the file it points to, the one the readers read, gets the
+// new bytes, also through a chain of links, into another directory, or where it is still missing.
+TEST(Files, ASaveThroughASymbolicLinkReplacesTheFileItPointsTo) {
+    struct Case {
+        const char* name;
+        std::string link;  // what the link A.rrm in the program directory points to
+        std::string chain; // a second link on the way, "" for none
+        std::string file;  // the file reached, relative to the root of the test
+    };
+    const std::vector<Case> cases{
+        {"beside it", "Real.rrm", "", "prog/Real.rrm"},
+        {"another directory", "../shared/A.rrm", "", "shared/A.rrm"},
+        {"a chain of links", "Next.rrm", "../shared/A.rrm", "shared/A.rrm"},
+        {"no file yet", "../shared/New.rrm", "", "shared/New.rrm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir root;
+        fs::create_directories(root.file("prog"));
+        fs::create_directories(root.file("shared"));
+        if (std::string(c.name) != "no file yet") root.write(c.file, "old");
+        fs::create_symlink(c.link, root.file("prog/A.rrm"));
+        if (!c.chain.empty()) fs::create_symlink(c.chain, root.file("prog/" + c.link));
+
+        writeFileAtomically(root.file("prog/A.rrm"), "new");
+        EXPECT_TRUE(fs::is_symlink(root.file("prog/A.rrm")));
+        EXPECT_EQ(c.link, fs::read_symlink(root.file("prog/A.rrm")).string());
+        EXPECT_EQ("new", root.read(c.file));
+        EXPECT_EQ("new", root.read("prog/A.rrm"));
+        EXPECT_TRUE(temporaries(root.file("prog")).empty());
+        EXPECT_TRUE(temporaries(root.file("shared")).empty());
+    }
+}
+
+// The new file is the old one's in owner, group and mode, whoever saves it (root here, when
+// the tests run as root).
+TEST(Files, ASaveKeepsOwnerGroupAndMode) {
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        mode_t mode;
+        uid_t owner;
+        gid_t group;
+    };
+    const std::vector<Case> cases{
+        {0640, root ? 4321u : ::geteuid(), root ? 4322u : ::getegid()},
+        {0666, ::geteuid(), ::getegid()},
+        {0604, root ? 4321u : ::geteuid(), ::getegid()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.owner) + ":" + std::to_string(c.group));
+        TempDir dir;
+        const std::string path = dir.file("A.trm");
+        dir.write("A.trm", "old");
+        ASSERT_EQ(0, ::chown(path.c_str(), c.owner, c.group));
+        ASSERT_EQ(0, ::chmod(path.c_str(), c.mode));
+        writeFileAtomically(path, "new");
+        struct stat st {};
+        ASSERT_EQ(0, ::stat(path.c_str(), &st));
+        EXPECT_EQ(c.mode, st.st_mode & 07777);
+        EXPECT_EQ(c.owner, st.st_uid);
+        EXPECT_EQ(c.group, st.st_gid);
+        EXPECT_EQ("new", dir.read("A.trm"));
+    }
+}
+
+namespace {
+
+// Runs `save` as the user nobody in a child process; its exit code says what happened.
+int exitCodeAsNobody(const std::function<int()>& save) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const uid_t nobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+            ::setresuid(nobody, nobody, nobody) != 0)
+            ::_exit(100);
+        ::_exit(save());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+// What the user may not write is refused before a byte is produced, as the system decides
+// it: an immutable or append-only file or directory, also for root, and another user's file
+// in a directory anyone may write. The old file stays, and no temporary file is left.
+TEST(Files, WhatTheUserMayNotReplaceIsRefusedBeforeAnythingIsWritten) {
+    if (!attributesCanBeSet()) GTEST_SKIP() << "chattr cannot set attributes here";
+    struct Case {
+        const char* name;
+        std::string attribute; // chattr's, on ...
+        std::string on;        // ... the file or its directory
+    };
+    const std::vector<Case> cases{
+        {"immutable file", "i", "A.rrm"},
+        {"append-only file", "a", "A.rrm"},
+        {"append-only directory", "a", "."},
+        {"immutable directory", "i", "."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.write("A.rrm", "old");
+        const std::string marked = dir.file(c.on);
+        ASSERT_TRUE(run("chattr +" + c.attribute + " " + marked));
+        bool produced = false;
+        std::string failure;
+        try {
+            writeFileAtomically(dir.file("A.rrm"), [&](ByteSink& out) {
+                produced = true;
+                out.write("new");
+            });
+        } catch (const IoError& e) {
+            failure = e.what();
+        }
+        run("chattr -" + c.attribute + " " + marked);
+        EXPECT_EQ("In/ut-fel för filen\r" + dir.file("A.rrm") + "\rÅtkomst nekad.", failure);
+        EXPECT_FALSE(produced);
+        EXPECT_EQ("old", dir.read("A.rrm"));
+        EXPECT_TRUE(temporaries(dir).empty());
+    }
+
+    if (::geteuid() != 0) return;
+    TempDir dir;
+    dir.write("A.rrm", "root's");
+    fs::permissions(dir.path(), fs::perms::all);
+    const std::string path = dir.file("A.rrm");
+    const int asNobody = exitCodeAsNobody([&] {
+        try {
+            writeFileAtomically(path, [](ByteSink&) { ::_exit(3); });
+        } catch (const IoError& e) {
+            return std::string(e.what()).find("Åtkomst nekad.") != std::string::npos ? 0 : 2;
+        }
+        return 1;
+    });
+    EXPECT_EQ(0, asNobody) << "1: replaced, 2: another failure, 3: written before the refusal";
+    EXPECT_EQ("root's", dir.read("A.rrm"));
+    EXPECT_TRUE(temporaries(dir).empty());
+}
+
+// A directory that becomes append-only while the file is written lets the rename fail and
+// nothing be removed: the temporary file is emptied, so no copy of the catalogue stays.
+TEST(Files, AFailedRenameLeavesNoCopyOfTheBytes) {
+    if (!attributesCanBeSet()) GTEST_SKIP() << "chattr cannot set attributes here";
+    TempDir dir;
+    dir.write("A.rrm", "old");
+    const auto produce = [&](ByteSink& out) {
+        out.write(std::string(1 << 20, 'n'));
+        ASSERT_TRUE(run("chattr +a " + dir.path()));
+    };
+    EXPECT_THROW(writeFileAtomically(dir.file("A.rrm"), produce), IoError);
+    run("chattr -a " + dir.path());
+    EXPECT_EQ("old", dir.read("A.rrm"));
+    for (const std::string& name : temporaries(dir)) {
+        EXPECT_EQ(0u, fs::file_size(dir.file(name))) << name;
+        fs::remove(dir.file(name));
+    }
+}
+
+// Windows cannot hold these names, and the catalogues are for programs there: nothing is
+// written under them, on any system. Only the name the path ends with counts, and a file
+// already named so is still read.
+TEST(Files, NamesWindowsCannotHoldAreNotWrittenButRead) {
+    const std::vector<std::pair<std::string, std::string>> refused{
+        {"CON.rrm", "Namnet CON hör till en enhet i Windows"},
+        {"con", "Namnet CON"},
+        {"Nul.tar.gz", "Namnet NUL"},
+        {"aux .rrm", "Namnet AUX"},
+        {"PRN.pdf", "Namnet PRN"},
+        {"com1.trm", "Namnet COM1"},
+        {"LPT9.lab", "Namnet LPT9"},
+        {"A?B:C.rrm", "Tecknet ? kan inte stå i ett filnamn i Windows."},
+        {"a<b.rrm", "Tecknet <"},
+        {"a>b.rrm", "Tecknet >"},
+        {"a\"b.rrm", "Tecknet \""},
+        {"a\\b.rrm", "Tecknet \\"},
+        {"a|b.rrm", "Tecknet |"},
+        {"a*b.rrm", "Tecknet *"},
+        {"a\tb.rrm", "Ett styrtecken"},
+        {"Panel.trm.", "Ett filnamn i Windows kan inte sluta med punkt eller blanksteg."},
+        {"Panel.trm ", "Ett filnamn i Windows kan inte sluta med punkt eller blanksteg."},
+    };
+    for (const auto& [name, reason] : refused) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        std::string failure;
+        try {
+            writeFileAtomically(dir.file(name), "new");
+        } catch (const FileNameError& e) {
+            failure = e.what();
+        }
+        EXPECT_EQ(0u, failure.find("'" + name + "' är inget giltigt filnamn.\r" + reason)) << failure;
+        EXPECT_TRUE(fs::is_empty(dir.path()));
+        dir.write(name, "already there");
+        EXPECT_EQ("already there", dir.read(name));
+    }
+    const std::vector<std::string> held{"CONSOLE.rrm", "COM10.rrm", "LPT0.rrm", "Con-1.rrm", "NULL.trm",
+                                        "Ärlig rad.rrm", "A.B.C.rrm", "a:b/CON-lista.rrm"};
+    for (const std::string& name : held) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        fs::create_directories(fs::path(dir.file(name)).parent_path());
+        writeFileAtomically(dir.file(name), "new");
+        EXPECT_EQ("new", dir.read(name));
+    }
 }

@@ -309,3 +309,40 @@ TEST(SaveFlow, NamesWindowsCannotHoldAreRefused) {
     EXPECT_NE(std::string::npos, ws.messages().back().find("inget giltigt filnamn"));
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
+
+// A name Windows keeps for a device or cannot hold for a character is refused by Save before
+// the rows are checked or sorted; a file already named so is listed, read and deleted.
+TEST(SaveFlow, NamesWindowsCannotHoldAreRefusedOnSaveButTheirFilesAreRead) {
+    TempDir dir;
+    dir.write("A?B.rrm", numberFile(pipeLayout(), {pipeRow(20, 0.0216f), pipeRow(10, 0.0125f)}, "Rör"));
+    const std::string before = dir.read("A?B.rrm");
+    Workspace ws(dir);
+    ws.click(KindId::Pipe);
+    EXPECT_EQ((std::vector<std::string>{"A?B"}), ws->ComboBox1.items());
+    ws.pick("A?B");
+    ASSERT_EQ(20, ws->doc.rows()[1].dim);
+    ws.type(1, 3, "21,6");
+    for (const char* name : {"A?B", "CON", "lpt1", "Nul.x", "A:B", "A|B", "A*B", "A<B", "A\"B"}) {
+        SCOPED_TRACE(name);
+        ws.typeName(name);
+        ws.fake.messages.answer(Answer::No); // "Nytt filnamn. Skall materialtabell raderas?"
+        ws.save();
+        ws.fake.messages.answers.clear();
+        ASSERT_FALSE(ws.messages().empty());
+        EXPECT_NE(std::string::npos, ws.messages().back().find("inget giltigt filnamn.\r")) << ws.messages().back();
+        EXPECT_NE(std::string::npos, ws.messages().back().find("Windows")) << ws.messages().back();
+        EXPECT_EQ((std::vector<std::string>{"A?B.rrm"}), [&] {
+            std::vector<std::string> names;
+            for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+                names.push_back(entry.path().filename().string());
+            return names;
+        }());
+        EXPECT_EQ(before, dir.read("A?B.rrm"));
+        EXPECT_EQ(20, ws->doc.rows()[1].dim);
+        EXPECT_TRUE(ws->doc.unsavedChanges());
+    }
+    ws.typeName("A?B");
+    ws.fake.messages.answer(Answer::Yes);
+    ws->handleEvent([&] { ws->RaderaClick(); });
+    EXPECT_FALSE(dir.exists("A?B.rrm"));
+}

@@ -117,4 +117,56 @@ rows.json|rows[0]: 5 värden förväntades, inte 0.
 info.json|för många värden (högst 100000 utanför raderna och i varje rad)
 CASES
 
+# A catalogue behind a symbolic link is written where the link points, and the link stays; a
+# catalogue of another user keeps its owner, group and mode; what may not be replaced
+# (immutable, append-only) is refused before a temporary file is made.
+mkdir "$WORK/shared" "$WORK/prog"
+head -c 266 /dev/zero >"$WORK/shared/Panel.trm"
+ln -s ../shared/Panel.trm "$WORK/prog/Panel.trm"
+expect_success import "$SOURCE_DIR/examples/sources/Panel.trm.json" -o "$WORK/prog/Panel.trm"
+[ -L "$WORK/prog/Panel.trm" ] || fail "import replaced the symbolic link by a file"
+cmp -s "$WORK/shared/Panel.trm" "$WORK/Panel.trm" || fail "import through the link left the file it points to as it was"
+if [ "$(id -u)" -eq 0 ]; then
+    cp "$WORK/Stalror.rrm" "$WORK/owned.rrm"
+    chown 4321:4322 "$WORK/owned.rrm"
+    chmod 0640 "$WORK/owned.rrm"
+    expect_success import "$SOURCE_DIR/examples/sources/Stalror.rrm.json" -o "$WORK/owned.rrm"
+    [ "$(stat -c %u:%g:%a "$WORK/owned.rrm")" = 4321:4322:640 ] ||
+        fail "import made the catalogue $(stat -c %u:%g:%a "$WORK/owned.rrm"), not 4321:4322:640"
+fi
+if chattr +i "$WORK/Stalror.rrm" 2>/dev/null; then
+    cp "$WORK/Stalror.rrm" "$WORK/before.rrm"
+    expect_failure 3 $'In/ut-fel för filen\n'"$WORK/Stalror.rrm"$'\nÅtkomst nekad.' \
+        import "$SOURCE_DIR/examples/sources/Stalror.rrm.json" -o "$WORK/Stalror.rrm"
+    chattr -i "$WORK/Stalror.rrm"
+    mkdir "$WORK/appendonly" && cp "$WORK/Stalror.rrm" "$WORK/appendonly/"
+    chattr +a "$WORK/appendonly"
+    expect_failure 3 $'In/ut-fel för filen\n'"$WORK/appendonly/Stalror.rrm"$'\nÅtkomst nekad.' \
+        import "$SOURCE_DIR/examples/sources/Stalror.rrm.json" -o "$WORK/appendonly/Stalror.rrm"
+    [ "$(ls -A "$WORK/appendonly")" = Stalror.rrm ] || fail "a refused import left $(ls -A "$WORK/appendonly")"
+    chattr -a "$WORK/appendonly"
+else
+    echo "chattr cannot set attributes here: immutable and append-only targets are not checked"
+fi
+
+# Names Windows cannot hold are refused when written, and nothing is left; a file already
+# named so is still read.
+mkdir "$WORK/names"
+while IFS='#' read -r name reason; do
+    expect_failure 2 "'$name' är inget giltigt filnamn."$'\n'"$reason" \
+        import "$SOURCE_DIR/examples/sources/Stalror.rrm.json" -o "$WORK/names/$name"
+done <<'CASES'
+CON.rrm#Namnet CON hör till en enhet i Windows och kan inte vara namnet på en fil, inte heller med en filändelse.
+lpt1.rrm#Namnet LPT1 hör till en enhet i Windows och kan inte vara namnet på en fil, inte heller med en filändelse.
+A?B:C.rrm#Tecknet ? kan inte stå i ett filnamn i Windows.
+A|B.rrm#Tecknet | kan inte stå i ett filnamn i Windows.
+CASES
+[ -z "$(ls -A "$WORK/names")" ] || fail "refused names left $(ls -A "$WORK/names")"
+# (listing reports every failure of its PDF with exit 3)
+expect_failure 3 "'Lista.pdf.' är inget giltigt filnamn."$'\nEtt filnamn i Windows kan inte sluta med punkt eller blanksteg.' \
+    listing "$WORK/Panel.trm" --pdf "$WORK/names/Lista.pdf."
+cp "$WORK/Stalror.rrm" "$WORK/names/A?B:C.rrm"
+expect_success export "$WORK/names/A?B:C.rrm"
+grep -qF '"kind": "pipe"' "$WORK/out" || fail "a file named so was not read"
+
 finish
