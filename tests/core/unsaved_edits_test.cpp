@@ -253,7 +253,9 @@ TEST(UnsavedEdits, CancelTakesTheQuestionBackAndChangesNothing) {
         {"byte av sort", [](Workspace& ws) { ws.click(KindId::Radiator); return true; }},
         {"val av fil", [](Workspace& ws) { ws.pick("B"); return true; }},
     };
-    for (const auto& [how, ask] : asking) {
+    for (const auto& path : asking) {
+        const std::string how = path.first;
+        const auto& ask = path.second;
         SCOPED_TRACE(how);
         ThreeFiles f;
         const std::string before = f.dir.read("Kopparror.rrm");
@@ -266,7 +268,7 @@ TEST(UnsavedEdits, CancelTakesTheQuestionBackAndChangesNothing) {
         bool closes = false;
         ws->handleEvent([&] { closes = ask(ws); });
         EXPECT_EQ(saveQuestion("Kopparror"), lastMessage(ws));
-        if (std::string(how) == "Avsluta") {
+        if (how == "Avsluta") {
             EXPECT_FALSE(closes);
         }
         EXPECT_TRUE(ws->RoerButton.checked());
