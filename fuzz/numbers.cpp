@@ -3,6 +3,7 @@
 // its last decimal; every Single reads back from its export text with the same bits; every
 // whole number reads back from its decimal text.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -57,7 +58,14 @@ void fixedReadsBack(double x, int w, int d) {
     const double tolerance = 0.5 * std::pow(10.0, -d) * (1 + 1e-9) + std::fabs(x) * 4 * std::numeric_limits<double>::epsilon();
     fuzz::require(std::fabs(back - x) <= tolerance, "fixed(" + std::to_string(x) + ", " + std::to_string(d) + ") = " + text + " reads back");
     const std::string cut = fixedCut(x, w, d, 10);
-    fuzz::require(cut.size() <= 10 && text.compare(0, cut.size(), cut) == 0, "fixedCut is the start of fixed");
+    fuzz::require(cut.size() <= 10, "fixedCut fits its width");
+    if (text.compare(0, cut.size(), cut) == 0) return;
+    // A whole part longer than the width shows its exponent, and so the same number.
+    fuzz::require(cut.find('E') != std::string::npos, "a cut that drops whole digits shows the exponent");
+    // Read as a long double: rounded to its digits, the largest doubles show a value beyond them.
+    const long double shown = std::strtold(cut.c_str(), nullptr);
+    fuzz::require(std::fabs(shown - x) <= std::fabs(static_cast<long double>(x)) * 0.05L,
+                  "the exponent form " + cut + " reads back");
 }
 
 void singleReadsBack(float x) {
