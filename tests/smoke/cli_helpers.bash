@@ -6,6 +6,11 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 failures=0
 
+# A belmora-cli built without Qt draws no listings (the build says so: BELMORA_CLI_DRAWS_LISTINGS=0).
+draws_listings() {
+    [ "${BELMORA_CLI_DRAWS_LISTINGS:-1}" != 0 ]
+}
+
 fail() {
     echo "FAIL: $*" >&2
     failures=$((failures + 1))

@@ -12,6 +12,7 @@ expect_output "belmora-cli 2.09"
 # Standard output on a full device: exit 3 with the I/O message, whatever the command wrote.
 full=$'In/ut-fel för filen\nstandard ut\nDisken är full.'
 while read -r args; do
+    [[ $args == listing* ]] && ! draws_listings && continue
     "$CLI" $args >/dev/full 2>"$WORK/err"
     rc=$?
     [ "$rc" -eq 3 ] || fail "belmora-cli $args > /dev/full: exit $rc"
@@ -29,8 +30,10 @@ check --help
 ARGS
 
 # --pdf - is the PDF on standard output.
-expect_success listing "$WORK/Panel.trm" --pdf -
-[ "$(head -c 5 "$WORK/out")" = "%PDF-" ] || fail "--pdf - wrote no PDF"
+if draws_listings; then
+    expect_success listing "$WORK/Panel.trm" --pdf -
+    [ "$(head -c 5 "$WORK/out")" = "%PDF-" ] || fail "--pdf - wrote no PDF"
+fi
 expect_failure_mentioning 2 "kan inte båda skriva på standard ut" listing "$WORK/Panel.trm" --ops --pdf -
 
 # Files that are no catalogue files are refused before they are opened, with exit 3.
@@ -63,6 +66,7 @@ expect_failure 3 $'In/ut-fel för filen\n'"$WORK/${long}PPPPPP.rrm"$'\nFilnamnet
 if strace -f -o "$WORK/trace" -e trace=rename,renameat,renameat2,fsync,openat true 2>/dev/null; then
     for args in "import $SOURCE_DIR/examples/sources/Stalror.rrm.json -o $WORK/synced.rrm" \
                 "listing $WORK/Panel.trm --pdf $WORK/synced.pdf"; do
+        [[ $args == listing* ]] && ! draws_listings && continue
         # The leak check of a sanitizer build does not run under a tracer.
         ASAN_OPTIONS=detect_leaks=0 strace -f -o "$WORK/trace" -e trace=rename,renameat,renameat2,fsync,openat \
             "$CLI" $args >/dev/null 2>&1 ||
@@ -76,7 +80,9 @@ else
 fi
 
 # A full disk under a PDF keeps the PDF that was there.
-if mkdir "$WORK/small" && mount -t tmpfs -o size=64k tmpfs "$WORK/small" 2>/dev/null; then
+if ! draws_listings; then
+    echo "this belmora-cli draws no listings: a full disk under a PDF is not checked"
+elif mkdir "$WORK/small" && mount -t tmpfs -o size=64k tmpfs "$WORK/small" 2>/dev/null; then
     expect_success listing "$WORK/Stalror.rrm" --pdf "$WORK/small/Lista.pdf"
     cp "$WORK/small/Lista.pdf" "$WORK/before.pdf"
     head -c 40000 /dev/zero >"$WORK/small/filler"
