@@ -1,7 +1,6 @@
 // output and exponent: the converter of the output/exponent window, from the command line.
-#include <cmath>
 #include <cstdio>
-#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,12 +38,15 @@ double decimalOf(const Arguments& a, const std::string& option) {
     }
 }
 
-// An output in whole watts, written with or without decimals ("1000", "1000,0").
 int wattsOf(const Arguments& a, const std::string& option) {
-    const double watts = decimalOf(a, option);
-    if (watts != std::floor(watts) || std::fabs(watts) > std::numeric_limits<int>::max())
-        usageError(option + ": effekten anges i hela watt.");
-    return static_cast<int>(watts);
+    std::optional<int> watts;
+    try {
+        watts = wholeWatts(a.required(option));
+    } catch (const ConversionError& e) {
+        usageError(option + ": " + e.what() + ".");
+    }
+    if (!watts) usageError(option + ": effekten anges i hela watt.");
+    return *watts;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 #include "materials/numbers.h"
 
@@ -96,6 +97,12 @@ ExponentSearch searchExponent(const TemperatureSystem& existing, int existingOut
         bound = nfaktor;
         nfaktor = static_cast<float>((static_cast<long double>(high) + low) / 2);
     }
+}
+
+std::optional<int> wholeWatts(const std::string& text) {
+    const double watts = parseReal(DecimalFormat(text, DecimalMode::Point), '.');
+    if (watts != std::floor(watts) || std::fabs(watts) > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(watts);
 }
 
 std::string exponentText(float nfaktor, char decimalSeparator) {

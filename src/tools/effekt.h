@@ -2,6 +2,7 @@
 // The heat output of a radiator at another temperature system, and the radiator exponent n
 // found from the outputs at two systems. Plain functions, used by the converter window and
 // by the command-line tool.
+#include <optional>
 #include <string>
 
 #include "platform/errors.h"
@@ -54,6 +55,11 @@ struct ExponentSearch {
 // watts equals the target; otherwise why there is none. Throws FloatingPointError.
 ExponentSearch searchExponent(const TemperatureSystem& existing, int existingOutput,
                               const TemperatureSystem& target, int targetOutput);
+
+// An output in whole watts, written with a decimal point or comma and with or without decimals
+// ("1000", "1000,0"); nothing when it is not whole or beyond an int. Throws ConversionError
+// for a text that is no number.
+std::optional<int> wholeWatts(const std::string& text);
 
 // The exponent as shown: four decimals with the given decimal separator.
 std::string exponentText(float nfaktor, char decimalSeparator);

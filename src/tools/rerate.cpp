@@ -1,7 +1,5 @@
 #include "tools/rerate.h"
 
-#include <cmath>
-#include <limits>
 
 #include "materials/numbers.h"
 #include "materials/records.h"
@@ -37,11 +35,9 @@ auto parsed(const PackedRow& row, const RatingColumn& c, Parse parse) {
     }
 }
 
-int wholeWatts(const std::string& text) {
-    const double watts = parseReal(DecimalFormat(text, DecimalMode::Point), '.');
-    if (watts != std::floor(watts) || std::fabs(watts) > std::numeric_limits<int>::max())
-        throw ConversionError(text, true);
-    return static_cast<int>(watts);
+int watts(const std::string& text) {
+    if (const auto whole = wholeWatts(text)) return *whole;
+    throw ConversionError(text, true);
 }
 
 float exponent(const std::string& text) {
@@ -56,13 +52,13 @@ PackedRow reratedRadiatorRow(const PackedRow& row, const TemperatureSystem& targ
     static const RatingColumn ret = ratingColumn("ReturTemp", "Returtemperatur");
     static const RatingColumn room = ratingColumn("RumsTemp", "Rumstemperatur");
     static const RatingColumn nfaktor = ratingColumn("NFaktor", "n-faktor");
-    const int watts = parsed(row, output, wholeWatts);
+    const int rated = parsed(row, output, watts);
     const TemperatureSystem existing{parsed(row, supply, parseInteger), parsed(row, ret, parseInteger),
                                      parsed(row, room, parseInteger)};
     const float n = parsed(row, nfaktor, exponent);
     long long rerated = 0;
     try {
-        rerated = outputAtSystem(watts, existing, target, n);
+        rerated = outputAtSystem(rated, existing, target, n);
     } catch (const FloatingPointError& e) {
         throw BelmoraError(std::string("beräkningen går inte för systemet: ") + e.what());
     }
