@@ -155,7 +155,8 @@ std::string messageOf(const std::vector<Token>& tokens, size_t begin, size_t end
             if (isPunct(t, "?")) {
                 filledIn = false; // the condition is not shown
                 alternativeStart = out.size();
-            } else if (isPunct(t, ":") && alternativeStart != std::string::npos) {
+            } else if (isPunct(t, ":") && alternativeStart != std::string::npos && !isPunct(tokens[i - 1], ":") &&
+                       !(i + 1 < end && isPunct(tokens[i + 1], ":"))) {
                 out += kAlternative;
                 secondAlternative = true;
             } else if (!isJoiner(t)) {

@@ -37,6 +37,8 @@ TEST(MessageTexts, AreReadFromTheMessageCallsOfTheSources) {
         {"a choice of two texts",
          R"(: BelmoraError("'" + text + "' är inte " + (integer ? "ett heltal" : "ett tal")) {})",
          {"'…' är inte ett heltal / ett tal"}},
+        {"a choice of two texts, one of them made with std::string",
+         R"(throw BelmoraError(deleting ? std::string("raderas") : "ersättas");)", {"raderas / ersättas"}},
         {"a choice of spacing is one text",
          R"(std::string versionMessage(const L& l, int v) {
                 return "Fil från programversion " + std::to_string(v) + "\r" + (l.blank ? " " : "") + "konvertering behövs";
