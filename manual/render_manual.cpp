@@ -10,6 +10,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QPdfWriter>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <cstdio>
@@ -94,13 +97,40 @@ void addWindowPictures(QTextDocument& doc, const std::string& sampleDir) {
     add("nfaktor.png", converter);
 }
 
+// The page: A4 with 2 cm margins, which QTextDocument::print adds to the writer's page itself.
+constexpr qreal kPageWidthMm = 210;
+constexpr qreal kMarginMm = 20;
+
+// A picture wider than the text column is drawn at the column's width, so that it stays on the
+// page. The document measures in pixels of the screen and keeps its own margin inside the page's.
+void fitPicturesToTextWidth(QTextDocument& doc) {
+    const qreal dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchX();
+    const qreal textWidth = (kPageWidthMm - 2 * kMarginMm) / 25.4 * dpi - 2 * doc.documentMargin();
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isImageFormat()) continue;
+            QTextImageFormat format = fragment.charFormat().toImageFormat();
+            const QImage image = doc.resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
+            const QSizeF size = image.deviceIndependentSize();
+            if (size.width() <= textWidth) continue;
+            format.setWidth(textWidth);
+            format.setHeight(size.height() * textWidth / size.width());
+            QTextCursor cursor(&doc);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(format);
+        }
+    }
+}
+
 bool writePdf(QTextDocument& doc, const QString& path) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QPdfWriter pdf(path);
     pdf.setTitle(QStringLiteral("BELMORA 2.09 Manual"));
     pdf.setCreator(QStringLiteral("BELMORA"));
     pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setPageMargins(QMarginsF(20, 18, 20, 18), QPageLayout::Millimeter);
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     doc.print(&pdf);
     return QFileInfo(path).size() > 0;
 }
@@ -125,6 +155,7 @@ int main(int argc, char* argv[]) {
     doc.setMarkdown(QString::fromUtf8(source.readAll()));
     // After the text: setting it clears the document's resources.
     addWindowPictures(doc, QDir(QString::fromLocal8Bit(argv[2])).absolutePath().toStdString());
+    fitPicturesToTextWidth(doc);
     for (int i = 3; i < argc; ++i) {
         if (!writePdf(doc, QString::fromLocal8Bit(argv[i]))) {
             std::fprintf(stderr, "render_manual: %s kunde inte skrivas\n", argv[i]);
