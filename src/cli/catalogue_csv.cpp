@@ -5,7 +5,7 @@
 #include <cmath>
 #include <optional>
 
-#include "cli/catalogue.h"
+#include "cli/exchange.h"
 #include "cli/failure.h"
 #include "platform/errors.h"
 #include "platform/text.h"

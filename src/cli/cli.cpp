@@ -9,6 +9,7 @@
 #include "cli/commands.h"
 #include "cli/failure.h"
 #include "cli/help.h"
+#include "materials/catalogue.h"
 #include "materials/files.h"
 #include "platform/errors.h"
 
@@ -53,6 +54,8 @@ int runCommand(const std::vector<std::string>& args) {
         if (f.code() != ExitCode::Usage) return report(f.code(), f.what());
         const std::string help = args.empty() || !kCommands.count(args.front()) ? "" : " " + args.front();
         return report(f.code(), std::string(f.what()) + "\rSe belmora-cli" + help + " --help.");
+    } catch (const FormatVersionError& e) {
+        return report(ExitCode::FileError, e.what());
     } catch (const IoError& e) {
         return report(ExitCode::FileError, e.what());
     } catch (const FileNameError& e) {

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "cli/arguments.h"
-#include "cli/catalogue.h"
+#include "cli/exchange.h"
 #include "cli/commands.h"
 #include "cli/failure.h"
 #include "cli/help.h"

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "cli/arguments.h"
-#include "cli/catalogue.h"
+#include "cli/exchange.h"
 #include "cli/commands.h"
 #include "cli/failure.h"
 #include "cli/help.h"
@@ -213,7 +213,7 @@ private:
 
     int16_t readVersion(const JsonValue& v, const RecordLayout& layout) const {
         const int16_t version = int16(v, "version");
-        if (version != layout.version) throw Failure(ExitCode::FileError, versionMessage(layout, version));
+        requireCurrentVersion(layout, version);
         return version;
     }
 
@@ -397,7 +397,7 @@ int importCommand(const Args& args) {
     CsvStyle style = csvStyleOf(a);
     if (tsv && !a.has("--sep")) style.separator = '\t';
     std::optional<Catalogue> replaced;
-    if (std::filesystem::exists(output)) replaced = readCatalogue(output);
+    if (std::filesystem::exists(output)) replaced = readCatalogue(output, outputLayout);
     Catalogue catalogue = csvFrame(a, replaced ? &*replaced : nullptr, outputLayout);
     readCsvRows(input, readFileOrPipe(input), style, catalogue, replaced ? &replaced->textRows : nullptr);
     // --decimal-comma says how the table writes its numbers; they are stored with a point.

@@ -1,49 +1,19 @@
 #pragma once
-// A material file as belmora-cli holds it: the content of the editor's reader of its kind,
-// and the way back to disk through the editor's check, sort and writer.
+// Export and import of a catalogue: its JSON and CSV documents, and the file names
+// belmora-cli takes.
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/csv.h"
 #include "cli/text_out.h"
-#include "materials/files.h"
-#include "materials/kinds.h"
-#include "materials/numbers.h"
-#include "materials/records.h"
+#include "materials/catalogue.h"
 #include "materials/tapwater.h"
-#include "platform/packed_row.h"
 
 namespace belmora::cli {
 
-struct Catalogue {
-    const RecordLayout* layout = nullptr;
-    FileHeader header;
-    std::string kindName; // as the editor's reader keeps it; tap-water files carry none
-    float drivKvs = 0;    // valves
-    std::vector<NumberRow> numberRows; // pipes and valves
-    std::vector<PackedRow> textRows;   // the other kinds, a cell per field
-
-    int rowCount() const;
-};
-
 // The layout of a file's extension, without regard to case; a usage Failure for any other.
 const RecordLayout& layoutOfPath(const std::string& path);
-// The catalogue's kind: for valves the kind it names, a refusal when that is no valve kind.
-KindId kindOf(const Catalogue& catalogue);
-
-// Reads the file as the editor's reader of its kind does: the version of the first record
-// must be the format's, whole records only, at most twenty rows for pipes and valves. A text
-// kind's file is read a block at a time, never whole.
-// Failures: FileError for a missing or unreadable file and for another format version,
-// Refused for too many rows.
-Catalogue readCatalogue(const std::string& path);
-// The same for the bytes of a file of that layout; `path` names it in messages.
-Catalogue catalogueFromBytes(const RecordLayout& layout, std::string_view bytes, const std::string& path);
-// The records the editor's writer of the kind gives the catalogue, without check or sort,
-// one after another into `out`.
-void writeCatalogueRecords(const Catalogue& catalogue, ByteSink& out);
-std::string catalogueBytes(const Catalogue& catalogue);
 
 // Export's document: JSON, or CSV in a style.
 struct ExportForm {
@@ -63,8 +33,6 @@ Catalogue catalogueFromJson(const std::string& inputName, std::string_view docum
 // A usage Failure for a CSV separator that can stand in a number of a text kind: every such
 // number would have to be quoted.
 void requireSeparatorOutsideNumbers(const RecordLayout& layout, const CsvStyle& style);
-// A FileError with the version message for a file of another format version.
-void requireCurrentVersion(const RecordLayout& layout, int version);
 
 // Reads the rows of a CSV document into `catalogue`, whose layout says the kind and which
 // keeps its information lines, kind name and drive pressure. A text kind stores a number of
@@ -80,13 +48,5 @@ void readCsvRows(const std::string& inputName, std::string_view document, const 
 
 // "'Ω' (U+03A9)": a character and its code point, which also names an invisible one.
 std::string characterLabel(const std::string& utf8Character);
-
-// The kind's validation; a refusal carries the kind's message. Tap-water cells get the
-// decimal separator of `mode`, as the editor's check gives them.
-void checkCatalogue(Catalogue& catalogue, DecimalMode mode);
-
-// What the editor's Save does: the kind's check, its sort, its writer, an atomic write. A
-// refusal writes nothing.
-void saveCatalogue(Catalogue& catalogue, const std::string& path, DecimalMode mode);
 
 } // namespace belmora::cli
