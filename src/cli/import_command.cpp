@@ -21,12 +21,8 @@ namespace belmora::cli {
 
 // "'Ω' (U+03A9)": the character and its code point, which also names an invisible one.
 std::string characterLabel(const std::string& utf8Character) {
-    const auto lead = static_cast<unsigned char>(utf8Character[0]);
-    const size_t extra = utf8Character.size() - 1;
-    char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (size_t k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8Character[k]) & 0x3F);
     char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(decodeUtf8At(utf8Character, 0).codePoint));
     return "'" + utf8Character + "' (" + code + ")";
 }
 
