@@ -15,6 +15,11 @@ namespace belmora::cli {
 // The layout of a file's extension, without regard to case; a usage Failure for any other.
 const RecordLayout& layoutOfPath(const std::string& path);
 
+// Whether `number`, as an exchange document writes it, has the value of `stored`, the text of
+// the cell it replaces. The cell then keeps its text, so that "7.0" or "1,30" survive a tool
+// that writes 7 or 1.3.
+bool hasValueOf(std::string_view number, std::string_view stored);
+
 // Export's document: JSON, or CSV in a style.
 struct ExportForm {
     bool csv = false;
@@ -27,8 +32,11 @@ void exportFile(const std::string& path, const ExportForm& form, TextOut& out);
 // The same for the bytes of a file of that layout.
 void exportBytes(const RecordLayout& layout, std::string_view bytes, const ExportForm& form, TextOut& out);
 // The catalogue that import reads from export's JSON for a file of `outputLayout`
-// (`inputName` names the document in messages). Failures as import reports them.
-Catalogue catalogueFromJson(const std::string& inputName, std::string_view document, const RecordLayout& outputLayout);
+// (`inputName` names the document in messages). A cell of a text kind is empty for null; a
+// number of a text kind that has the value of the same cell in `replaced` (the rows of the file
+// being replaced) keeps that cell's text, as readCsvRows does. Failures as import reports them.
+Catalogue catalogueFromJson(const std::string& inputName, std::string_view document, const RecordLayout& outputLayout,
+                            const std::vector<PackedRow>* replaced = nullptr);
 
 // A usage Failure for a CSV separator that can stand in a number of a text kind: every such
 // number would have to be quoted.

@@ -155,7 +155,7 @@ public:
     }
 
     // A text of a column of numbers is a JSON number when it is one as it stands (all ASCII,
-    // so the record's bytes are its text).
+    // so the record's bytes are its text), and null when it is empty.
     void textRow(const unsigned char* record) override {
         char* p = out_.room(rowRoom_);
         p = putBytes(p, firstRow_ ? "\n    [" : ",\n    [");
@@ -164,7 +164,9 @@ public:
             const auto bytes = fieldBytes(record, layout_.columns[col]);
             if (col) p = putBytes(p, ", ");
             const std::string_view ascii(reinterpret_cast<const char*>(bytes.data), bytes.size);
-            if ((*textColumns_)[col].holdsNumbers && isCanonicalNumber(ascii))
+            if ((*textColumns_)[col].holdsNumbers && ascii.empty())
+                p = putBytes(p, "null");
+            else if ((*textColumns_)[col].holdsNumbers && isCanonicalNumber(ascii))
                 p = putBytes(p, ascii);
             else
                 p = putJsonStringOfAnsi(p, bytes.data, bytes.size);
