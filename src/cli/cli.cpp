@@ -24,6 +24,7 @@ using Command = int (*)(const Args&);
 const std::map<std::string, Command> kCommands{
     {"export", exportCommand},   {"import", importCommand}, {"check", checkCommand},
     {"listing", listingCommand}, {"output", outputCommand}, {"exponent", exponentCommand},
+    {"rerate", rerateCommand},
 };
 
 // The system's messages mark line breaks with "\r".
