@@ -24,7 +24,7 @@ using Command = int (*)(const Args&);
 const std::map<std::string, Command> kCommands{
     {"export", exportCommand},   {"import", importCommand}, {"check", checkCommand},
     {"listing", listingCommand}, {"output", outputCommand}, {"exponent", exponentCommand},
-    {"rerate", rerateCommand},
+    {"rerate", rerateCommand},   {"diff", diffCommand},
 };
 
 // The system's messages mark line breaks with "\r".
@@ -51,6 +51,8 @@ int dispatch(const std::vector<std::string>& args) {
 int runCommand(const std::vector<std::string>& args) {
     try {
         return dispatch(args);
+    } catch (const Trouble& t) {
+        return report(t.code(), t.what());
     } catch (const Failure& f) {
         if (f.code() != ExitCode::Usage) return report(f.code(), f.what());
         const std::string help = args.empty() || !kCommands.count(args.front()) ? "" : " " + args.front();

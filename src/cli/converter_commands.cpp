@@ -1,6 +1,5 @@
 // output, exponent and rerate: the converter of the output/exponent window, from the command
 // line, for one radiator or a whole catalogue.
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -96,9 +95,7 @@ std::string refusalLines(const std::vector<RerateRefusal>& refused, char lineBre
 }
 
 void printDocument(const Catalogue& catalogue, const ExportForm& form) {
-    TextOut out([](std::string_view text) {
-        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) standardOutputFailed(errno);
-    });
+    TextOut out(standardOutputSink());
     exportBytes(*catalogue.layout, catalogueBytes(catalogue), form, out);
     out.flush();
 }

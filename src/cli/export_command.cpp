@@ -3,7 +3,6 @@
 // straight from Windows-1252: neither the file nor the document is ever whole in memory.
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -363,9 +362,7 @@ int exportCommand(const Args& args) {
     if (format != "json" && format != "csv") usageError("--format tar json eller csv, inte '" + format + "'.");
     if (format == "json" && (a.has("--sep") || a.has("--decimal-comma")))
         usageError("--sep och --decimal-comma gäller bara --format csv.");
-    TextOut out([](std::string_view text) {
-        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) standardOutputFailed(errno);
-    });
+    TextOut out(standardOutputSink());
     exportFile(path, {format == "csv", csvStyleOf(a)}, out);
     out.flush();
     return 0;

@@ -22,6 +22,7 @@ Användning:
   belmora-cli exponent --from T/R/RUM --power P --to T/R/RUM --target P2
   belmora-cli rerate FIL.trm --to T/R/RUM (-o UT.trm | --in-place | --format json|csv)
                      [--keep-incomplete] [--sep TECKEN] [--decimal-comma]
+  belmora-cli diff GAMMAL NY [--numeric] [--format text|json|csv] [--sep TECKEN]
   belmora-cli KOMMANDO --help
   belmora-cli --version
 
@@ -33,12 +34,13 @@ Kommandon:
   output    räknar om en radiators effekt till ett annat temperatursystem
   exponent  söker radiatorexponenten n ur effekterna vid två temperatursystem
   rerate    räknar om en radiatorkatalog till ett annat temperatursystem
+  diff      visar vad som skiljer två kataloger av samma slag
 
 Materialslaget följer av filändelsen, utan hänsyn till stora och små bokstäver:
 .rrm rör värme och kyla, .rvm ventiler, .wrm tappvattenrör, .trm radiatorer,
 .lab ljudabsorbenter, .lm3 kanaler, .lm4 kanalböjar.
 
-Slutkoder: 0 klart; 1 avvisat av en regel (slagets kontroll, "Ny effekt måste vara
+Slutkoder (diff har egna, se belmora-cli diff --help): 0 klart; 1 avvisat av en regel (slagets kontroll, "Ny effekt måste vara
 större", ingen n-faktor hittad, mer än 20 rader för rör eller ventiler); 2 felaktig
 användning eller indata; 3 filfel (saknas, kan inte läsas, ingen vanlig fil, annan
 formatversion, standard ut eller utfilen kan inte skrivas).
@@ -209,6 +211,34 @@ beteckning och skäl. Då skrivs ingenting och slutkoden blir 1, om inte --keep-
 Exempel:
   belmora-cli rerate Panel.trm --to 45/35/20 -o Panel-45.trm
   belmora-cli rerate Panel.trm --to 45/35/20 --format csv --sep ';' --decimal-comma
+)"},
+    {"diff", R"(belmora-cli diff GAMMAL NY [--numeric] [--format text|json|csv] [--sep TECKEN]
+
+Jämför två materialfiler av samma slag och skriver varje skillnad på standard ut.
+Slutkod 0 när de har samma katalog, 1 när de skiljer sig och 2 vid problem (filer av
+olika slag, en fil som saknas eller inte kan läsas, felaktig användning), som diff gör.
+
+Raderna paras ihop med slagets nyckel: dimensionen för rör, ventiler, tappvattenrör och
+kanaler, beteckningen för radiatorer, materialet för absorbenter (även grupprubriker)
+och det fria måttet för böjar. En nyckel som finns flera gånger paras i ordning: den
+första med den första. Skillnader i informationsraderna, materialnamnet och (ventiler)
+drivtrycket anges också, liksom rader som bara finns i GAMMAL eller bara i NY och, för
+en ändrad rad, varje ändrad kolumn som gammal → ny text.
+  --numeric          jämför tal som lagras som text efter värde: "1.30" och "1,3" är
+                     samma tal
+  --format text      (standard) en rad per skillnad:
+                       Informationsrad 1: "gammal text" → "ny text"
+                       Ändrad rad 2: Beteckning "P2": MaxEffekt "270" → "280"
+                       Borttagen rad 3: Beteckning "P3"   (radnummer i GAMMAL)
+                       Tillagd rad 3: Beteckning "P4"     (radnummer i NY)
+  --format json      fälten kind, key, fields (field, old, new) och rows (change: changed,
+                     removed eller added; key, oldRow, newRow och för changed columns)
+  --format csv       kolumnerna change, key, oldRow, newRow, column, old, new; en rad per
+                     ändrat fält eller ändrad kolumn; --sep väljer avgränsare
+
+Exempel:
+  belmora-cli diff Panel-2025.trm Panel-2026.trm
+  belmora-cli diff --numeric --format csv --sep ';' Gammal.wrm Ny.wrm > skillnader.csv
 )"},
     {"exponent", R"(belmora-cli exponent --from T/R/RUM --power P --to T/R/RUM --target P2
 
