@@ -4,7 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
-#include <unordered_map>
+#include <functional>
 
 namespace belmora {
 
@@ -35,6 +35,12 @@ public:
         return c_.textRows[row] == other.c_.textRows[otherRow];
     }
     bool holdsNumbers(int col) const { return !c_.layout->numeric() && kind_.columns[col].holdsNumbers; }
+    // The key of a text row as it stands, where the comparison takes it so.
+    template <typename Comparison>
+    std::optional<std::string_view> keyView(int row, int col, const Comparison& comparison) const {
+        if (c_.layout->numeric() || comparison.keysByValue(col)) return std::nullopt;
+        return c_.textRows[row].cell(col);
+    }
 
 private:
     const Catalogue& c_;
@@ -52,10 +58,11 @@ public:
         const auto x = numberIn(a), y = numberIn(b);
         return x && y && *x == *y;
     }
+    bool keysByValue(int col) const { return numeric_ && texts_.holdsNumbers(col); }
     // The key as rows are matched by it: with `numeric`, a number as the shortest text of its
     // value.
     std::string key(std::string text, int col) const {
-        if (!numeric_ || !texts_.holdsNumbers(col)) return text;
+        if (!keysByValue(col)) return text;
         const auto value = numberIn(text);
         if (!value) return text;
         char buffer[64];
@@ -67,32 +74,85 @@ private:
     bool numeric_;
 };
 
-std::vector<std::string> keysOf(const RowTexts& texts, const TextComparison& comparison, int keyCol) {
-    std::vector<std::string> keys;
-    keys.reserve(static_cast<size_t>(texts.size()));
-    for (int r = 0; r < texts.size(); ++r) keys.push_back(comparison.key(texts.cell(r, keyCol), keyCol));
+// The keys rows are matched by, as views into the rows or into `made` where a key had to be
+// made (pipes and valves, numbers with --numeric).
+std::vector<std::string_view> keysOf(const RowTexts& texts, const TextComparison& comparison, int keyCol,
+                                     std::vector<std::string>& made) {
+    std::vector<std::string_view> keys(static_cast<size_t>(texts.size()));
+    for (int r = 0; r < texts.size(); ++r) {
+        if (const auto view = texts.keyView(r, keyCol, comparison)) {
+            keys[r] = *view;
+            continue;
+        }
+        // Room for every key at once: a view must not move.
+        if (made.empty()) made.reserve(keys.size());
+        keys[r] = made.emplace_back(comparison.key(texts.cell(r, keyCol), keyCol));
+    }
     return keys;
 }
 
-// For each old row the new row it is matched with, or -1.
-std::vector<int> matchedRows(const std::vector<std::string>& oldKeys, const std::vector<std::string>& newKeys) {
-    std::vector<int> match(oldKeys.size(), -1);
-    // Rows in the same order, the most common case, need no index.
-    if (oldKeys == newKeys) {
-        for (size_t r = 0; r < match.size(); ++r) match[r] = static_cast<int>(r);
-        return match;
+// The rows of one side from `from` on, by key: for each key the rows not yet taken, in order.
+// Open addressing over flat arrays: a catalogue has up to millions of rows, and a node per key
+// would cost more than reading the file.
+class RowsByKey {
+public:
+    RowsByKey(const std::vector<std::string_view>& keys, size_t from) : keys_(keys), next_(keys.size(), -1) {
+        size_t slots = 16;
+        while (slots < 2 * (keys.size() - from)) slots *= 2;
+        mask_ = slots - 1;
+        slots_.assign(slots, Slot{});
+        for (size_t r = from; r < keys.size(); ++r) {
+            Slot& slot = slots_[slotOf(keys[r])];
+            const int row = static_cast<int>(r);
+            if (slot.owner < 0) {
+                slot = {row, row, row};
+            } else {
+                next_[slot.last] = row;
+                slot.last = row;
+            }
+        }
     }
-    struct Rows {
-        std::vector<int> rows;
-        size_t taken = 0;
+
+    // The first row of the key not yet taken, or -1.
+    int take(std::string_view key) {
+        Slot& slot = slots_[slotOf(key)];
+        const int row = slot.first;
+        if (row >= 0) slot.first = next_[row];
+        return row;
+    }
+
+private:
+    struct Slot {
+        int owner = -1; // a row with the slot's key; -1 for a free slot
+        int first = -1; // the first row not yet taken
+        int last = -1;  // the last row of the key
     };
-    std::unordered_map<std::string_view, Rows> newRowsByKey;
-    for (size_t r = 0; r < newKeys.size(); ++r) newRowsByKey[newKeys[r]].rows.push_back(static_cast<int>(r));
-    for (size_t r = 0; r < oldKeys.size(); ++r) {
-        auto found = newRowsByKey.find(oldKeys[r]);
-        if (found != newRowsByKey.end() && found->second.taken < found->second.rows.size())
-            match[r] = found->second.rows[found->second.taken++];
+
+    // The key's slot, or the free one where it would go.
+    size_t slotOf(std::string_view key) const {
+        size_t i = std::hash<std::string_view>{}(key) & mask_;
+        while (slots_[i].owner >= 0 && keys_[slots_[i].owner] != key) i = (i + 1) & mask_;
+        return i;
     }
+
+    const std::vector<std::string_view>& keys_;
+    std::vector<int> next_; // each row's next row of the same key
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
+};
+
+// For each old row the new row it is matched with, or -1. Rows standing side by side under
+// the same key, the most common case, need no index: they are the first of their key on both
+// sides, so the rows after them are matched among themselves.
+std::vector<int> matchedRows(const std::vector<std::string_view>& oldKeys, const std::vector<std::string_view>& newKeys) {
+    std::vector<int> match(oldKeys.size(), -1);
+    size_t same = 0;
+    while (same < oldKeys.size() && same < newKeys.size() && oldKeys[same] == newKeys[same]) {
+        match[same] = static_cast<int>(same);
+        ++same;
+    }
+    RowsByKey newRows(newKeys, same);
+    for (size_t r = same; r < oldKeys.size(); ++r) match[r] = newRows.take(oldKeys[r]);
     return match;
 }
 
@@ -129,8 +189,10 @@ CatalogueDifference compareCatalogues(const Catalogue& older, const Catalogue& n
     const RowTexts oldRows(older, kind), newRows(newer, kind);
     const TextComparison comparison(oldRows, numeric);
     const int keyCol = layout.column(key.name);
-    const std::vector<std::string> oldKeys = keysOf(oldRows, comparison, keyCol);
-    const std::vector<std::string> newKeys = keysOf(newRows, comparison, keyCol);
+    std::vector<std::string> madeKeys;
+    const std::vector<std::string_view> oldKeys = keysOf(oldRows, comparison, keyCol, madeKeys);
+    std::vector<std::string> madeNewKeys;
+    const std::vector<std::string_view> newKeys = keysOf(newRows, comparison, keyCol, madeNewKeys);
     const std::vector<int> match = matchedRows(oldKeys, newKeys);
     std::vector<bool> matchedNew(newKeys.size(), false);
     const int columns = static_cast<int>(layout.columns.size());
