@@ -1,6 +1,7 @@
 #include "materials/diff.h"
 
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -102,10 +103,11 @@ public:
         mask_ = slots - 1;
         slots_.assign(slots, Slot{});
         for (size_t r = from; r < keys.size(); ++r) {
-            Slot& slot = slots_[slotOf(keys[r])];
+            const size_t hash = hashOf(keys[r]);
+            Slot& slot = slots_[slotOf(keys[r], hash)];
             const int row = static_cast<int>(r);
             if (slot.owner < 0) {
-                slot = {row, row, row};
+                slot = {row, row, row, static_cast<uint32_t>(hash)};
             } else {
                 next_[slot.last] = row;
                 slot.last = row;
@@ -115,7 +117,7 @@ public:
 
     // The first row of the key not yet taken, or -1.
     int take(std::string_view key) {
-        Slot& slot = slots_[slotOf(key)];
+        Slot& slot = slots_[slotOf(key, hashOf(key))];
         const int row = slot.first;
         if (row >= 0) slot.first = next_[row];
         return row;
@@ -126,12 +128,16 @@ private:
         int owner = -1; // a row with the slot's key; -1 for a free slot
         int first = -1; // the first row not yet taken
         int last = -1;  // the last row of the key
+        uint32_t hash = 0; // of the key, so that most other keys are passed without comparing them
     };
 
+    static size_t hashOf(std::string_view key) { return std::hash<std::string_view>{}(key); }
+
     // The key's slot, or the free one where it would go.
-    size_t slotOf(std::string_view key) const {
-        size_t i = std::hash<std::string_view>{}(key) & mask_;
-        while (slots_[i].owner >= 0 && keys_[slots_[i].owner] != key) i = (i + 1) & mask_;
+    size_t slotOf(std::string_view key, size_t hash) const {
+        const auto tag = static_cast<uint32_t>(hash);
+        size_t i = hash & mask_;
+        while (slots_[i].owner >= 0 && (slots_[i].hash != tag || keys_[slots_[i].owner] != key)) i = (i + 1) & mask_;
         return i;
     }
 
