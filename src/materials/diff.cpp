@@ -24,7 +24,8 @@ std::optional<double> numberIn(std::string_view text) {
 // The texts of a catalogue's rows, whichever store holds them.
 class RowTexts {
 public:
-    RowTexts(const Catalogue& c, const KindDescription& kind) : c_(c), kind_(kind) {}
+    // `textColumns`: the grid columns of a text kind, none for pipes and valves.
+    RowTexts(const Catalogue& c, const std::vector<GridColumn>* textColumns) : c_(c), textColumns_(textColumns) {}
 
     int size() const { return c_.rowCount(); }
     std::string cell(int row, int col) const {
@@ -35,7 +36,7 @@ public:
         if (c_.layout->numeric()) return c_.numberRows[row] == other.c_.numberRows[otherRow];
         return c_.textRows[row] == other.c_.textRows[otherRow];
     }
-    bool holdsNumbers(int col) const { return !c_.layout->numeric() && kind_.columns[col].holdsNumbers; }
+    bool holdsNumbers(int col) const { return textColumns_ && (*textColumns_)[col].holdsNumbers; }
     // The key of a text row as it stands, where the comparison takes it so.
     template <typename Comparison>
     std::optional<std::string_view> keyView(int row, int col, const Comparison& comparison) const {
@@ -45,7 +46,7 @@ public:
 
 private:
     const Catalogue& c_;
-    const KindDescription& kind_;
+    const std::vector<GridColumn>* textColumns_;
 };
 
 // Texts compared as the options say: by value where both are numbers of a column of numbers.
@@ -183,7 +184,9 @@ const FieldSpec& keyField(const RecordLayout& layout) {
 
 CatalogueDifference compareCatalogues(const Catalogue& older, const Catalogue& newer, bool numeric) {
     const RecordLayout& layout = *older.layout;
-    const KindDescription& kind = describe(*kindOfFile(layout, ""));
+    // A text kind's description; pipes and valves keep numbers, which compare as they are.
+    const std::vector<GridColumn>* textColumns =
+        layout.numeric() ? nullptr : &describe(*kindOfFile(layout, "")).columns;
     CatalogueDifference d;
     const FieldSpec& key = keyField(layout);
     d.keyColumn = std::string(key.name);
@@ -192,7 +195,7 @@ CatalogueDifference compareCatalogues(const Catalogue& older, const Catalogue& n
     if (layout.kindNameOffset) compareField(d.fields, "kindName", older.kindName, newer.kindName);
     if (layout.drivKvsOffset) compareField(d.fields, "drivKvs", singleText(older.drivKvs), singleText(newer.drivKvs));
 
-    const RowTexts oldRows(older, kind), newRows(newer, kind);
+    const RowTexts oldRows(older, textColumns), newRows(newer, textColumns);
     const TextComparison comparison(oldRows, numeric);
     const int keyCol = layout.column(key.name);
     std::vector<std::string> madeKeys;
