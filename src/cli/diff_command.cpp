@@ -35,8 +35,8 @@ const char* changeName(RowChange change) {
 }
 
 // "Ändrad rad 4: Beteckning "Panel 11-600x600": MaxEffekt "270" → "280""
-std::string rowLine(const CatalogueDifference& d, const RowDifference& row) {
-    const std::string key = d.keyColumn + " " + jsonString(row.key);
+std::string rowLine(const std::string& keyColumn, const RowDifference& row) {
+    const std::string key = keyColumn + " " + jsonString(row.key);
     switch (row.change) {
     case RowChange::Removed: return "Borttagen rad " + std::to_string(row.oldRow) + ": " + key;
     case RowChange::Added: return "Tillagd rad " + std::to_string(row.newRow) + ": " + key;
@@ -52,28 +52,42 @@ std::string rowLine(const CatalogueDifference& d, const RowDifference& row) {
     return line;
 }
 
-void writeText(const CatalogueDifference& d, TextOut& out) {
-    for (const TextChange& f : d.fields)
-        out.append(fieldWords(f.name) + ": " + jsonString(f.before) + " → " + jsonString(f.after) + "\n");
-    for (const RowDifference& row : d.rows) {
-        out.append(rowLine(d, row) + "\n");
-        out.rowDone();
+class TextLines : public DifferenceSink {
+public:
+    TextLines(const RecordLayout& layout, TextOut& out) : keyColumn_(keyField(layout).name), out_(out) {}
+
+    void field(const TextChange& f) override {
+        out_.append(fieldWords(f.name) + ": " + jsonString(f.before) + " → " + jsonString(f.after) + "\n");
     }
-}
+    void row(const RowDifference& row) override {
+        out_.append(rowLine(keyColumn_, row) + "\n");
+        out_.rowDone();
+    }
+
+private:
+    std::string keyColumn_;
+    TextOut& out_;
+};
 
 std::string jsonChange(const char* nameKey, const TextChange& c) {
     return std::string("{\"") + nameKey + "\": " + jsonString(c.name) + ", \"old\": " + jsonString(c.before) +
            ", \"new\": " + jsonString(c.after) + "}";
 }
 
-void writeJson(const RecordLayout& layout, const CatalogueDifference& d, TextOut& out) {
-    out.append("{\n  \"kind\": " + jsonString(layout.familyName) + ",\n  \"key\": " + jsonString(d.keyColumn) +
-               ",\n  \"fields\": [");
-    for (size_t i = 0; i < d.fields.size(); ++i) out.append((i ? ", " : "") + jsonChange("field", d.fields[i]));
-    out.append("],\n  \"rows\": [");
-    for (size_t i = 0; i < d.rows.size(); ++i) {
-        const RowDifference& row = d.rows[i];
-        std::string item = std::string(i ? ",\n    " : "\n    ") + "{\"change\": \"" + changeName(row.change) +
+// The document's head as it opens, the fields and the rows as they come, its end at the end.
+class JsonDocument : public DifferenceSink {
+public:
+    JsonDocument(const RecordLayout& layout, TextOut& out) : out_(out) {
+        out_.append("{\n  \"kind\": " + jsonString(layout.familyName) + ",\n  \"key\": " +
+                    jsonString(keyField(layout).name) + ",\n  \"fields\": [");
+    }
+
+    void field(const TextChange& f) override {
+        out_.append((fields_++ ? ", " : "") + jsonChange("field", f));
+    }
+    void row(const RowDifference& row) override {
+        if (!rows_) out_.append("],\n  \"rows\": [");
+        std::string item = std::string(rows_++ ? ",\n    " : "\n    ") + "{\"change\": \"" + changeName(row.change) +
                            "\", \"key\": " + jsonString(row.key);
         if (row.oldRow) item += ", \"oldRow\": " + std::to_string(row.oldRow);
         if (row.newRow) item += ", \"newRow\": " + std::to_string(row.newRow);
@@ -82,15 +96,33 @@ void writeJson(const RecordLayout& layout, const CatalogueDifference& d, TextOut
             for (size_t c = 0; c < row.columns.size(); ++c) item += (c ? ", " : "") + jsonChange("column", row.columns[c]);
             item += "]";
         }
-        out.append(item + "}");
-        out.rowDone();
+        out_.append(item + "}");
+        out_.rowDone();
     }
-    out.append(d.rows.empty() ? "]\n}\n" : "\n  ]\n}\n");
-}
+    void end() { out_.append(rows_ ? "\n  ]\n}\n" : "],\n  \"rows\": []\n}\n"); }
 
-class CsvLines {
+private:
+    TextOut& out_;
+    int fields_ = 0;
+    int rows_ = 0;
+};
+
+// A header row, then a row per changed field, per removed or added row and per changed column.
+class CsvTable : public DifferenceSink {
 public:
-    CsvLines(TextOut& out, char separator) : out_(out), separator_(separator) {}
+    CsvTable(char separator, TextOut& out) : out_(out), separator_(separator) {
+        line({"change", "key", "oldRow", "newRow", "column", "old", "new"});
+    }
+
+    void field(const TextChange& f) override { line({"field", "", "", "", f.name, f.before, f.after}); }
+    void row(const RowDifference& row) override {
+        const std::string oldRow = rowNumber(row.oldRow), newRow = rowNumber(row.newRow);
+        if (row.change != RowChange::Changed) line({changeName(row.change), row.key, oldRow, newRow, "", "", ""});
+        for (const TextChange& c : row.columns) line({"changed", row.key, oldRow, newRow, c.name, c.before, c.after});
+    }
+
+private:
+    static std::string rowNumber(int row) { return row ? std::to_string(row) : std::string(); }
 
     void line(std::initializer_list<std::string_view> fields) {
         size_t room = kCsvLineEnd.size();
@@ -107,28 +139,14 @@ public:
         out_.rowDone();
     }
 
-private:
     TextOut& out_;
     char separator_;
 };
 
-std::string rowNumber(int row) {
-    return row ? std::to_string(row) : std::string();
-}
-
-void writeCsv(const CatalogueDifference& d, char separator, TextOut& out) {
-    CsvLines csv(out, separator);
-    csv.line({"change", "key", "oldRow", "newRow", "column", "old", "new"});
-    for (const TextChange& f : d.fields) csv.line({"field", "", "", "", f.name, f.before, f.after});
-    for (const RowDifference& row : d.rows) {
-        const std::string oldRow = rowNumber(row.oldRow), newRow = rowNumber(row.newRow);
-        if (row.change != RowChange::Changed) csv.line({changeName(row.change), row.key, oldRow, newRow, "", "", ""});
-        for (const TextChange& c : row.columns)
-            csv.line({"changed", row.key, oldRow, newRow, c.name, c.before, c.after});
-    }
-}
-
-CatalogueDifference differenceOf(const std::string& oldPath, const std::string& newPath, bool numeric) {
+// Compares the two files into the form's sink; true when they differ. Every failure, of the
+// files or of standard output, is trouble.
+template <typename Form, typename... FormArgs>
+bool compareFiles(const std::string& oldPath, const std::string& newPath, bool numeric, FormArgs&&... formArgs) {
     const RecordLayout& layout = layoutOfPath(oldPath);
     const RecordLayout& newLayout = layoutOfPath(newPath);
     if (&layout != &newLayout)
@@ -139,7 +157,12 @@ CatalogueDifference differenceOf(const std::string& oldPath, const std::string& 
     try {
         const Catalogue older = readCatalogue(oldPath, layout);
         const Catalogue newer = readCatalogue(newPath, layout);
-        return compareCatalogues(older, newer, numeric);
+        TextOut out(standardOutputSink());
+        Form form(std::forward<FormArgs>(formArgs)..., out);
+        const bool differ = compareCatalogues(older, newer, numeric, form);
+        if constexpr (requires { form.end(); }) form.end(); // a document that closes
+        out.flush();
+        return differ;
     } catch (const BelmoraError& e) {
         throw Trouble(e.what());
     }
@@ -156,20 +179,15 @@ int diffCommand(const Args& args) {
         usageError("--format tar text, json eller csv, inte '" + format + "'.");
     if (format != "csv" && a.has("--sep")) usageError("--sep gäller bara --format csv.");
     const char separator = csvStyleOf(a).separator;
-    const CatalogueDifference difference = differenceOf(files[0], files[1], a.has("--numeric"));
-    TextOut out(standardOutputSink());
-    try {
-        if (format == "json")
-            writeJson(layoutOfPath(files[0]), difference, out);
-        else if (format == "csv")
-            writeCsv(difference, separator, out);
-        else
-            writeText(difference, out);
-        out.flush();
-    } catch (const IoError& e) {
-        throw Trouble(e.what());
-    }
-    return difference.empty() ? 0 : 1;
+    const bool numeric = a.has("--numeric");
+    bool differ = false;
+    if (format == "json")
+        differ = compareFiles<JsonDocument>(files[0], files[1], numeric, layoutOfPath(files[0]));
+    else if (format == "csv")
+        differ = compareFiles<CsvTable>(files[0], files[1], numeric, separator);
+    else
+        differ = compareFiles<TextLines>(files[0], files[1], numeric, layoutOfPath(files[0]));
+    return differ ? 1 : 0;
 }
 
 } // namespace belmora::cli

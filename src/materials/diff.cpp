@@ -163,10 +163,6 @@ std::vector<int> matchedRows(const std::vector<std::string_view>& oldKeys, const
     return match;
 }
 
-void compareField(std::vector<TextChange>& fields, const char* name, const std::string& before, const std::string& after) {
-    if (before != after) fields.push_back({name, before, after});
-}
-
 } // namespace
 
 const FieldSpec& keyField(const RecordLayout& layout) {
@@ -182,22 +178,25 @@ const FieldSpec& keyField(const RecordLayout& layout) {
     throw std::logic_error("no key for the layout");
 }
 
-CatalogueDifference compareCatalogues(const Catalogue& older, const Catalogue& newer, bool numeric) {
+bool compareCatalogues(const Catalogue& older, const Catalogue& newer, bool numeric, DifferenceSink& sink) {
     const RecordLayout& layout = *older.layout;
     // A text kind's description; pipes and valves keep numbers, which compare as they are.
     const std::vector<GridColumn>* textColumns =
         layout.numeric() ? nullptr : &describe(*kindOfFile(layout, "")).columns;
-    CatalogueDifference d;
-    const FieldSpec& key = keyField(layout);
-    d.keyColumn = std::string(key.name);
-    compareField(d.fields, "info1", older.header.info1, newer.header.info1);
-    compareField(d.fields, "info2", older.header.info2, newer.header.info2);
-    if (layout.kindNameOffset) compareField(d.fields, "kindName", older.kindName, newer.kindName);
-    if (layout.drivKvsOffset) compareField(d.fields, "drivKvs", singleText(older.drivKvs), singleText(newer.drivKvs));
+    bool differ = false;
+    const auto field = [&](const char* name, const std::string& before, const std::string& after) {
+        if (before == after) return;
+        sink.field({name, before, after});
+        differ = true;
+    };
+    field("info1", older.header.info1, newer.header.info1);
+    field("info2", older.header.info2, newer.header.info2);
+    if (layout.kindNameOffset) field("kindName", older.kindName, newer.kindName);
+    if (layout.drivKvsOffset) field("drivKvs", singleText(older.drivKvs), singleText(newer.drivKvs));
 
     const RowTexts oldRows(older, textColumns), newRows(newer, textColumns);
     const TextComparison comparison(oldRows, numeric);
-    const int keyCol = layout.column(key.name);
+    const int keyCol = layout.column(keyField(layout).name);
     std::vector<std::string> madeKeys;
     const std::vector<std::string_view> oldKeys = keysOf(oldRows, comparison, keyCol, madeKeys);
     std::vector<std::string> madeNewKeys;
@@ -205,26 +204,31 @@ CatalogueDifference compareCatalogues(const Catalogue& older, const Catalogue& n
     const std::vector<int> match = matchedRows(oldKeys, newKeys);
     std::vector<bool> matchedNew(newKeys.size(), false);
     const int columns = static_cast<int>(layout.columns.size());
+    RowDifference row; // one at a time, its texts' memory used again
     for (int r = 0; r < oldRows.size(); ++r) {
         const int n = match[r];
-        if (n < 0) {
-            d.rows.push_back({RowChange::Removed, oldRows.cell(r, keyCol), r + 1, 0, {}});
-            continue;
-        }
-        matchedNew[n] = true;
-        if (oldRows.sameRow(newRows, r, n)) continue;
-        RowDifference changed{RowChange::Changed, oldRows.cell(r, keyCol), r + 1, n + 1, {}};
-        for (int col = 0; col < columns; ++col) {
+        if (n >= 0) matchedNew[n] = true;
+        if (n >= 0 && oldRows.sameRow(newRows, r, n)) continue;
+        row.change = n < 0 ? RowChange::Removed : RowChange::Changed;
+        row.key = oldRows.cell(r, keyCol);
+        row.oldRow = r + 1;
+        row.newRow = n + 1;
+        row.columns.clear();
+        for (int col = 0; n >= 0 && col < columns; ++col) {
             std::string before = oldRows.cell(r, col), after = newRows.cell(n, col);
             if (!comparison.same(col, before, after))
-                changed.columns.push_back({std::string(layout.columns[col].name), std::move(before), std::move(after)});
+                row.columns.push_back({std::string(layout.columns[col].name), std::move(before), std::move(after)});
         }
-        if (!changed.columns.empty()) d.rows.push_back(std::move(changed));
+        if (n >= 0 && row.columns.empty()) continue;
+        sink.row(row);
+        differ = true;
     }
-    for (size_t n = 0; n < newKeys.size(); ++n)
-        if (!matchedNew[n])
-            d.rows.push_back({RowChange::Added, newRows.cell(static_cast<int>(n), keyCol), 0, static_cast<int>(n) + 1, {}});
-    return d;
+    for (size_t n = 0; n < newKeys.size(); ++n) {
+        if (matchedNew[n]) continue;
+        sink.row({RowChange::Added, newRows.cell(static_cast<int>(n), keyCol), 0, static_cast<int>(n) + 1, {}});
+        differ = true;
+    }
+    return differ;
 }
 
 } // namespace belmora

@@ -28,13 +28,15 @@ struct RowDifference {
     bool operator==(const RowDifference&) const = default;
 };
 
-struct CatalogueDifference {
-    std::string keyColumn;           // the field the rows are matched by
-    std::vector<TextChange> fields;  // "info1", "info2", "kindName", "drivKvs"
-    // The rows of the old catalogue in order, removed or changed, then the added ones in the
-    // order of the new catalogue.
-    std::vector<RowDifference> rows;
-    bool empty() const { return fields.empty() && rows.empty(); }
+// Where the differences go as they are found: first the fields saved with the rows ("info1",
+// "info2", "kindName", "drivKvs"), then the rows of the old catalogue in order, removed or
+// changed, then the added ones in the order of the new catalogue. A difference is valid only
+// during the call.
+class DifferenceSink {
+public:
+    virtual ~DifferenceSink() = default;
+    virtual void field(const TextChange& change) = 0;
+    virtual void row(const RowDifference& row) = 0;
 };
 
 // The key field of the layout's rows: the dimension (pipes, valves, tap-water pipes, ducts),
@@ -42,9 +44,10 @@ struct CatalogueDifference {
 // measure (bends).
 const FieldSpec& keyField(const RecordLayout& layout);
 
-// The differences between two catalogues of one layout. With `numeric`, texts that are
+// Hands the differences between two catalogues of one layout to `sink`, one at a time, so
+// that they are never all in memory; true when there was any. With `numeric`, texts that are
 // numbers in a column of numbers are compared by value ("1.30" and "1,3" are the same), keys
 // too; without it every text is compared as it is.
-CatalogueDifference compareCatalogues(const Catalogue& older, const Catalogue& newer, bool numeric);
+bool compareCatalogues(const Catalogue& older, const Catalogue& newer, bool numeric, DifferenceSink& sink);
 
 } // namespace belmora

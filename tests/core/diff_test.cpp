@@ -34,6 +34,22 @@ Catalogue catalogueOf(const RecordLayout& layout, const std::vector<std::pair<st
     return c;
 }
 
+// Every difference, kept.
+struct Differences : DifferenceSink {
+    std::vector<TextChange> fields;
+    std::vector<RowDifference> rows;
+    bool any = false;
+    void field(const TextChange& change) override { fields.push_back(change); }
+    void row(const RowDifference& row) override { rows.push_back(row); }
+};
+
+Differences compared(const Catalogue& older, const Catalogue& newer, bool numeric) {
+    Differences d;
+    d.any = compareCatalogues(older, newer, numeric, d);
+    EXPECT_EQ(d.any, !d.fields.empty() || !d.rows.empty());
+    return d;
+}
+
 RowDifference removed(const std::string& key, int oldRow) {
     return {RowChange::Removed, key, oldRow, 0, {}};
 }
@@ -55,13 +71,12 @@ TEST(CatalogueDiff, EveryKindMatchesRowsByItsKey) {
         // 15 leaves, 25 changes its last field and moves to the front, 32 is new.
         const Catalogue older = catalogueOf(*layout, {{"15", "1"}, {"20", "2"}, {"25", "3"}});
         const Catalogue newer = catalogueOf(*layout, {{"25", "4"}, {"20", "2"}, {"32", "5"}});
-        const CatalogueDifference d = compareCatalogues(older, newer, false);
-        EXPECT_EQ(keys.at(layout->family), d.keyColumn) << name;
+        const Differences d = compared(older, newer, false);
         EXPECT_TRUE(d.fields.empty()) << name;
         const std::vector<RowDifference> expected = {
             removed("15", 1), {RowChange::Changed, "25", 3, 1, {{last, "3", "4"}}}, added("32", 3)};
         EXPECT_EQ(expected, d.rows) << name;
-        EXPECT_TRUE(compareCatalogues(older, older, false).empty()) << name;
+        EXPECT_FALSE(compared(older, older, false).any) << name;
     }
 }
 
@@ -75,7 +90,7 @@ TEST(CatalogueDiff, RepeatedKeysAndGroupHeadingsAreMatchedInOrder) {
     const std::vector<RowDifference> expected = {removed("Golv", 3),
                                                  {RowChange::Changed, "Betong", 4, 4, {{"Abs4000", "0.03", "0.05"}}},
                                                  added("Tak", 3), added("Betong", 6)};
-    EXPECT_EQ(expected, compareCatalogues(older, newer, false).rows);
+    EXPECT_EQ(expected, compared(older, newer, false).rows);
 }
 
 TEST(CatalogueDiff, FieldsSavedWithTheRowsAreCompared) {
@@ -86,12 +101,12 @@ TEST(CatalogueDiff, FieldsSavedWithTheRowsAreCompared) {
     newer.drivKvs = 0.5f;
     const std::vector<TextChange> expected = {
         {"info2", "", "Ny leverantör"}, {"kindName", "Styr", "Stryp"}, {"drivKvs", "0", "0.5"}};
-    EXPECT_EQ(expected, compareCatalogues(older, newer, false).fields);
+    EXPECT_EQ(expected, compared(older, newer, false).fields);
     // A kind without a kind name or drive pressure compares none.
     Catalogue tap = catalogueOf(tapWaterLayout(), {{"15", "1"}});
     Catalogue tapNewer = tap;
     tapNewer.kindName = "Rör";
-    EXPECT_TRUE(compareCatalogues(tap, tapNewer, false).empty());
+    EXPECT_FALSE(compared(tap, tapNewer, false).any);
 }
 
 TEST(CatalogueDiff, NumericComparesNumbersKeptAsTextsByValue) {
@@ -104,7 +119,7 @@ TEST(CatalogueDiff, NumericComparesNumbersKeptAsTextsByValue) {
                           Case{tapWaterLayout(), "15", "ca 1", "15", "ca 1.0", false}}) {
         const Catalogue older = catalogueOf(c.layout, {{c.oldKey, c.oldText}});
         const Catalogue newer = catalogueOf(c.layout, {{c.newKey, c.newText}});
-        EXPECT_FALSE(compareCatalogues(older, newer, false).empty()) << c.oldText;
-        EXPECT_EQ(c.sameWithNumeric, compareCatalogues(older, newer, true).empty()) << c.oldText;
+        EXPECT_TRUE(compared(older, newer, false).any) << c.oldText;
+        EXPECT_EQ(c.sameWithNumeric, !compared(older, newer, true).any) << c.oldText;
     }
 }

@@ -16,6 +16,15 @@ radiators "Panelradiatorer 2027" '["P2", 600, 600, 280, 1.7, 55, 45, 20, "1.3"],
 run diff "$WORK/old.trm" "$WORK/old.trm"
 [ "$rc" -eq 0 ] && [ ! -s "$WORK/out" ] || fail "the same file: exit $rc, output '$(cat "$WORK/out")'"
 
+run diff --format json "$WORK/old.trm" "$WORK/old.trm"
+[ "$rc" -eq 0 ] || fail "the same file as JSON: exit $rc"
+expect_output '{
+  "kind": "radiator",
+  "key": "Beteckning",
+  "fields": [],
+  "rows": []
+}'
+
 run diff "$WORK/old.trm" "$WORK/new.trm"
 [ "$rc" -eq 1 ] || fail "different files: exit $rc: $(cat "$WORK/err")"
 expect_output 'Informationsrad 1: "Panelradiatorer" → "Panelradiatorer 2027"
