@@ -6,7 +6,11 @@
 //    document is checked to be the command's, byte for byte;
 //  - import of the command's own JSON or CSV into a file that does not exist yet, against
 //    read(2) of the same document and write(2) and fsync(2) of the bytes the command writes,
-//    into a new file in the same directory.
+//    into a new file in the same directory;
+//  - rerate of the catalogue to 45/35/20 into a new file, against export of the same file to
+//    JSON and import of that document into a new file;
+//  - diff of the catalogue and a newer one (its first row gone, every hundredth output
+//    changed), into /dev/null, against export of both files into /dev/null.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -22,6 +26,7 @@
 
 #include "catalogue.h"
 #include "cli/commands.h"
+#include "materials/catalogue.h"
 #include "materials/kinds.h"
 #include "materials/records.h"
 #include "paired.h"
@@ -210,7 +215,9 @@ void jsonRow(Output& out, const unsigned char* record, bool first) {
     const Tables& t = tables();
     out.put(first ? "\n    [" : ",\n    [");
     putCells(out, record, ", ", [&](const Cell& c, const unsigned char* s, int n) {
-        if (c.number && canonicalNumber(s, n))
+        if (c.number && n == 0)
+            out.put("null");
+        else if (c.number && canonicalNumber(s, n))
             out.put(s, n);
         else
             out.putString(t.json, s, n);
@@ -410,6 +417,74 @@ void importPairs(benchmark::State& state) {
     pairs.report(state);
 }
 
+void reratePairs(benchmark::State& state) {
+    const int records = static_cast<int>(state.range(0));
+    const std::string dir = catalogueDirectory(records);
+    const std::string input = dir + "Stor.trm";
+    const std::string output = dir + "Omraknad.trm";
+    const std::string document = dir + "Stor-export.json";
+    const std::string imported = dir + "Importerad.trm";
+    const cli::Args rerate{input, "--to", "45/35/20", "-o", output};
+    const cli::Args exportToDocument{input};
+    const cli::Args import{document, "-o", imported};
+    Pairs pairs("rerate");
+    for (auto _ : state) {
+        std::filesystem::remove(output);
+        std::filesystem::remove(imported);
+        const double bound = timed([&] {
+            const int fd = ::open(document.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            {
+                StandardOutputTo to(fd);
+                cli::exportCommand(exportToDocument);
+            }
+            ::close(fd);
+            cli::importCommand(import);
+        });
+        const double program = timed([&] { cli::rerateCommand(rerate); });
+        pairs.add(state, program, bound);
+    }
+    pairs.report(state);
+}
+
+// The catalogue as a manufacturer's next one might be: its first row gone (so the rows no
+// longer stand side by side) and every hundredth row with another output.
+std::string newerCatalogue(const std::string& dir) {
+    const std::string path = dir + "Nyare.trm";
+    if (std::filesystem::exists(path)) return path;
+    Catalogue c = readCatalogue(dir + "Stor.trm", radiatorLayout());
+    const int output = radiatorLayout().column("MaxEffekt");
+    for (size_t r = 0; r < c.textRows.size(); r += 100) c.textRows[r] = c.textRows[r].with(output, "999");
+    c.textRows.erase(c.textRows.begin());
+    std::ofstream(path, std::ios::binary) << catalogueBytes(c);
+    return path;
+}
+
+void diffPairs(benchmark::State& state) {
+    const int records = static_cast<int>(state.range(0));
+    const std::string dir = catalogueDirectory(records);
+    const std::string older = dir + "Stor.trm";
+    const std::string newer = newerCatalogue(dir);
+    const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    Pairs pairs("diff");
+    for (auto _ : state) {
+        StandardOutputTo to(devNull);
+        const double bound = timed([&] {
+            cli::exportCommand({older});
+            cli::exportCommand({newer});
+            std::fflush(stdout);
+        });
+        int differ = 0;
+        const double program = timed([&] {
+            differ = cli::diffCommand({older, newer});
+            std::fflush(stdout);
+        });
+        if (differ != 1) state.SkipWithError("diff found no difference");
+        pairs.add(state, program, bound);
+    }
+    ::close(devNull);
+    pairs.report(state);
+}
+
 // A failing command is a failed benchmark, with the command's message.
 template <void (*pairs)(benchmark::State&)>
 void reportingFailures(benchmark::State& state) {
@@ -432,6 +507,12 @@ void ImportJson(benchmark::State& state) {
 void ImportCsv(benchmark::State& state) {
     reportingFailures<importPairs<Format::Csv>>(state);
 }
+void Rerate(benchmark::State& state) {
+    reportingFailures<reratePairs>(state);
+}
+void Diff(benchmark::State& state) {
+    reportingFailures<diffPairs>(state);
+}
 
 } // namespace
 
@@ -444,3 +525,5 @@ BELMORA_CLI_BENCHMARK(ExportJson);
 BELMORA_CLI_BENCHMARK(ExportCsv);
 BELMORA_CLI_BENCHMARK(ImportJson);
 BELMORA_CLI_BENCHMARK(ImportCsv);
+BELMORA_CLI_BENCHMARK(Rerate);
+BELMORA_CLI_BENCHMARK(Diff);

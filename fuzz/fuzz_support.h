@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/catalogue.h"
+#include "cli/exchange.h"
 
 namespace belmora::fuzz {
 
@@ -51,7 +51,7 @@ inline bool sameBits(float a, float b) {
 }
 
 // Everything export and import carry, numbers compared by their bits.
-inline bool sameContent(const cli::Catalogue& a, const cli::Catalogue& b) {
+inline bool sameContent(const Catalogue& a, const Catalogue& b) {
     if (a.layout != b.layout || a.header.version != b.header.version || a.header.info1 != b.header.info1 ||
         a.header.info2 != b.header.info2 || a.kindName != b.kindName || !sameBits(a.drivKvs, b.drivKvs) ||
         a.textRows != b.textRows || a.numberRows.size() != b.numberRows.size())

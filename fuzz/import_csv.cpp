@@ -6,7 +6,7 @@
 // with the command's own Failure.
 #include <optional>
 
-#include "cli/catalogue.h"
+#include "cli/exchange.h"
 #include "cli/failure.h"
 #include "fuzz_support.h"
 #include "materials/records.h"
@@ -32,8 +32,8 @@ Choice choose(const uint8_t*& data, size_t& size) {
 }
 
 // What a CSV has no place for, as import takes it for a new file.
-cli::Catalogue frame(const RecordLayout& layout) {
-    cli::Catalogue c;
+Catalogue frame(const RecordLayout& layout) {
+    Catalogue c;
     c.layout = &layout;
     c.header.version = layout.version;
     if (layout.family == FileFamily::Valve) c.kindName = "Styr";
@@ -53,8 +53,8 @@ std::optional<double> numberOf(std::string_view stored) {
 // Whether the cells of two files of a text kind differ only in numbers of columns of numbers
 // that have the same value.
 bool sameButForNumberForms(const RecordLayout& layout, const std::string& a, const std::string& b) {
-    const cli::Catalogue x = cli::catalogueFromBytes(layout, a, "fuzz");
-    const cli::Catalogue y = cli::catalogueFromBytes(layout, b, "fuzz");
+    const Catalogue x = catalogueFromBytes(layout, a, "fuzz");
+    const Catalogue y = catalogueFromBytes(layout, b, "fuzz");
     if (layout.numeric() || x.textRows.size() != y.textRows.size()) return false;
     const auto& columns = describe(*kindOfFile(layout, "")).columns;
     for (size_t r = 0; r < x.textRows.size(); ++r)
@@ -73,7 +73,7 @@ bool sameButForNumberForms(const RecordLayout& layout, const std::string& a, con
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Choice choice = choose(data, size);
     const std::string_view table(reinterpret_cast<const char*>(data), size);
-    cli::Catalogue imported = frame(*choice.layout);
+    Catalogue imported = frame(*choice.layout);
     try {
         cli::readCsvRows("fuzz.csv", table, choice.style, imported);
     } catch (const cli::Failure&) {
@@ -81,21 +81,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::string written;
     try {
-        written = cli::catalogueBytes(imported);
+        written = catalogueBytes(imported);
     } catch (const BelmoraError&) {
         return 0;
     }
     if (written.empty()) return 0;
-    const cli::Catalogue read = cli::catalogueFromBytes(*choice.layout, written, "fuzz");
-    fuzz::require(cli::catalogueBytes(read) == written, "the written file reads back to the same bytes");
-    cli::Catalogue again = frame(*choice.layout);
+    const Catalogue read = catalogueFromBytes(*choice.layout, written, "fuzz");
+    fuzz::require(catalogueBytes(read) == written, "the written file reads back to the same bytes");
+    Catalogue again = frame(*choice.layout);
     cli::readCsvRows("fuzz.csv", fuzz::exportedCsv(*choice.layout, written, choice.style), choice.style, again);
-    const std::string once = cli::catalogueBytes(again);
+    const std::string once = catalogueBytes(again);
     if (once == written) return 0;
     fuzz::require(sameButForNumberForms(*choice.layout, written, once),
                   "the written file survives export and import but for the form of its numbers");
-    cli::Catalogue twice = frame(*choice.layout);
+    Catalogue twice = frame(*choice.layout);
     cli::readCsvRows("fuzz.csv", fuzz::exportedCsv(*choice.layout, once, choice.style), choice.style, twice);
-    fuzz::require(cli::catalogueBytes(twice) == once, "the file that came back survives export and import");
+    fuzz::require(catalogueBytes(twice) == once, "the file that came back survives export and import");
     return 0;
 }

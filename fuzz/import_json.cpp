@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Every document, whatever it names, passes through import for one kind.
     const RecordLayout* layout = namedLayout(document);
     if (!layout) layout = &pipeLayout();
-    cli::Catalogue imported;
+    Catalogue imported;
     try {
         imported = cli::catalogueFromJson("fuzz.json", document, *layout);
     } catch (const cli::Failure&) {
@@ -39,14 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::string written;
     try {
-        written = cli::catalogueBytes(imported);
-    } catch (const cli::Failure&) {
+        written = catalogueBytes(imported);
+    } catch (const BelmoraError&) {
         return 0;
     }
     if (written.empty() || imported.numberRows.size() > kMaxStoreRows) return 0;
-    const cli::Catalogue read = cli::catalogueFromBytes(*layout, written, "fuzz");
-    fuzz::require(cli::catalogueBytes(read) == written, "the written file reads back to the same bytes");
-    const cli::Catalogue again = cli::catalogueFromJson("fuzz.json", fuzz::exportedJson(*layout, written), *layout);
-    fuzz::require(cli::catalogueBytes(again) == written, "the written file survives export and import");
+    const Catalogue read = catalogueFromBytes(*layout, written, "fuzz");
+    fuzz::require(catalogueBytes(read) == written, "the written file reads back to the same bytes");
+    const Catalogue again = cli::catalogueFromJson("fuzz.json", fuzz::exportedJson(*layout, written), *layout);
+    fuzz::require(catalogueBytes(again) == written, "the written file survives export and import");
     return 0;
 }

@@ -4,7 +4,6 @@
 // do export and import of what was written.
 #include <cmath>
 
-#include "cli/failure.h"
 #include "fuzz_support.h"
 #include "materials/records.h"
 #include "platform/errors.h"
@@ -14,7 +13,7 @@ using namespace belmora;
 
 namespace {
 
-bool holdsControlCharacter(const cli::Catalogue& c) {
+bool holdsControlCharacter(const Catalogue& c) {
     for (const std::string* text : {&c.header.info1, &c.header.info2, &c.kindName})
         if (firstControlCharacter(*text)) return true;
     for (const PackedRow& row : c.textRows)
@@ -23,7 +22,7 @@ bool holdsControlCharacter(const cli::Catalogue& c) {
     return false;
 }
 
-bool importable(const cli::Catalogue& c) {
+bool importable(const Catalogue& c) {
     // Import refuses what the design programs cannot compute with, valve files of no valve
     // kind and texts with control characters a material file should not hold.
     if (holdsControlCharacter(c)) return false;
@@ -41,25 +40,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto& layouts = allLayouts();
     const RecordLayout& layout = *layouts[data[0] % layouts.size()];
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-    cli::Catalogue read;
+    Catalogue read;
     try {
-        read = cli::catalogueFromBytes(layout, bytes, "fuzz");
-    } catch (const cli::Failure&) {
-        return 0; // another version, too many rows
-    } catch (const IoError&) {
-        return 0; // shorter than a record
+        read = catalogueFromBytes(layout, bytes, "fuzz");
+    } catch (const BelmoraError&) {
+        return 0; // another version, too many rows, shorter than a record
     }
     if (!importable(read)) return 0;
 
     const std::string json = fuzz::exportedJson(layout, bytes);
-    const cli::Catalogue imported = cli::catalogueFromJson("fuzz.json", json, layout);
+    const Catalogue imported = cli::catalogueFromJson("fuzz.json", json, layout);
     fuzz::require(fuzz::sameContent(read, imported), "export then import gives back what was read");
 
-    const std::string written = cli::catalogueBytes(read);
+    const std::string written = catalogueBytes(read);
     if (written.empty()) return 0; // text rows whose first column is empty are not written
-    const std::string rewritten = cli::catalogueBytes(cli::catalogueFromBytes(layout, written, "fuzz"));
+    const std::string rewritten = catalogueBytes(catalogueFromBytes(layout, written, "fuzz"));
     fuzz::require(rewritten == written, "what the writer wrote is read and written again unchanged");
-    const cli::Catalogue reimported = cli::catalogueFromJson("fuzz.json", fuzz::exportedJson(layout, written), layout);
-    fuzz::require(cli::catalogueBytes(reimported) == written, "what the writer wrote survives export and import");
+    const Catalogue reimported = cli::catalogueFromJson("fuzz.json", fuzz::exportedJson(layout, written), layout);
+    fuzz::require(catalogueBytes(reimported) == written, "what the writer wrote survives export and import");
     return 0;
 }

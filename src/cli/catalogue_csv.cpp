@@ -5,7 +5,7 @@
 #include <cmath>
 #include <optional>
 
-#include "cli/catalogue.h"
+#include "cli/exchange.h"
 #include "cli/failure.h"
 #include "platform/errors.h"
 #include "platform/text.h"
@@ -13,15 +13,6 @@
 namespace belmora::cli {
 
 namespace {
-
-// The number a stored text holds, written with a point or a comma.
-std::optional<double> storedNumber(const std::string& text) {
-    try {
-        return parseReal(DecimalFormat(text, DecimalMode::Point), '.');
-    } catch (const ConversionError&) {
-        return std::nullopt;
-    }
-}
 
 // Why a number of the other table form is refused: the design programs would read it as
 // another number ("1.000" as 1 where the table means 1000).
@@ -35,9 +26,7 @@ std::string otherFormReason(std::string_view text, const CsvStyle& style) {
 }
 
 bool sameNumber(std::string_view imported, std::string_view stored) {
-    if (!isCanonicalNumber(imported)) return false;
-    const auto before = storedNumber(std::string(stored));
-    return before && *before == storedNumber(std::string(imported));
+    return isCanonicalNumber(imported) && hasValueOf(imported, stored);
 }
 
 class CsvCatalogueReader {

@@ -1,6 +1,6 @@
 // check: the kind's validation of a material file, as the editor runs it before saving.
 #include "cli/arguments.h"
-#include "cli/catalogue.h"
+#include "cli/exchange.h"
 #include "cli/commands.h"
 #include "cli/help.h"
 
@@ -9,7 +9,8 @@ namespace belmora::cli {
 int checkCommand(const Args& args) {
     const Arguments a(args, {});
     if (a.helpWanted()) return printHelp("check");
-    Catalogue catalogue = readCatalogue(a.positionals(1, "Materialfilen (FIL)")[0]);
+    const std::string& path = a.positionals(1, "Materialfilen (FIL)")[0];
+    Catalogue catalogue = readCatalogue(path, layoutOfPath(path));
     // Only emptiness is tested; the separator the check would give the cells does not matter.
     checkCatalogue(catalogue, DecimalMode::Point);
     return 0;

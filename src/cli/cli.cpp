@@ -9,6 +9,7 @@
 #include "cli/commands.h"
 #include "cli/failure.h"
 #include "cli/help.h"
+#include "materials/catalogue.h"
 #include "materials/files.h"
 #include "platform/errors.h"
 
@@ -23,6 +24,7 @@ using Command = int (*)(const Args&);
 const std::map<std::string, Command> kCommands{
     {"export", exportCommand},   {"import", importCommand}, {"check", checkCommand},
     {"listing", listingCommand}, {"output", outputCommand}, {"exponent", exponentCommand},
+    {"rerate", rerateCommand},   {"diff", diffCommand},
 };
 
 // The system's messages mark line breaks with "\r".
@@ -49,10 +51,14 @@ int dispatch(const std::vector<std::string>& args) {
 int runCommand(const std::vector<std::string>& args) {
     try {
         return dispatch(args);
+    } catch (const Trouble& t) {
+        return report(t.code(), t.what());
     } catch (const Failure& f) {
         if (f.code() != ExitCode::Usage) return report(f.code(), f.what());
         const std::string help = args.empty() || !kCommands.count(args.front()) ? "" : " " + args.front();
         return report(f.code(), std::string(f.what()) + "\rSe belmora-cli" + help + " --help.");
+    } catch (const FormatVersionError& e) {
+        return report(ExitCode::FileError, e.what());
     } catch (const IoError& e) {
         return report(ExitCode::FileError, e.what());
     } catch (const FileNameError& e) {

@@ -14,5 +14,7 @@ int checkCommand(const Args& args);
 int listingCommand(const Args& args);
 int outputCommand(const Args& args);
 int exponentCommand(const Args& args);
+int rerateCommand(const Args& args);
+int diffCommand(const Args& args);
 
 } // namespace belmora::cli

@@ -1,16 +1,20 @@
-// output and exponent: the converter of the output/exponent window, from the command line.
+// output, exponent and rerate: the converter of the output/exponent window, from the command
+// line, for one radiator or a whole catalogue.
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/exchange.h"
 #include "cli/failure.h"
 #include "cli/help.h"
 #include "materials/numbers.h"
 #include "platform/errors.h"
 #include "tools/effekt.h"
+#include "tools/rerate.h"
 
 namespace belmora::cli {
 
@@ -49,6 +53,53 @@ int wattsOf(const Arguments& a, const std::string& option) {
     return *watts;
 }
 
+// Where rerate puts the re-rated catalogue: a file, or export's document on standard output.
+struct RerateTarget {
+    std::optional<std::string> file;
+    std::optional<ExportForm> document;
+};
+
+RerateTarget rerateTargetOf(const Arguments& a, const std::string& input) {
+    const int targets = int(a.has("-o")) + int(a.has("--in-place")) + int(a.has("--format"));
+    if (targets != 1) usageError("Ange precis ett av -o UT.trm, --in-place och --format json|csv.");
+    if (!a.has("--format") && (a.has("--sep") || a.has("--decimal-comma")))
+        usageError("--sep och --decimal-comma gäller bara --format csv.");
+    if (a.has("--in-place")) return {input, std::nullopt};
+    if (const auto format = a.value("--format")) {
+        if (*format != "json" && *format != "csv") usageError("--format tar json eller csv, inte '" + *format + "'.");
+        if (*format == "json" && (a.has("--sep") || a.has("--decimal-comma")))
+            usageError("--sep och --decimal-comma gäller bara --format csv.");
+        return {std::nullopt, ExportForm{*format == "csv", csvStyleOf(a)}};
+    }
+    const std::string output = a.required("-o");
+    if (output == "-")
+        usageError("-o -: en materialfil är binär och skrivs inte till standard ut; använd --format json eller csv.");
+    if (&layoutOfPath(output) != &radiatorLayout())
+        usageError("Utfilen '" + output + "' är ingen radiatorfil (.trm).");
+    std::error_code ignored;
+    if (std::filesystem::equivalent(input, output, ignored))
+        usageError("Utfilen är indatafilen; ange --in-place för att skriva över den.");
+    return {output, std::nullopt};
+}
+
+// "Rad 3, Panel 11-600x400: Max. effekt saknas" for each row that could not be re-rated, the
+// lines ended by `lineBreak`.
+std::string refusalLines(const std::vector<RerateRefusal>& refused, char lineBreak) {
+    std::string lines;
+    for (const RerateRefusal& r : refused) {
+        const std::string designation = r.designation.empty() ? "utan beteckning" : r.designation;
+        if (!lines.empty()) lines += lineBreak;
+        lines += ("Rad " + std::to_string(r.row) + ", " + designation + ": " + r.reason);
+    }
+    return lines;
+}
+
+void printDocument(const Catalogue& catalogue, const ExportForm& form) {
+    TextOut out(standardOutputSink());
+    exportBytes(*catalogue.layout, catalogueBytes(catalogue), form, out);
+    out.flush();
+}
+
 } // namespace
 
 int outputCommand(const Args& args) {
@@ -72,6 +123,35 @@ int exponentCommand(const Args& args) {
     const ExponentSearch search = searchExponent(from, wattsOf(a, "--power"), to, wattsOf(a, "--target"));
     if (search.outcome != ExponentOutcome::Found) refuse(exponentRefusal(search.outcome));
     std::printf("%s\n", exponentText(search.nfaktor, '.').c_str());
+    return 0;
+}
+
+int rerateCommand(const Args& args) {
+    const Arguments a(args, {{"--to", true},
+                             {"-o", true},
+                             {"--in-place", false},
+                             {"--keep-incomplete", false},
+                             {"--format", true},
+                             {"--sep", true},
+                             {"--decimal-comma", false}});
+    if (a.helpWanted()) return printHelp("rerate");
+    const std::string input = a.positionals(1, "Radiatorfilen (FIL.trm)")[0];
+    if (&layoutOfPath(input) != &radiatorLayout())
+        usageError("'" + input + "' är ingen radiatorfil (.trm); bara radiatorer räknas om.");
+    const TemperatureSystem target = temperaturesOf(a, "--to");
+    const RerateTarget output = rerateTargetOf(a, input);
+    Catalogue catalogue = readCatalogue(input, radiatorLayout());
+    const std::vector<RerateRefusal> refused = rerateRadiatorRows(catalogue.textRows, target);
+    if (!refused.empty() && !a.has("--keep-incomplete"))
+        refuse(refusalLines(refused, '\r') + "\rInget har skrivits: " + std::to_string(refused.size()) +
+               (refused.size() == 1 ? " rad" : " rader") +
+               " kunde inte räknas om. Med --keep-incomplete behålls de oförändrade.");
+    if (!refused.empty()) std::fprintf(stderr, "%s\n", refusalLines(refused, '\n').c_str());
+    if (output.document) {
+        printDocument(catalogue, *output.document);
+        return 0;
+    }
+    saveCatalogue(catalogue, *output.file, DecimalMode::Point);
     return 0;
 }
 

@@ -3,14 +3,13 @@
 // straight from Windows-1252: neither the file nor the document is ever whole in memory.
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "cli/arguments.h"
-#include "cli/catalogue.h"
+#include "cli/exchange.h"
 #include "cli/commands.h"
 #include "cli/failure.h"
 #include "cli/help.h"
@@ -155,7 +154,7 @@ public:
     }
 
     // A text of a column of numbers is a JSON number when it is one as it stands (all ASCII,
-    // so the record's bytes are its text).
+    // so the record's bytes are its text), and null when it is empty.
     void textRow(const unsigned char* record) override {
         char* p = out_.room(rowRoom_);
         p = putBytes(p, firstRow_ ? "\n    [" : ",\n    [");
@@ -164,7 +163,9 @@ public:
             const auto bytes = fieldBytes(record, layout_.columns[col]);
             if (col) p = putBytes(p, ", ");
             const std::string_view ascii(reinterpret_cast<const char*>(bytes.data), bytes.size);
-            if ((*textColumns_)[col].holdsNumbers && isCanonicalNumber(ascii))
+            if ((*textColumns_)[col].holdsNumbers && ascii.empty())
+                p = putBytes(p, "null");
+            else if ((*textColumns_)[col].holdsNumbers && isCanonicalNumber(ascii))
                 p = putBytes(p, ascii);
             else
                 p = putJsonStringOfAnsi(p, bytes.data, bytes.size);
@@ -361,9 +362,7 @@ int exportCommand(const Args& args) {
     if (format != "json" && format != "csv") usageError("--format tar json eller csv, inte '" + format + "'.");
     if (format == "json" && (a.has("--sep") || a.has("--decimal-comma")))
         usageError("--sep och --decimal-comma gäller bara --format csv.");
-    TextOut out([](std::string_view text) {
-        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) standardOutputFailed(errno);
-    });
+    TextOut out(standardOutputSink());
     exportFile(path, {format == "csv", csvStyleOf(a)}, out);
     out.flush();
     return 0;

@@ -22,6 +22,13 @@ private:
     ExitCode code_;
 };
 
+// A failure of a command whose exit code 1 says something else (diff: the files differ): it
+// ends with 2, as diff(1) does, whatever went wrong.
+class Trouble : public Failure {
+public:
+    explicit Trouble(const std::string& message) : Failure(ExitCode::Usage, message) {}
+};
+
 [[noreturn]] inline void refuse(const std::string& message) {
     throw Failure(ExitCode::Refused, message);
 }

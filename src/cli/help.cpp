@@ -20,6 +20,9 @@ Användning:
                       [--decimal-comma]
   belmora-cli output   --from T/R/RUM --to T/R/RUM --power P --n N
   belmora-cli exponent --from T/R/RUM --power P --to T/R/RUM --target P2
+  belmora-cli rerate FIL.trm --to T/R/RUM (-o UT.trm | --in-place | --format json|csv)
+                     [--keep-incomplete] [--sep TECKEN] [--decimal-comma]
+  belmora-cli diff GAMMAL NY [--numeric] [--format text|json|csv] [--sep TECKEN]
   belmora-cli KOMMANDO --help
   belmora-cli --version
 
@@ -30,12 +33,14 @@ Kommandon:
   listing   ritar filens utskrift, som PDF eller som ritoperationer
   output    räknar om en radiators effekt till ett annat temperatursystem
   exponent  söker radiatorexponenten n ur effekterna vid två temperatursystem
+  rerate    räknar om en radiatorkatalog till ett annat temperatursystem
+  diff      visar vad som skiljer två kataloger av samma slag
 
 Materialslaget följer av filändelsen, utan hänsyn till stora och små bokstäver:
 .rrm rör värme och kyla, .rvm ventiler, .wrm tappvattenrör, .trm radiatorer,
 .lab ljudabsorbenter, .lm3 kanaler, .lm4 kanalböjar.
 
-Slutkoder: 0 klart; 1 avvisat av en regel (slagets kontroll, "Ny effekt måste vara
+Slutkoder (diff har egna, se belmora-cli diff --help): 0 klart; 1 avvisat av en regel (slagets kontroll, "Ny effekt måste vara
 större", ingen n-faktor hittad, mer än 20 rader för rör eller ventiler); 2 felaktig
 användning eller indata; 3 filfel (saknas, kan inte läsas, ingen vanlig fil, annan
 formatversion, standard ut eller utfilen kan inte skrivas).
@@ -63,7 +68,8 @@ Tal som lagras som text (tappvattenrör, radiatorer, absorbenter, kanaler och b�
 skrivs som JSON-tal när texten är ett tal i JSON:s form utan exponent: ett minustecken
 eller inget, heltalsdelen utan inledande nollor, en punkt och decimaler eller inget
 ("600", "1.28", "0.30", "2.0"). Talet har exakt den lagrade texten. Andra texter ("1,30",
-" 600", "..00", "1e3") skrivs som strängar, så att inget ändras.
+" 600", "..00", "1e3") skrivs som strängar, så att inget ändras. En tom cell i en sådan
+kolumn (absorbenternas grupprubriker, tomma radiatorceller) skrivs som null.
 
 CSV har en rubrikrad med kolumnnamnen och en rad per post, citerade enligt RFC 4180,
 med CRLF som radslut; informationsraderna, materialnamnet och drivKvs ingår inte.
@@ -97,7 +103,9 @@ första kolumn är tom sparas inte (radiatorer, absorbenter, kanaler, böjar).
 
 JSON: slaget i kind ska stämma med filändelsen, ventiltypen ges av kindName. I kolumner
 med tal som text tas ett JSON-tal som den text det är skrivet med, en sträng som den
-står. --decimal-comma: tappvattenrörens kontroll ger talen decimalkomma i stället för
+står och null som en tom cell. Ett tal med samma värde som samma cell (rad och kolumn) i
+FIL behåller FIL:s text, så att ett dokument som gått genom till exempel jq (som skriver
+0.90 som 0.9) sparas tillbaka byte för byte. --decimal-comma: tappvattenrörens kontroll ger talen decimalkomma i stället för
 decimalpunkt.
 
 CSV: rubrikraden ska ha var och en av slagets kolumner (som export skriver dem) en gång,
@@ -175,6 +183,62 @@ eller decimalpunkt.
 Exempel:
   belmora-cli output --from 55/45/20 --to 80/60/20 --power 1000 --n 1,3
   (skriver 1932)
+)"},
+    {"rerate", R"(belmora-cli rerate FIL.trm --to T/R/RUM -o UT.trm [--keep-incomplete]
+belmora-cli rerate FIL.trm --to T/R/RUM --in-place [--keep-incomplete]
+belmora-cli rerate FIL.trm --to T/R/RUM --format json|csv [--sep TECKEN] [--decimal-comma]
+                   [--keep-incomplete]
+
+Räknar om varje radiator i FIL.trm till temperatursystemet --to (tillopps-, retur- och
+rumstemperatur i hela grader): raden får den effekt som output-kommandot och
+omräkningsfönstret ger ur radens egen effekt (MaxEffekt), dess system (TilloppTemp,
+ReturTemp, RumsTemp) och dess exponent (NFaktor), och det nya systemets tre
+temperaturer. Radens övriga celler står kvar.
+  -o UT.trm          sparar resultatet som UT.trm, med slagets kontroll och sortering
+                     som import; UT.trm får inte vara FIL.trm och inte - (en
+                     materialfil är binär)
+  --in-place         skriver över FIL.trm (en ny fil ersätter den först när den är
+                     färdigskriven)
+  --format json|csv  skriver de omräknade raderna på standard ut i export-kommandots
+                     form i stället för att spara; --sep och --decimal-comma som för export
+  --keep-incomplete  behåller rader som inte kan räknas om oförändrade
+
+En rad som inte kan räknas om (effekt, temperatur eller exponent saknas eller är inget
+tal, eller ett system som beräkningen inte klarar) nämns på standard fel med radnummer,
+beteckning och skäl. Då skrivs ingenting och slutkoden blir 1, om inte --keep-incomplete
+är given.
+
+Exempel:
+  belmora-cli rerate Panel.trm --to 45/35/20 -o Panel-45.trm
+  belmora-cli rerate Panel.trm --to 45/35/20 --format csv --sep ';' --decimal-comma
+)"},
+    {"diff", R"(belmora-cli diff GAMMAL NY [--numeric] [--format text|json|csv] [--sep TECKEN]
+
+Jämför två materialfiler av samma slag och skriver varje skillnad på standard ut.
+Slutkod 0 när de har samma katalog, 1 när de skiljer sig och 2 vid problem (filer av
+olika slag, en fil som saknas eller inte kan läsas, felaktig användning), som diff gör.
+
+Raderna paras ihop med slagets nyckel: dimensionen för rör, ventiler, tappvattenrör och
+kanaler, beteckningen för radiatorer, materialet för absorbenter (även grupprubriker)
+och det fria måttet för böjar. En nyckel som finns flera gånger paras i ordning: den
+första med den första. Skillnader i informationsraderna, materialnamnet och (ventiler)
+drivtrycket anges också, liksom rader som bara finns i GAMMAL eller bara i NY och, för
+en ändrad rad, varje ändrad kolumn som gammal → ny text.
+  --numeric          jämför tal som lagras som text efter värde: "1.30" och "1,3" är
+                     samma tal
+  --format text      (standard) en rad per skillnad:
+                       Informationsrad 1: "gammal text" → "ny text"
+                       Ändrad rad 2: Beteckning "P2": MaxEffekt "270" → "280"
+                       Borttagen rad 3: Beteckning "P3"   (radnummer i GAMMAL)
+                       Tillagd rad 3: Beteckning "P4"     (radnummer i NY)
+  --format json      fälten kind, key, fields (field, old, new) och rows (change: changed,
+                     removed eller added; key, oldRow, newRow och för changed columns)
+  --format csv       kolumnerna change, key, oldRow, newRow, column, old, new; en rad per
+                     ändrat fält eller ändrad kolumn; --sep väljer avgränsare
+
+Exempel:
+  belmora-cli diff Panel-2025.trm Panel-2026.trm
+  belmora-cli diff --numeric --format csv --sep ';' Gammal.wrm Ny.wrm > skillnader.csv
 )"},
     {"exponent", R"(belmora-cli exponent --from T/R/RUM --power P --to T/R/RUM --target P2
 

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "cli/arguments.h"
-#include "cli/catalogue.h"
+#include "cli/exchange.h"
 #include "cli/commands.h"
 #include "cli/failure.h"
 #include "cli/help.h"
@@ -21,12 +21,8 @@ namespace belmora::cli {
 
 // "'Ω' (U+03A9)": the character and its code point, which also names an invisible one.
 std::string characterLabel(const std::string& utf8Character) {
-    const auto lead = static_cast<unsigned char>(utf8Character[0]);
-    const size_t extra = utf8Character.size() - 1;
-    char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (size_t k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8Character[k]) & 0x3F);
     char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(decodeUtf8At(utf8Character, 0).codePoint));
     return "'" + utf8Character + "' (" + code + ")";
 }
 
@@ -71,8 +67,8 @@ std::string typeName(Type type) {
 // and the place in the document ("rows[3][1] (InvDiam)").
 class CatalogueReader {
 public:
-    CatalogueReader(std::string inputName, std::string_view document)
-        : inputName_(std::move(inputName)), document_(document) {}
+    CatalogueReader(std::string inputName, std::string_view document, const std::vector<PackedRow>* replaced)
+        : inputName_(std::move(inputName)), document_(document), replaced_(replaced) {}
 
     // Everything but the rows, which come one at a time to readRow. The document's "rows" is
     // checked to be a list.
@@ -103,13 +99,19 @@ public:
                                     std::to_string(row.items.size()));
         NumberRow numbers;
         texts_.resize(fields.size());
+        const PackedRow* before = replaced_ && r < replaced_->size() ? &(*replaced_)[r] : nullptr;
         for (size_t i = 0; i < order_.size(); ++i) {
-            const FieldSpec& f = fields[order_[i]];
+            const size_t col = order_[i];
+            const FieldSpec& f = fields[col];
             const Place where(r, i, f.name);
-            if (c.layout->numeric())
+            if (c.layout->numeric()) {
                 number(row.items[i], f, numbers, where);
-            else
-                texts_[order_[i]] = cellText(row.items[i], (*textColumns_)[order_[i]], f, where);
+                continue;
+            }
+            const JsonValue& v = row.items[i];
+            texts_[col] = cellText(v, (*textColumns_)[col], f, where);
+            if (before && v.type == Type::Number && hasValueOf(v.text, before->cell(static_cast<int>(col))))
+                texts_[col] = before->cell(static_cast<int>(col));
         }
         if (c.layout->numeric()) {
             c.numberRows.push_back(numbers);
@@ -153,9 +155,10 @@ private:
     }
 
     // A text kind's cell: a column of numbers also takes a number, as the text it is written
-    // with.
+    // with; null is an empty cell.
     std::string_view cellText(const JsonValue& v, const GridColumn& column, const FieldSpec& field,
                               const Place& where) const {
+        if (v.type == Type::Null) return {};
         const std::string& stored = column.holdsNumbers && v.type == Type::Number ? v.text : text(v, where);
         if (numberLongerThanField(column, field, stored))
             fail(v, where, numberLongerThanFieldReason(field, stored));
@@ -213,7 +216,7 @@ private:
 
     int16_t readVersion(const JsonValue& v, const RecordLayout& layout) const {
         const int16_t version = int16(v, "version");
-        if (version != layout.version) throw Failure(ExitCode::FileError, versionMessage(layout, version));
+        requireCurrentVersion(layout, version);
         return version;
     }
 
@@ -271,6 +274,7 @@ private:
 
     std::string inputName_;
     std::string_view document_;
+    const std::vector<PackedRow>* replaced_;
     std::vector<size_t> order_; // for each column of the input, its field in the layout
     const std::vector<GridColumn>* textColumns_ = nullptr;
     std::vector<std::string_view> texts_; // the row being read, in the order of the record's fields
@@ -284,9 +288,10 @@ private:
 // document has turned out well formed, since a syntax error anywhere comes first. Any other
 // document is read twice: first without its rows, then row by row into the catalogue. Either
 // way memory follows what the rows give and not how many values the document holds.
-Catalogue catalogueFromJson(const std::string& inputName, std::string_view document, const RecordLayout& outputLayout) {
+Catalogue catalogueFromJson(const std::string& inputName, std::string_view document, const RecordLayout& outputLayout,
+                            const std::vector<PackedRow>* replaced) {
     try {
-        CatalogueReader reader(inputName, document);
+        CatalogueReader reader(inputName, document, replaced);
         Catalogue c;
         bool headRead = false;
         std::exception_ptr failure;
@@ -315,7 +320,7 @@ Catalogue catalogueFromJson(const std::string& inputName, std::string_view docum
             if (failure) std::rethrow_exception(failure);
             return c;
         }
-        CatalogueReader again(inputName, document);
+        CatalogueReader again(inputName, document, replaced);
         c = again.readHead(root, outputLayout);
         const JsonItemSink readRows{"rows", [&](const JsonValue& row, size_t r) { again.readRow(row, r, c); }};
         parseJson(document, &readRows);
@@ -326,6 +331,18 @@ Catalogue catalogueFromJson(const std::string& inputName, std::string_view docum
 }
 
 namespace {
+
+// The text kind's file that import replaces, whose numbers keep their texts where the document
+// has their values. A file that cannot be read has no texts to keep: JSON carries everything
+// else the new file needs.
+std::optional<Catalogue> replacedTextCatalogue(const std::string& output, const RecordLayout& layout) {
+    if (layout.numeric() || !std::filesystem::exists(output)) return std::nullopt;
+    try {
+        return readCatalogue(output, layout);
+    } catch (const BelmoraError&) {
+        return std::nullopt;
+    }
+}
 
 bool endsWith(const std::string& path, const std::string& extension) {
     return path.size() >= extension.size() && equalsIgnoreCase(path.substr(path.size() - extension.size()), extension);
@@ -390,14 +407,16 @@ int importCommand(const Args& args) {
     if (format == "json") {
         for (const char* option : {"--sep", "--info1", "--info2", "--kind-name", "--drivkvs"})
             if (a.has(option)) usageError(std::string(option) + " gäller bara CSV; i JSON står värdet i dokumentet.");
-        Catalogue catalogue = catalogueFromJson(input, readFileOrPipe(input), outputLayout);
+        const std::optional<Catalogue> replaced = replacedTextCatalogue(output, outputLayout);
+        Catalogue catalogue =
+            catalogueFromJson(input, readFileOrPipe(input), outputLayout, replaced ? &replaced->textRows : nullptr);
         saveCatalogue(catalogue, output, a.has("--decimal-comma") ? DecimalMode::Comma : DecimalMode::Point);
         return 0;
     }
     CsvStyle style = csvStyleOf(a);
     if (tsv && !a.has("--sep")) style.separator = '\t';
     std::optional<Catalogue> replaced;
-    if (std::filesystem::exists(output)) replaced = readCatalogue(output);
+    if (std::filesystem::exists(output)) replaced = readCatalogue(output, outputLayout);
     Catalogue catalogue = csvFrame(a, replaced ? &*replaced : nullptr, outputLayout);
     readCsvRows(input, readFileOrPipe(input), style, catalogue, replaced ? &replaced->textRows : nullptr);
     // --decimal-comma says how the table writes its numbers; they are stored with a point.

@@ -251,20 +251,10 @@ private:
     // One UTF-8 encoded character, checked to be well formed (no overlong forms, no
     // surrogates, nothing above U+10FFFF).
     void encodedCharacter(std::string& out) {
-        const auto lead = static_cast<unsigned char>(peek());
-        const int extra = lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2
-                        : lead >= 0xF0 && lead <= 0xF4 ? 3 : -1;
-        if (extra < 0 || pos_ + extra >= t_.size()) fail("ogiltig UTF-8-kodning");
-        char32_t cp = lead & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) {
-            const auto c = static_cast<unsigned char>(t_[pos_ + k]);
-            if (!isContinuation(c)) fail("ogiltig UTF-8-kodning");
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        const char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < smallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) fail("ogiltig UTF-8-kodning");
-        out.append(t_.substr(pos_, extra + 1));
-        pos_ += extra + 1;
+        const Utf8Character c = decodeUtf8At(t_, pos_);
+        if (!c.valid) fail("ogiltig UTF-8-kodning");
+        out.append(t_.substr(pos_, c.length));
+        pos_ += c.length;
     }
 
     // A string's content into `out`: runs of plain characters at a time.

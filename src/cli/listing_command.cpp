@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cli/arguments.h"
-#include "cli/catalogue.h"
+#include "cli/exchange.h"
 #include "cli/commands.h"
 #include "cli/failure.h"
 #include "cli/help.h"
@@ -51,7 +51,7 @@ int listingCommand(const Args& args) {
     if (a.has("--ops") && a.value("--pdf") == "-") usageError("--ops och --pdf - kan inte båda skriva på standard ut.");
     const std::optional<PrinterGeometry> printer = geometryOf(a);
     const DecimalMode mode = a.has("--decimal-comma") ? DecimalMode::Comma : DecimalMode::Point;
-    const Catalogue catalogue = readCatalogue(path);
+    const Catalogue catalogue = readCatalogue(path, layoutOfPath(path));
     if (!hasListing(catalogue)) return 0;
     drawListing({catalogue, path, mode, printer, a.has("--ops"), a.value("--pdf")});
     return 0;

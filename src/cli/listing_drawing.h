@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/catalogue.h"
+#include "cli/exchange.h"
 #include "materials/numbers.h"
 
 namespace belmora::cli {

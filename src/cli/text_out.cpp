@@ -1,7 +1,11 @@
 #include "cli/text_out.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+
+#include "cli/failure.h"
 
 namespace belmora::cli {
 
@@ -23,6 +27,12 @@ void TextOut::grow(size_t n) {
     if (size_ > 0) std::memcpy(data.get(), data_.get(), size_);
     data_ = std::move(data);
     capacity_ = capacity;
+}
+
+TextOut::Sink standardOutputSink() {
+    return [](std::string_view text) {
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) standardOutputFailed(errno);
+    };
 }
 
 } // namespace belmora::cli

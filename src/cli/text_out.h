@@ -41,4 +41,7 @@ private:
     size_t capacity_ = 0;
 };
 
+// A sink that writes to standard output; a failed write is a file error.
+TextOut::Sink standardOutputSink();
+
 } // namespace belmora::cli

@@ -209,7 +209,9 @@ std::vector<KindDescription> makeTable() {
     radiator.listing = Listing::Radiator;
     radiator.cellEntry = false;
     radiator.hasBuilder = true;
-    radiator.copiedFromRowAbove = {1, 5, 6, 7, 8};
+    const RecordLayout& record = radiatorLayout();
+    radiator.copiedFromRowAbove = {record.column("Hojd"), record.column("TilloppTemp"), record.column("ReturTemp"),
+                                   record.column("RumsTemp"), record.column("NFaktor")};
     radiator.restoresRowAfterSave = true;
     radiator.columnWidths = radiatorColumnWidths;
     t.push_back(std::move(radiator));

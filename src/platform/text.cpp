@@ -21,32 +21,39 @@ bool isAscii(std::string_view s) {
     return high < 0x80;
 }
 
-struct Decoded {
-    char32_t codePoint;
-    size_t next;
-};
-
-// The code point at s[i]; a malformed sequence is U+FFFD and one byte.
-Decoded decodeAt(std::string_view s, size_t i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || i + extra >= s.size()) return {0xFFFD, i + 1};
-    char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        unsigned char cc = static_cast<unsigned char>(s[i + k]);
-        if ((cc & 0xC0) != 0x80) return {0xFFFD, i + 1};
-        cp = (cp << 6) | (cc & 0x3F);
-    }
-    return {cp, i + extra + 1};
+// The code point of a Windows-1252 byte; an unassigned byte stands for the C1 control of its value.
+char32_t ansiCodePoint(unsigned char b) {
+    if (b >= 0x80 && b < 0xA0 && kHighTable[b - 0x80]) return kHighTable[b - 0x80];
+    return b;
 }
 
-std::vector<char32_t> decodeUtf8(const std::string& s) {
+// The code point as UTF-8 at `p`; returns the end.
+char* putUtf8(char* p, char32_t cp) {
+    if (cp < 0x80) {
+        *p++ = static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        *p++ = static_cast<char>(0xC0 | (cp >> 6));
+        *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        *p++ = static_cast<char>(0xE0 | (cp >> 12));
+        *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        *p++ = static_cast<char>(0xF0 | (cp >> 18));
+        *p++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return p;
+}
+
+std::vector<char32_t> decodeUtf8(std::string_view s) {
     std::vector<char32_t> out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
-        const Decoded d = decodeAt(s, i);
+        const Utf8Character d = decodeUtf8At(s, i);
         out.push_back(d.codePoint);
-        i = d.next;
+        i += d.length;
     }
     return out;
 }
@@ -99,21 +106,26 @@ bool equalsIgnoreCase(const std::string& a, const std::string& b) {
 }
 
 void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+    char bytes[4];
+    out.append(bytes, putUtf8(bytes, cp));
+}
+
+Utf8Character decodeUtf8At(std::string_view text, size_t i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) return {lead, 1, true};
+    const Utf8Character malformed{0xFFFD, 1, false};
+    const int extra = lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2
+                    : lead >= 0xF0 && lead <= 0xF4 ? 3 : -1;
+    if (extra < 0 || text.size() - i <= static_cast<size_t>(extra)) return malformed;
+    char32_t cp = lead & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        const auto c = static_cast<unsigned char>(text[i + k]);
+        if ((c & 0xC0) != 0x80) return malformed;
+        cp = (cp << 6) | (c & 0x3F);
     }
+    const char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < smallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return malformed;
+    return {cp, static_cast<size_t>(extra) + 1, true};
 }
 
 std::string trimLeft(const std::string& s) {
@@ -145,13 +157,13 @@ std::optional<std::string> firstCharacterNotInAnsi(std::string_view utf8) {
     // Windows-1252 holds all of ASCII, the most common text by far.
     if (isAscii(utf8)) return std::nullopt;
     for (size_t i = 0; i < utf8.size();) {
-        const Decoded d = decodeAt(utf8, i);
+        const Utf8Character d = decodeUtf8At(utf8, i);
         if (!ansiByte(d.codePoint)) {
             std::string ch;
             appendUtf8(ch, d.codePoint);
             return ch;
         }
-        i = d.next;
+        i += d.length;
     }
     return std::nullopt;
 }
@@ -159,62 +171,23 @@ std::optional<std::string> firstCharacterNotInAnsi(std::string_view utf8) {
 bool isValidUtf8(std::string_view text) {
     if (isAscii(text)) return true;
     for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        const int extra = lead < 0x80 ? 0 : lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2
-                        : lead >= 0xF0 && lead <= 0xF4 ? 3 : -1;
-        if (extra < 0 || text.size() - i <= static_cast<size_t>(extra)) return false;
-        char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) {
-            const auto c = static_cast<unsigned char>(text[i + k]);
-            if ((c & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        const char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < smallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += extra + 1;
+        const Utf8Character d = decodeUtf8At(text, i);
+        if (!d.valid) return false;
+        i += d.length;
     }
     return true;
 }
 
 std::string fromAnsi(const std::string& ansi) {
     if (isAscii(ansi)) return ansi;
-    std::string out;
-    out.reserve(ansi.size() + ansi.size() / 4);
-    for (unsigned char b : ansi) appendAnsiAsUtf8(out, b);
+    std::string out(3 * ansi.size(), '\0');
+    out.resize(ansiToUtf8(reinterpret_cast<const unsigned char*>(ansi.data()), ansi.size(), out.data()));
     return out;
-}
-
-void appendAnsiAsUtf8(std::string& out, unsigned char b) {
-    if (b < 0x80) {
-        out.push_back(static_cast<char>(b));
-        return;
-    }
-    char32_t cp = b;
-    if (b < 0xA0 && kHighTable[b - 0x80]) cp = kHighTable[b - 0x80];
-    appendUtf8(out, cp);
 }
 
 size_t ansiToUtf8(const unsigned char* ansi, size_t n, char* out) {
     char* p = out;
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned char b = ansi[i];
-        char32_t cp = b;
-        if (b >= 0x80 && b < 0xA0 && kHighTable[b - 0x80]) cp = kHighTable[b - 0x80];
-        if (cp < 0x80) {
-            *p++ = static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            *p++ = static_cast<char>(0xC0 | (cp >> 6));
-            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            *p++ = static_cast<char>(0xE0 | (cp >> 12));
-            *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
+    for (size_t i = 0; i < n; ++i) p = putUtf8(p, ansiCodePoint(ansi[i]));
     return static_cast<size_t>(p - out);
 }
 
@@ -233,10 +206,10 @@ size_t ansiInto(std::string_view utf8, char* out, size_t capacity) {
             ++i;
             continue;
         }
-        const Decoded d = decodeAt(utf8, i);
+        const Utf8Character d = decodeUtf8At(utf8, i);
         const auto b = ansiByte(d.codePoint);
         out[n++] = b ? static_cast<char>(*b) : '?';
-        i = d.next;
+        i += d.length;
     }
     return n;
 }

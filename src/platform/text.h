@@ -17,6 +17,15 @@ bool equalsIgnoreCase(const std::string& a, const std::string& b);
 std::string trimLeft(const std::string& s);
 void appendUtf8(std::string& out, char32_t codePoint);
 
+// The character of a UTF-8 text that begins at byte i: its code point and length in bytes. A
+// malformed sequence (an overlong form, a surrogate, anything above U+10FFFF, a cut or stray
+// byte) is U+FFFD of one byte, and not valid.
+struct Utf8Character {
+    char32_t codePoint;
+    size_t length;
+    bool valid;
+};
+Utf8Character decodeUtf8At(std::string_view text, size_t i);
 // Whether the text is well-formed UTF-8 (no overlong forms, no surrogates, nothing above
 // U+10FFFF).
 bool isValidUtf8(std::string_view text);
@@ -29,8 +38,6 @@ std::optional<std::string> firstCharacterNotInAnsi(std::string_view utf8);
 std::optional<unsigned char> firstControlCharacter(std::string_view text);
 // Windows-1252 to UTF-8; the five unassigned bytes map to the C1 controls.
 std::string fromAnsi(const std::string& ansi);
-// One Windows-1252 byte as UTF-8, appended to `out`.
-void appendAnsiAsUtf8(std::string& out, unsigned char byte);
 // n Windows-1252 bytes as UTF-8 into `out`, which has room for 3n bytes; returns how many
 // bytes were written.
 size_t ansiToUtf8(const unsigned char* ansi, size_t n, char* out);

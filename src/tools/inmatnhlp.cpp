@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "materials/numbers.h"
+#include "materials/records.h"
 #include "platform/errors.h"
 #include "platform/event_boundary.h"
 
@@ -246,19 +247,24 @@ int TInmatnHlp::placeRow(Grid& grid, int row) {
 }
 
 void TInmatnHlp::writeRadiator(int row, long long sections, const Gathered& values, const std::string& designation) {
-    host_.writeRadiatorCell(0, row, designation);
-    host_.writeRadiatorCell(1, row, values.height);
+    const RecordLayout& radiator = radiatorLayout();
+    const auto write = [&](const char* field, const std::string& text) {
+        host_.writeRadiatorCell(radiator.column(field), row, text);
+    };
+    write("Beteckning", designation);
+    write("Hojd", values.height);
     const std::string& width = values.shownWidth.empty() ? values.hiddenWidth : values.shownWidth;
-    host_.writeRadiatorCell(2, row, std::to_string(parseInteger(width) * sections));
+    write("Bredd", std::to_string(parseInteger(width) * sections));
     const char separator = platform_.locale.decimalSeparator();
     const double output = checkedProduct(values.output, parseReal(values.output, separator) * sections);
-    host_.writeRadiatorCell(3, row, std::to_string(roundHalfEven(output)));
+    write("MaxEffekt", std::to_string(roundHalfEven(output)));
     const double volume = checkedProduct(values.volume, parseReal(values.volume, separator) * sections);
     std::string volumeText = fixed(volume, 0, 1);
     volumeText[volumeText.find('.')] = separator;
-    host_.writeRadiatorCell(4, row, volumeText);
-    for (int col = 0; col < 4; ++col)
-        host_.writeRadiatorCell(5 + col, row, std::string(StringGrid2.cell(col, StringGrid2.fixedRows())));
+    write("Vattenvolym", volumeText);
+    // The system and exponent typed once in the second grid, in its column order.
+    const char* const carried[] = {"TilloppTemp", "ReturTemp", "RumsTemp", "NFaktor"};
+    for (int col = 0; col < 4; ++col) write(carried[col], std::string(StringGrid2.cell(col, StringGrid2.fixedRows())));
 }
 
 bool TInmatnHlp::StringGrid1DrawCell(int col, int row) const {

@@ -40,6 +40,34 @@ TEST(Text, AnsiConversionReplacesWhatTheCodePageCannotHold) {
     EXPECT_EQ("rör", utf8Lower("RÖR"));
 }
 
+// Every reader of UTF-8 takes its characters from one decoder, so that what the exchange
+// readers refuse as malformed is the same that the conversion to Windows-1252 never guesses at.
+TEST(Text, OneDecoderTellsWellFormedUtf8FromMalformed) {
+    struct Case { std::string_view text; char32_t codePoint; size_t length; bool valid; };
+    for (const Case& c : {Case{"A", 'A', 1, true}, Case{"\xC3\xA5", 0xE5, 2, true}, Case{"\xE2\x82\xAC", 0x20AC, 3, true},
+                          Case{"\xF0\x9F\x98\x80", 0x1F600, 4, true},
+                          Case{"\xC1\x81", 0xFFFD, 1, false},          // 'A' in an overlong form
+                          Case{"\xE0\x80\x80", 0xFFFD, 1, false},      // overlong
+                          Case{"\xED\xA0\x80", 0xFFFD, 1, false},      // a surrogate
+                          Case{"\xF4\x90\x80\x80", 0xFFFD, 1, false}, // above U+10FFFF
+                          Case{"\xE2\x82", 0xFFFD, 1, false},           // cut short
+                          Case{"\x80", 0xFFFD, 1, false}}) {          // a stray continuation byte
+        const Utf8Character d = decodeUtf8At(c.text, 0);
+        EXPECT_EQ(c.codePoint, d.codePoint) << c.text;
+        EXPECT_EQ(c.length, d.length) << c.text;
+        EXPECT_EQ(c.valid, d.valid) << c.text;
+        EXPECT_EQ(c.valid, isValidUtf8(c.text)) << c.text;
+        if (!c.valid) {
+            EXPECT_EQ('?', toAnsi(std::string(c.text)).front()) << c.text;
+        }
+    }
+    // Every Windows-1252 byte comes back through the way there, the unassigned ones included.
+    for (int b = 1; b < 256; ++b) {
+        const std::string ansi(1, static_cast<char>(b));
+        EXPECT_EQ(ansi, toAnsi(fromAnsi(ansi))) << b;
+    }
+}
+
 TEST(Numbers, FixedAndRounding) {
     struct Case { double x; int w, d; const char* text; };
     for (const Case& c : {Case{0.0216f * 1000.0, 5, 1, " 21.6"}, Case{0.00005f * 1000.0, 5, 5, "0.05000"},

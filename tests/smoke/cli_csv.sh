@@ -52,10 +52,10 @@ while IFS='|' read -r options kind csv rows; do
 done <<'CASES'
 --sep ; --decimal-comma|trm|<H>\r\nP1;600;400;180;1,2;55;45;20;1,28\r\n|["P1", 600, 400, 180, 1.2, 55, 45, 20, 1.28]
 --sep ; --decimal-comma|trm|\xef\xbb\xbf<H>\nP1;600;400;180;1,2;55;45;20;1,28|["P1", 600, 400, 180, 1.2, 55, 45, 20, 1.28]
---sep ; --decimal-comma|trm|<H>\r\n"Typ ""A""; 600";600;"";;;;;;\r\n|["Typ \"A\"; 600", 600, "", "", "", "", "", "", ""]
+--sep ; --decimal-comma|trm|<H>\r\n"Typ ""A""; 600";600;"";;;;;;\r\n|["Typ \"A\"; 600", 600, null, null, null, null, null, null, null]
 --sep ; --decimal-comma|trm|<H>\r\n"Rad 1\r\nRad 2";600;400;180;1,2;55;45;20;1,28\r\n|["Rad 1\r\nRad 2", 600, 400, 180, 1.2, 55, 45, 20, 1.28]
 --sep ; --decimal-comma|trm|<H>\r\n\r\nP1;1 200;1\xc2\xa0200;1\xe2\x80\xaf234;-0,5;055;1 20;2,;,5\r\n\r\n|["P1", 1200, 1200, 1234, -0.5, "055", "1 20", "2,", ",5"]
---sep ; --decimal-comma|trm|<H>\r\nP1;"1,30";1,3;ca 6;0,30;2,0;1e3;;\r\n|["P1", 1.30, 1.3, "ca 6", 0.30, 2.0, "1e3", "", ""]
+--sep ; --decimal-comma|trm|<H>\r\nP1;"1,30";1,3;ca 6;0,30;2,0;1e3;;\r\n|["P1", 1.30, 1.3, "ca 6", 0.30, 2.0, "1e3", null, null]
 --sep ; --decimal-comma|trm|<H>\r\n"P1";"600";"1 200";"180";"1,2";"-0,5";"45";" 20";"1,28"\r\n|["P1", 600, 1200, 180, 1.2, -0.5, 45, " 20", 1.28]
 --sep ; --decimal-comma|trm|<H>\r\nP1;600;400;180;\xe2\x88\x920,5;55;45;20;1E\xe2\x88\x9205\r\n|["P1", 600, 400, 180, -0.5, 55, 45, 20, "1E-05"]
 --sep tab --decimal-comma|trm|<H>\r\nP1\t600\t400\t180\t1,2\t55\t45\t20\t1,28\r\n|["P1", 600, 400, 180, 1.2, 55, 45, 20, 1.28]

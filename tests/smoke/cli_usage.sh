@@ -1,7 +1,7 @@
 # The help of the program and of each command, and usage errors with exit code 2.
 . "$(dirname "$0")/cli_helpers.bash"
 
-for command in "" export import check listing output exponent; do
+for command in "" export import check listing output exponent rerate diff; do
     expect_success $command --help
     grep -q "^Exempel:" "$WORK/out" || fail "belmora-cli $command --help shows no example"
 done
@@ -10,7 +10,7 @@ for command in export import; do
     grep -q "tab.*tabbtecken" "$WORK/out" || fail "belmora-cli $command --help does not name the tab separator"
 done
 expect_success --help
-for command in export import check listing output exponent; do
+for command in export import check listing output exponent rerate diff; do
     grep -q "^  $command " "$WORK/out" || fail "belmora-cli --help does not name $command"
 done
 

@@ -1,11 +1,8 @@
-#include "cli/catalogue.h"
+#include "materials/catalogue.h"
 
 #include <algorithm>
 
-#include "cli/failure.h"
-#include "materials/files.h"
-
-namespace belmora::cli {
+namespace belmora {
 
 namespace {
 
@@ -62,9 +59,6 @@ std::string catalogueBytes(const Catalogue& c) {
     return std::move(bytes.text);
 }
 
-namespace {
-
-// Kinds without a sort keep the order of their rows.
 void sortCatalogue(Catalogue& c, DecimalMode mode) {
     const KindDescription& kind = describe(kindOf(c));
     if (kind.sortNumbers) kind.sortNumbers(kind.id, c.numberRows.data(), c.rowCount());
@@ -74,27 +68,18 @@ void sortCatalogue(Catalogue& c, DecimalMode mode) {
     c.textRows = packed(texts);
 }
 
-} // namespace
-
 int Catalogue::rowCount() const {
     return static_cast<int>(layout->numeric() ? numberRows.size() : textRows.size());
 }
 
-const RecordLayout& layoutOfPath(const std::string& path) {
-    const RecordLayout* layout = layoutForExtension(extensionOf(path));
-    if (!layout)
-        usageError("'" + path + "' har ingen materialfils filändelse (.rrm, .rvm, .wrm, .trm, .lab, .lm3, .lm4).");
-    return *layout;
-}
-
 void requireCurrentVersion(const RecordLayout& layout, int version) {
-    if (version != layout.version) throw Failure(ExitCode::FileError, versionMessage(layout, version));
+    if (version != layout.version) throw FormatVersionError(versionMessage(layout, version));
 }
 
 KindId kindOf(const Catalogue& catalogue) {
     auto kind = kindOfFile(*catalogue.layout, catalogue.kindName);
     if (!kind)
-        refuse("Materialtypen \"" + catalogue.kindName +
+        throw BelmoraError("Materialtypen \"" + catalogue.kindName +
                "\" är ingen ventiltyp (Stryp, Styr, FastKv, Diff eller Avst).");
     return *kind;
 }
@@ -126,14 +111,13 @@ Catalogue textCatalogue(const RecordLayout& layout, TextFileDecoder& file, const
 void requireReadable(const Catalogue& c, const std::string& path) {
     requireCurrentVersion(*c.layout, c.header.version);
     if (c.layout->numeric() && c.rowCount() > kMaxStoreRows)
-        refuse("Filen\r" + path + "\rhar " + std::to_string(c.rowCount()) + " rader. Högst " +
+        throw BelmoraError("Filen\r" + path + "\rhar " + std::to_string(c.rowCount()) + " rader. Högst " +
                std::to_string(kMaxStoreRows) + " rader kan visas,\rså filen öppnas inte.");
 }
 
 } // namespace
 
-Catalogue readCatalogue(const std::string& path) {
-    const RecordLayout& layout = layoutOfPath(path);
+Catalogue readCatalogue(const std::string& path, const RecordLayout& layout) {
     if (layout.numeric()) return catalogueFromBytes(layout, readWholeFile(path), path);
     TextFileDecoder file(layout);
     readFileInBlocks(path, file.blockSize(), [&file](std::string_view block) { file.feed(block); });
@@ -165,12 +149,12 @@ void checkCatalogue(Catalogue& c, DecimalMode mode) {
         refusal = kind.checkTexts(texts, mode);
         c.textRows = packed(texts);
     }
-    if (refusal) refuse(*refusal);
+    if (refusal) throw BelmoraError(*refusal);
 }
 
 void saveCatalogue(Catalogue& c, const std::string& path, DecimalMode mode) {
     if (c.layout->numeric() && c.rowCount() > kMaxStoreRows)
-        refuse("Högst " + std::to_string(kMaxStoreRows) + " rader kan sparas i en fil av detta slag; här finns " +
+        throw BelmoraError("Högst " + std::to_string(kMaxStoreRows) + " rader kan sparas i en fil av detta slag; här finns " +
                std::to_string(c.rowCount()) + ".");
     checkCatalogue(c, mode);
     sortCatalogue(c, mode);
@@ -179,10 +163,10 @@ void saveCatalogue(Catalogue& c, const std::string& path, DecimalMode mode) {
                            std::any_of(c.textRows.begin(), c.textRows.end(),
                                        [](const PackedRow& row) { return !row.cell(0).empty(); });
     if (!anyRecord)
-        refuse(c.layout->numeric() ? std::string("Ingen rad att spara.")
+        throw BelmoraError(c.layout->numeric() ? std::string("Ingen rad att spara.")
                                    : "Ingen rad att spara: en rad sparas bara när dess första kolumn (" +
                                          std::string(c.layout->columns.front().name) + ") inte är tom.");
     writeFileAtomically(path, [&c](ByteSink& out) { writeCatalogueRecords(c, out); });
 }
 
-} // namespace belmora::cli
+} // namespace belmora

@@ -1,0 +1,64 @@
+#pragma once
+// A material file as the programs hold it: the content the reader of its kind gives, and the
+// way back to disk through the kind's check, sort and writer.
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "materials/files.h"
+#include "materials/kinds.h"
+#include "materials/numbers.h"
+#include "materials/records.h"
+#include "platform/errors.h"
+#include "platform/packed_row.h"
+
+namespace belmora {
+
+struct Catalogue {
+    const RecordLayout* layout = nullptr;
+    FileHeader header;
+    std::string kindName; // as the reader keeps it; tap-water files carry none
+    float drivKvs = 0;    // valves
+    std::vector<NumberRow> numberRows; // pipes and valves
+    std::vector<PackedRow> textRows;   // the other kinds, a cell per field
+
+    int rowCount() const;
+};
+
+// A file written by another version of the format; the message is the one the editor shows.
+class FormatVersionError : public BelmoraError {
+public:
+    using BelmoraError::BelmoraError;
+};
+
+// The catalogue's kind: for valves the kind it names. Throws BelmoraError when that is no
+// valve kind.
+KindId kindOf(const Catalogue& catalogue);
+// Throws FormatVersionError for a file of another format version.
+void requireCurrentVersion(const RecordLayout& layout, int version);
+
+// Reads the file as the editor's reader of its kind does: the version of the first record
+// must be the format's, whole records only, at most twenty rows for pipes and valves. A text
+// kind's file is read a block at a time, never whole.
+// Throws IoError for a missing or unreadable file, FormatVersionError for another format
+// version and BelmoraError for too many rows.
+Catalogue readCatalogue(const std::string& path, const RecordLayout& layout);
+// The same for the bytes of a file of that layout; `path` names it in messages.
+Catalogue catalogueFromBytes(const RecordLayout& layout, std::string_view bytes, const std::string& path);
+// The records the writer of the kind gives the catalogue, without check or sort, one after
+// another into `out`.
+void writeCatalogueRecords(const Catalogue& catalogue, ByteSink& out);
+std::string catalogueBytes(const Catalogue& catalogue);
+
+// The kind's validation; a refusal (BelmoraError) carries the kind's message. Tap-water cells
+// get the decimal separator of `mode`, as the editor's check gives them.
+void checkCatalogue(Catalogue& catalogue, DecimalMode mode);
+// The kind's order of rows; kinds without a sort keep theirs.
+void sortCatalogue(Catalogue& catalogue, DecimalMode mode);
+
+// What the editor's Save does: the kind's check, its sort, its writer, an atomic write. A
+// refusal (BelmoraError) writes nothing.
+void saveCatalogue(Catalogue& catalogue, const std::string& path, DecimalMode mode);
+
+} // namespace belmora
