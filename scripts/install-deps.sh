@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick poppler-utils
   fonts-liberation fonts-dejavu-core e2fsprogs locales
-  dpkg-dev file xdg-utils lintian
+  dpkg-dev file xdg-utils lintian jq
   clang libclang-rt-14-dev strace time
 )
 
