@@ -289,8 +289,7 @@ void TInmatnHlp::SkapaButtonClick() {
         platform_.messages.show(MessageKind::Plain, MessageButtons::Ok, kFillRedCells);
         return;
     }
-    SkapaSektionsRadiator();
-    host_.radiatorRowsWritten();
+    host_.writeRadiatorRows([this] { SkapaSektionsRadiator(); });
 }
 
 void TInmatnHlp::NfaktorButtonClick() {

@@ -344,6 +344,8 @@ void TMaterialdata::selectKind(KindId kind) {
     }
     // A file of the previous kind is no file of this one: the questions must not offer to write it.
     if (shownKind_ != kind) doc.currentName.clear();
+    // The kind's rows start here: nothing to undo, nothing unsaved.
+    const Document::Reload reload(doc);
     shownKind_ = kind;
     if (!info.hasBuilder && onHideBuilder) onHideBuilder();
     ComboBox1.setMaxLength(info.nameLength);
@@ -358,8 +360,6 @@ void TMaterialdata::selectKind(KindId kind) {
     KnappEnabled();
     branch(kind).writeHeaders();
     KolumnBredd();
-    doc.forgetChanges();
-    startEditHistory();
 }
 
 void TMaterialdata::UppdatComboBox() {
@@ -369,9 +369,8 @@ void TMaterialdata::UppdatComboBox() {
     const KindDescription& info = describe(*kind);
     // The list is handed to the box once, after the directory has been read.
     std::vector<std::string> names;
-    const bool complete = listFiles(info, names);
+    listFiles(info, names);
     ComboBox1.setItems(std::move(names));
-    if (complete) doc.forgetChanges();
 }
 
 bool TMaterialdata::listFiles(const KindDescription& info, std::vector<std::string>& names) const {
@@ -404,11 +403,11 @@ void TMaterialdata::ComboBox1Click() {
             ComboBox1.setText(doc.currentName);
             if (kind && saveByKind(*kind, false)) ComboBoxKomplettering();
             return;
-        case EditsAnswer::Discard: doc.forgetChanges(); break;
+        case EditsAnswer::Discard: break;
         }
     }
+    const Document::Reload reload(doc);
     StringGrid1.clearCells(0, StringGrid1.colCount() - 1, firstDataRow(), StringGrid1.rowCount() - 1);
-    startEditHistory();
     doc.currentName = ComboBox1.text();
     readSelectedKind();
 }
@@ -625,7 +624,7 @@ bool TMaterialdata::SkallDataSparas() {
     // Yes writes the file the box names, with the writer of the kind the edits were made in
     // (its selection cleared the flag), whatever kind the file last read or written was of.
     switch (askAboutUnsavedEdits(ComboBox1.text())) {
-    case EditsAnswer::Discard: doc.forgetChanges(); return true;
+    case EditsAnswer::Discard: return true;
     case EditsAnswer::Keep: return false;
     case EditsAnswer::Save: break;
     }
@@ -684,15 +683,15 @@ void TMaterialdata::Edit2Exit() {
 void TMaterialdata::StringGrid1SetEditText(int col, int row, const std::string& value) {
     auto kind = selectedKind();
     if (!kind || row < firstDataRow()) return;
-    doc.cellTyped();
+    const Document::Change typing(doc, Document::MergeKey{col, row});
     if (describe(*kind).cellEntry) branch(*kind).enterCell(col, row, DecimalFormat(value));
-    recordEdit(EditHistory::MergeKey{col, row});
 }
 
 void TMaterialdata::StringGrid1SelectCell(int /*col*/, int row) {
     auto kind = selectedKind();
     // The row below the first data row and further down.
     if (!kind || row <= describe(*kind).fixedRows) return;
+    const Document::Change carryDown(doc);
     for (int c : describe(*kind).copiedFromRowAbove)
         if (StringGrid1.cell(c, row).empty()) doc.writeCell(c, row, StringGrid1.cell(c, row - 1));
 }
@@ -723,15 +722,14 @@ void TMaterialdata::LaegTillClick() {
             Answer::Yes)
         --rad;
     LaegTillRad(rad);
-    recordEdit();
 }
 
 void TMaterialdata::LaegTillRad(int rad) {
     auto kind = selectedKind();
+    const Document::Change adding(doc);
     StringGrid1.setRowCount(StringGrid1.rowCount() + 1);
     doc.setRowCount(doc.rowCount() + 1);
     if (kind) branch(*kind).insertRow(rad);
-    doc.markChanged();
 }
 
 void TMaterialdata::TaBortClick() {
@@ -744,14 +742,12 @@ void TMaterialdata::TaBortClick() {
     if (ask(MessageKind::Confirmation, MessageButtons::YesNoDefaultNo, "Skall markerad dimension / rad tas bort ? ") !=
         Answer::Yes)
         return;
-    doc.markChanged();
+    const Document::Change removing(doc);
     if (auto kind = selectedKind()) branch(*kind).removeRow(StringGrid1.row());
-    recordEdit();
 }
 
 void TMaterialdata::GridDeleteKey() {
     TaBortClick();
-    doc.markChanged();
 }
 
 void TMaterialdata::UtskriftClick() {

@@ -19,7 +19,6 @@
 #include "tools/radiator_grid_host.h"
 #include "workspace/cell_block.h"
 #include "workspace/document.h"
-#include "workspace/edit_history.h"
 
 namespace belmora {
 
@@ -120,7 +119,7 @@ public:
     // The bytes `produce` gives are written as they come.
     [[nodiscard]] bool writeMaterialFile(const std::string& path, const std::function<void(ByteSink&)>& produce);
 
-    // ---- Blocks of cells and the edit history ---------------------------------------------------
+    // ---- Blocks of cells, undo and redo -------------------------------------------------------
     std::string copyBlock(const CellBlock& block) const { return blockAsTabSeparated(StringGrid1, block); }
     std::string copyBlockAsHtml(const CellBlock& block) const { return blockAsHtmlTable(StringGrid1, block); }
     // Enters a tab-separated block at the cell as if each cell were typed, adding the rows it
@@ -131,15 +130,9 @@ public:
     void clearBlock(const CellBlock& block);
     void undo();
     void redo();
-    bool canUndo() const { return history_.canUndo(); }
-    bool canRedo() const { return history_.canRedo(); }
-    // The rows were read (or made empty): the edit history starts from them.
-    void startEditHistory();
-    // The rows were written to the file.
-    void editsSaved();
-    // An edit of the rows is done; keystrokes in the same cell pass `cell` and make one edit.
-    void recordEdit(std::optional<EditHistory::MergeKey> cell = std::nullopt);
-    void radiatorRowsWritten() override { recordEdit(); }
+    bool canUndo() const { return doc.canUndo(); }
+    bool canRedo() const { return doc.canRedo(); }
+    void writeRadiatorRows(const std::function<void()>& write) override;
 
     // ---- What is edited, and the window's own state ------------------------------------------
     Document doc{StringGrid1};
@@ -211,15 +204,11 @@ private:
     // the same; true for Yes.
     bool replaceChangedFile(const std::string& path, bool deleting);
 
-    EditState editState() const;
-    void showEditState(const EditState* state);
     // Puts cells into the grid through the cell entry, rows `rows` from the cell on.
     void enterBlock(int col, int row, const TextRows& rows);
 
     Platform platform_;
     ProgramDirectory dir_;
-    EditHistory history_;
-    bool enteringBlock_ = false;
     std::vector<std::string> args_;
     RadioGroup kindGroup_;
     std::array<std::unique_ptr<KindBranch>, kKindCount> branches_;

@@ -26,13 +26,15 @@ void NumberKind::read() {
         throw BelmoraError("Filen " + path + "\rhar " + std::to_string(file.rows.size()) +
                            " rader. Högst 20 rader kan visas,\rså filen öppnas inte.");
     w.doc.currentPath = path;
-    if (kind.layout.drivKvsOffset) w.doc.setField(Document::Field::DrivePressure, fixedCut(file.drivKvs, 5, 2, 10));
-    w.doc.readFields(file.header);
-    w.doc.loadNumberRows(file.rows);
-    w.StringGrid1.setRowCount(w.doc.rowCount() + kind.fixedRows);
-    show();
-    w.doc.forgetChanges();
-    w.startEditHistory();
+    {
+        const Document::Reload reload(w.doc);
+        if (kind.layout.drivKvsOffset)
+            w.doc.setField(Document::Field::DrivePressure, fixedCut(file.drivKvs, 5, 2, 10));
+        w.doc.readFields(file.header);
+        w.doc.loadNumberRows(file.rows);
+        w.StringGrid1.setRowCount(w.doc.rowCount() + kind.fixedRows);
+        show();
+    }
     w.CaptionSparaKnapp();
     w.KnappEnabled();
 }
@@ -57,7 +59,6 @@ bool NumberKind::write() {
     }
     if (!w.writeMaterialFile(path, encodeNumberFile(kind.layout, content))) return false;
     w.doc.markSaved(path);
-    w.editsSaved();
     w.KnappEnabled();
     return true;
 }

@@ -25,10 +25,11 @@ void TextKind::read() {
     const FileHeader header = file.header(path);
     if (!versionAccepted(header.version)) return;
     w.doc.currentPath = path;
-    w.doc.readFields(header);
-    w.doc.loadTextRows(kind, std::move(file.rows()), file.lastKindName(), w.state.decimalMode);
-    w.doc.forgetChanges();
-    w.startEditHistory();
+    {
+        const Document::Reload reload(w.doc);
+        w.doc.readFields(header);
+        w.doc.loadTextRows(kind, std::move(file.rows()), file.lastKindName(), w.state.decimalMode);
+    }
     w.CaptionSparaKnapp();
 }
 
@@ -64,7 +65,6 @@ bool TextKind::write() {
     });
     if (!written) return false;
     w.doc.markSaved(path);
-    w.editsSaved();
     w.KnappEnabled();
     return true;
 }
