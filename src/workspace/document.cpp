@@ -328,6 +328,21 @@ void Document::removeTextRow(const KindDescription& kind, int gridRow) {
     grid_.setRowCount(grid_.rowCount() - 1);
 }
 
+bool Document::hasRows(int firstRow) const {
+    for (int r = firstRow; r < grid_.rowCount(); ++r)
+        if (grid_.packedRow(r).cellCount() > 0) return true;
+    return false;
+}
+
+std::vector<RerateRefusal> Document::rerateRadiatorRows(int firstRow, const TemperatureSystem& target) {
+    const Change rerating(*this);
+    std::vector<PackedRow> rows;
+    for (int r = firstRow; r < grid_.rowCount(); ++r) rows.push_back(grid_.packedRow(r));
+    std::vector<RerateRefusal> refused = belmora::rerateRadiatorRows(rows, target);
+    grid_.putRows(firstRow, grid_.colCount(), std::move(rows));
+    return refused;
+}
+
 // ---- Whole states ---------------------------------------------------------------------------
 
 Document::Snapshot Document::snapshot(int firstRow) const {

@@ -14,6 +14,7 @@
 #include "materials/kinds.h"
 #include "materials/records.h"
 #include "platform/widgets.h"
+#include "tools/rerate.h"
 #include "workspace/edit_history.h"
 
 namespace belmora {
@@ -129,6 +130,11 @@ public:
     // An empty row after grid row `rad`.
     void insertTextRow(const KindDescription& kind, int rad);
     void removeTextRow(const KindDescription& kind, int gridRow);
+    // Whether a data row from `firstRow` on holds text.
+    bool hasRows(int firstRow) const;
+    // Every radiator row from grid row `firstRow` on re-rated to `target`, as one edit; the rows
+    // refused stay as they were (numbered from 1 for `firstRow`).
+    std::vector<RerateRefusal> rerateRadiatorRows(int firstRow, const TemperatureSystem& target);
     // A cell written by the program for the user: the radiator list builder's rows, the
     // carry-down of the radiator grid.
     void writeCell(int col, int row, std::string_view text);

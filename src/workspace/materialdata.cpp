@@ -188,6 +188,16 @@ bool TMaterialdata::radiatorKindSelected() const {
     return kind && describe(*kind).hasBuilder;
 }
 
+bool TMaterialdata::showsRadiatorRows() const {
+    return radiatorKindSelected() && doc.hasRows(firstDataRow());
+}
+
+std::vector<RerateRefusal> TMaterialdata::rerateRadiatorRows(const TemperatureSystem& target) {
+    std::vector<RerateRefusal> refused = doc.rerateRadiatorRows(firstDataRow(), target);
+    KnappEnabled();
+    return refused;
+}
+
 char TMaterialdata::localeSeparator() const {
     return platform_.locale.decimalSeparator();
 }

@@ -16,6 +16,7 @@
 #include "materials/records.h"
 #include "platform/ports.h"
 #include "platform/widgets.h"
+#include "tools/nfaktor.h"
 #include "tools/radiator_grid_host.h"
 #include "workspace/cell_block.h"
 #include "workspace/document.h"
@@ -31,7 +32,7 @@ struct AboutTexts {
     std::string Kommentar;
 };
 
-class TMaterialdata : public RadiatorGridHost {
+class TMaterialdata : public RadiatorGridHost, public RadiatorCatalogue {
 public:
     // `programDir`: where the design programs and the material files live.
     // `args`: the command-line arguments after the program name.
@@ -164,6 +165,10 @@ public:
     Grid& radiatorGrid() override { return StringGrid1; }
     void writeRadiatorCell(int col, int row, const std::string& text) override { doc.writeCell(col, row, text); }
     bool radiatorKindSelected() const override;
+
+    // RadiatorCatalogue
+    bool showsRadiatorRows() const override;
+    std::vector<RerateRefusal> rerateRadiatorRows(const TemperatureSystem& target) override;
 
     // The common steps of every kind's radio button.
     void selectKind(KindId kind);
