@@ -7,10 +7,12 @@
 // data cells).
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "materials/files.h"
 #include "materials/kinds.h"
 #include "materials/records.h"
 #include "platform/widgets.h"
@@ -90,6 +92,22 @@ public:
     void undo();
     void redo();
 
+    // ---- The files, as this editor last read or wrote them ------------------------------------
+    // The readers and writers go through these: each file is remembered as it was read or
+    // written, so that a file someone else has changed since is not replaced or deleted without
+    // a question. A directory, device or pipe is refused instead of read.
+    std::string readFile(const std::string& path);
+    // The file in blocks of `blockSize` bytes, each handed to `block` as it is read.
+    void readFile(const std::string& path, size_t blockSize, const std::function<void(std::string_view)>& block);
+    // The bytes `produce` gives are written as they come. When someone else saves the file while
+    // it is being written, `replaceChanged` is asked; false: nothing is written.
+    [[nodiscard]] bool writeFile(const std::string& path, const std::function<void(ByteSink&)>& produce,
+                                 const std::function<bool()>& replaceChanged);
+    // Someone else has changed the file since it was read or written here.
+    bool changedByOthers(const std::string& path) const;
+    // The file was deleted.
+    void forgetFile(const std::string& path) { stamps_.erase(path); }
+
     // ---- The fields written with the rows ------------------------------------------------------
     enum class Field { Info1, Info2, DrivePressure };
     // The drive pressure as typed: it is read as a number only when the file is written.
@@ -168,6 +186,7 @@ private:
     void apply(const Edit& edit);
     void startHistory();
 
+    std::map<std::string, FileStamp> stamps_; // by path: each file as last read or written here
     Grid& grid_;
     GridCells cells_;
     NumberStore rows_{};

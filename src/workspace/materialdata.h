@@ -3,7 +3,6 @@
 // window. What is edited is its document; the Qt window only shows this state and forwards events.
 #include <array>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -107,17 +106,9 @@ public:
     std::string DecimalFormat(const std::string& text) const override;
     // Reads the file named in the file-name box with the selected kind's reader.
     void readSelectedKind();
-    // The kinds' readers and writers go through these: each file is remembered as it was read
-    // or written, so that a file someone else has changed since is not replaced or deleted
-    // without a question. A directory, device or pipe is refused instead of read.
-    std::string readMaterialFile(const std::string& path);
-    // The file in blocks of `blockSize` bytes, each handed to `block` as it is read.
-    void readMaterialFile(const std::string& path, size_t blockSize,
-                          const std::function<void(std::string_view)>& block);
-    // False, with nothing written, when someone else saved the file while it was being
-    // written and the user keeps their file.
-    [[nodiscard]] bool writeMaterialFile(const std::string& path, const std::string& bytes);
-    // The bytes `produce` gives are written as they come.
+    // The kinds' writers go through this: the document's writer, which asks whether a file
+    // someone else saved while it was being written is to be replaced. False, with nothing
+    // written, when the user keeps their file.
     [[nodiscard]] bool writeMaterialFile(const std::string& path, const std::function<void(ByteSink&)>& produce);
 
     // ---- Blocks of cells, undo and redo -------------------------------------------------------
@@ -219,7 +210,6 @@ private:
     std::array<std::unique_ptr<KindBranch>, kKindCount> branches_;
     bool commandLineOpened_ = false;
     std::optional<KindId> shownKind_; // the kind whose selection ran last
-    std::map<std::string, FileStamp> stamps_; // by path: each file as last read or written here
 };
 
 } // namespace belmora

@@ -19,7 +19,7 @@ void NumberKind::prepareGrid() {
 void NumberKind::read() {
     if (w.ComboBox1.text().empty()) return;
     const std::string path = pathToRead();
-    NumberFile file = decodeNumberFile(kind.layout, w.readMaterialFile(path), path);
+    NumberFile file = decodeNumberFile(kind.layout, w.doc.readFile(path), path);
     if (!versionAccepted(file.header.version)) return;
     // Reading only the first twenty rows and saving later would silently drop the others.
     if (file.rows.size() > static_cast<size_t>(*kind.rowLimit))
@@ -57,7 +57,8 @@ bool NumberKind::write() {
         const std::string& typed = w.doc.field(drive);
         content.drivKvs = parseSingle(typed, w.localeSeparator());
     }
-    if (!w.writeMaterialFile(path, encodeNumberFile(kind.layout, content))) return false;
+    const std::string bytes = encodeNumberFile(kind.layout, content);
+    if (!w.writeMaterialFile(path, [&bytes](ByteSink& out) { out.write(bytes); })) return false;
     w.doc.markSaved(path);
     w.KnappEnabled();
     return true;

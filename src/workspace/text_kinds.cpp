@@ -21,7 +21,7 @@ void TextKind::read() {
     if (w.ComboBox1.text().empty()) return;
     const std::string path = pathToRead();
     TextFileDecoder file(kind.layout);
-    w.readMaterialFile(path, file.blockSize(), [&file](std::string_view block) { file.feed(block); });
+    w.doc.readFile(path, file.blockSize(), [&file](std::string_view block) { file.feed(block); });
     const FileHeader header = file.header(path);
     if (!versionAccepted(header.version)) return;
     w.doc.currentPath = path;
