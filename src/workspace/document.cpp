@@ -39,7 +39,8 @@ Document::Change::Change(Document& doc, std::optional<MergeKey> merge, OnFailure
     : doc_(doc), merge_(merge), onFailure_(onFailure), exceptions_(std::uncaught_exceptions()),
       firstGridChange_(doc.gridChanges_.size()), rows_(doc.rows_), rowCount_(doc.rowCount_) {
     ++doc_.changeDepth_;
-    doc_.joinsFrom_ = firstGridChange_;
+    // What it may take back must stay apart from the changes before it.
+    if (onFailure_ == OnFailure::Undo) doc_.joinsFrom_ = firstGridChange_;
 }
 
 Document::Change::~Change() {

@@ -198,7 +198,7 @@ private:
     std::vector<GridChange> gridChanges_; // not yet recorded
     NumberStore recordedRows_{};           // the row store as the history last left it
     int recordedRowCount_ = 1;
-    size_t joinsFrom_ = 0; // the first change a row replaced may join: none before the open change
+    size_t joinsFrom_ = 0; // the first change a row replaced may join: none before a change that may be taken back
     int changeDepth_ = 0;
     int reloading_ = 0;
     bool replaying_ = false;
