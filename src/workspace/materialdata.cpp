@@ -338,7 +338,7 @@ void TMaterialdata::UppdatComboBox() {
     ComboBox1.setItems(std::move(names));
 }
 
-bool TMaterialdata::listFiles(const KindDescription& info, std::vector<std::string>& names) const {
+void TMaterialdata::listFiles(const KindDescription& info, std::vector<std::string>& names) const {
     const std::string ext(info.layout.extension);
     const std::string kindName = utf8Lower(std::string(info.kindName));
     for (const std::string& name : dir_.namesWithExtension(ext)) {
@@ -347,14 +347,13 @@ bool TMaterialdata::listFiles(const KindDescription& info, std::vector<std::stri
             try {
                 first = readFirstBytes(dir_.path() + name, firstRecordBytes());
             } catch (const IoError&) {
-                return false;
+                return;
             }
             if (info.fileList == FileList::SameValveKind && utf8Lower(valveKindNameOf(first)) != kindName)
                 continue;
         }
         names.push_back(name.substr(0, name.size() - ext.size()));
     }
-    return true;
 }
 
 void TMaterialdata::ComboBox1Click() {

@@ -178,9 +178,9 @@ private:
     // A field of the document changed, by the user or the program: its box shows it, and the
     // change counts as the box's text change.
     void fieldChanged(Document::Field f);
-    // The base names of the kind's files; false when an unreadable file
-    // stopped the listing (the names before it are kept).
-    bool listFiles(const KindDescription& info, std::vector<std::string>& names) const;
+    // The base names of the kind's files; an unreadable file stops the listing (the names
+    // before it are kept).
+    void listFiles(const KindDescription& info, std::vector<std::string>& names) const;
     // The kind's check and writer; false when the check refused the rows.
     bool saveByKind(KindId kind, bool sortFirst);
     // The unsaved-changes question, naming `target`, the file Yes writes (empty: the edits have
