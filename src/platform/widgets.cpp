@@ -291,9 +291,9 @@ void Grid::selectCell(int col, int row) {
 }
 
 void Grid::editCell(int col, int row, const std::string& text) {
-    if (col >= 0 && row >= 0) {
+    if (cells_ == &own_ && col >= 0 && row >= 0) {
         ensureStorage(row);
-        const PackedRow& r = (*cells_)[row];
+        const PackedRow& r = own_[row];
         if (r.cell(col) != text) replaceRow(row, r.with(col, text));
     }
     col_ = col;

@@ -161,7 +161,8 @@ public:
     Grid& operator=(const Grid&) = delete;
 
     // The cells from now on are `cells`, owned by what the grid edits (the main window's
-    // document); until then the grid holds its own.
+    // document), which also enters what is typed: the grid only reports it. Until then the grid
+    // holds its own cells and keeps what is typed in them.
     void showCells(GridCells& cells);
 
     int colCount() const { return colCount_; }
@@ -192,7 +193,7 @@ public:
     void setSelection(int col, int row);
     // User side: selecting a cell runs the select handler first.
     void selectCell(int col, int row);
-    // User side: the cell editor's text changed (each keystroke).
+    // User side: the cell editor's text changed (each keystroke); reported to onSetEditText.
     void editCell(int col, int row, const std::string& text);
 
     int colWidth(int col) const;

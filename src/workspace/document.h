@@ -153,8 +153,8 @@ public:
     // Every radiator row from grid row `firstRow` on re-rated to `target`, as one edit; the rows
     // refused stay as they were (numbered from 1 for `firstRow`).
     std::vector<RerateRefusal> rerateRadiatorRows(int firstRow, const TemperatureSystem& target);
-    // A cell written by the program for the user: the radiator list builder's rows, the
-    // carry-down of the radiator grid.
+    // A cell typed by the user, or written by the program for the user: the radiator list
+    // builder's rows, the carry-down of the radiator grid.
     void writeCell(int col, int row, std::string_view text);
 
     // ---- Whole states, to compare ------------------------------------------------------------

@@ -608,8 +608,12 @@ void TMaterialdata::Edit2Exit() {
 
 void TMaterialdata::StringGrid1SetEditText(int col, int row, const std::string& value) {
     auto kind = selectedKind();
-    if (!kind || row < firstDataRow()) return;
+    if (!kind || row < firstDataRow()) {
+        doc.writeCell(col, row, value);
+        return;
+    }
     const Document::Change typing(doc, Document::MergeKey{col, row});
+    doc.writeCell(col, row, value);
     if (describe(*kind).cellEntry) branch(*kind).enterCell(col, row, DecimalFormat(value));
 }
 

@@ -306,3 +306,21 @@ TEST(EditHistory, UndoingToTheSavedRowsAsksNothingOnClosingAndRedoingAsksAgain) 
     ASSERT_EQ(1u, ws.messages().size());
     EXPECT_NE(std::string::npos, ws.messages().front().find("Skall ändringar i filen")) << ws.messages().front();
 }
+
+TEST(TypedText, AGridShowingADocumentsCellsOnlyReportsWhatIsTyped) {
+    for (const bool owned : {false, true}) {
+        Grid grid;
+        GridCells document;
+        if (owned) grid.showCells(document);
+        std::vector<std::string> reported;
+        grid.onSetEditText = [&](int col, int row, const std::string& text) {
+            reported.push_back(std::to_string(col) + "," + std::to_string(row) + ":" + text);
+        };
+        grid.editCell(1, 3, "12");
+        EXPECT_EQ(std::vector<std::string>{"1,3:12"}, reported) << owned;
+        // A grid of its own keeps what is typed; the document's grid leaves it to the document.
+        EXPECT_EQ(owned ? "" : "12", grid.cell(1, 3)) << owned;
+        EXPECT_EQ(3, grid.row());
+        EXPECT_EQ(1, grid.col());
+    }
+}
