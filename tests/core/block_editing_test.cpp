@@ -324,3 +324,17 @@ TEST(TypedText, AGridShowingADocumentsCellsOnlyReportsWhatIsTyped) {
         EXPECT_EQ(1, grid.col());
     }
 }
+
+TEST(EditHistory, TheDeleteKeyOnTheOnlyRowChangesNothingAndLeavesNothingUnsaved) {
+    TempDir dir;
+    dir.write("A.rrm", numberFile(pipeLayout(), {pipeRow(10, 0.0125f)}, "Rör"));
+    Workspace ws(dir);
+    ws.click(KindId::Pipe);
+    ws.pick("A");
+    const auto read = ws->doc.snapshot(ws->firstDataRow());
+    ws->handleEvent([&] { ws->GridDeleteKey(); });
+    ASSERT_EQ(std::vector<std::string>{"Det går ej att ta bort sista sträckan"}, ws.messages());
+    EXPECT_EQ(read, ws->doc.snapshot(ws->firstDataRow()));
+    EXPECT_FALSE(ws->doc.unsavedChanges());
+    EXPECT_TRUE(ws->FormClose());
+}
