@@ -3,6 +3,8 @@
 //   bench_peak_memory make DIR N   writes DIR/Stor.trm with N radiators
 //   bench_peak_memory bare         shows a bare QMainWindow
 //   bench_peak_memory editor DIR   shows the main window on DIR and picks "Stor"
+//   bench_peak_memory edit DIR     the same, then types one cell in the middle of the rows;
+//                                  prints the peak before and after the keystroke
 #include <QApplication>
 #include <QMainWindow>
 
@@ -44,7 +46,8 @@ int main(int argc, char* argv[]) {
         std::printf("%ld\n", peakKiB());
         return 0;
     }
-    if (argc == 3 && std::strcmp(argv[1], "editor") == 0) {
+    const bool edits = argc == 3 && std::strcmp(argv[1], "edit") == 0;
+    if (argc == 3 && (edits || std::strcmp(argv[1], "editor") == 0)) {
         FakePlatform fakes;
         MainWindow window(fakes.platform(), std::string(argv[2]) + "/", {});
         window.show();
@@ -54,9 +57,18 @@ int main(int argc, char* argv[]) {
         QApplication::processEvents();
         window.repaint();
         if (m.StringGrid1.rowCount() < 4) return 1;
-        std::printf("%ld\n", peakKiB());
+        const long opened = peakKiB();
+        if (!edits) {
+            std::printf("%ld\n", opened);
+            return 0;
+        }
+        const int row = m.firstDataRow() + (m.StringGrid1.rowCount() - m.firstDataRow()) / 2;
+        m.handleEvent([&m, row] { m.StringGrid1.editCell(3, row, "1234"); });
+        QApplication::processEvents();
+        window.repaint();
+        std::printf("%ld %ld\n", opened, peakKiB());
         return 0;
     }
-    std::fprintf(stderr, "usage: bench_peak_memory make DIR N | bare | editor DIR\n");
+    std::fprintf(stderr, "usage: bench_peak_memory make DIR N | bare | editor DIR | edit DIR\n");
     return 2;
 }

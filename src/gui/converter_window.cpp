@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
 
@@ -64,6 +65,15 @@ ConverterWindow::ConverterWindow(TNfaktor& logic, QWidget* parent)
     connect(compute, &QToolButton::clicked, this, [this] { logic_.handleEvent([this] { logic_.SpeedButton1Click(); }); });
 
     addField(logic_.Edit5, this, "Edit5");
+
+    auto* rerate = new QPushButton(qs(logic_.RerateButton.caption), this);
+    rerate->setObjectName(QStringLiteral("RerateButton"));
+    rerate->setGeometry(geometryOf(logic_.RerateButton));
+    rerate->setToolTip(qs(logic_.RerateButton.hint));
+    rerate->setAutoDefault(false);
+    connect(rerate, &QPushButton::clicked, this, [this] { logic_.handleEvent([this] { logic_.RerateButtonClick(); }); });
+    logic_.RerateButton.onViewUpdate = [rerate, this] { rerate->setEnabled(logic_.RerateButton.enabled); };
+    logic_.RerateButton.notifyView();
 
     // The existing and the new temperature system: four fields and their labels in a group.
     auto addSystem = [this](const Control& box, std::initializer_list<std::pair<ColouredEdit*, const char*>> fields,

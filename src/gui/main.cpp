@@ -74,7 +74,7 @@ public:
                                               *builderMetrics_,   platform_.locale, platform_.printer,
                                               platform_.pdfFiles};
             builderLogic_ = std::make_unique<belmora::TInmatnHlp>(builderPlatform, main_);
-            converterLogic_ = std::make_unique<belmora::TNfaktor>(platform_);
+            converterLogic_ = std::make_unique<belmora::TNfaktor>(platform_, &main_);
             // The builder shows the converter, so the converter's window must exist first.
             converter_ = secondary(std::make_unique<belmora::ConverterWindow>(*converterLogic_));
             builder_ = secondary(std::make_unique<belmora::BuilderWindow>(*builderLogic_, *converter_));

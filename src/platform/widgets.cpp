@@ -166,15 +166,16 @@ void Grid::setColCount(int n) {
 void Grid::setRowCount(int n) {
     n = std::max(n, fixedRows_ + 1);
     if (n == rowCount_) return;
-    rowCount_ = n;
+    const int before = std::exchange(rowCount_, n);
     row_ = std::clamp(row_, fixedRows_, n - 1);
+    countChanged(before);
     reset();
 }
 
 void Grid::setFixedRows(int n) {
     if (n == fixedRows_) return;
     fixedRows_ = n;
-    if (rowCount_ <= n) rowCount_ = n + 1;
+    if (rowCount_ <= n) countChanged(std::exchange(rowCount_, n + 1));
     row_ = std::clamp(row_, fixedRows_, rowCount_ - 1);
     reset();
 }
@@ -205,12 +206,28 @@ void Grid::changed(int col, int row) {
     }
 }
 
+void Grid::countChanged(int before) {
+    if (journal_) journal_->rowCountChanged(before, rowCount_);
+}
+
+void Grid::replaceRow(int row, PackedRow texts) {
+    PackedRow& r = (*cells_)[row];
+    if (journal_) journal_->rowReplaced(row, r, texts);
+    r = std::move(texts);
+}
+
+void Grid::restoreRow(int row, const PackedRow& texts) {
+    if (row < 0) return;
+    ensureStorage(row);
+    (*cells_)[row] = texts;
+    reset();
+}
+
 void Grid::setCell(int col, int row, std::string_view text) {
     if (col < 0 || row < 0) return;
     if (cell(col, row) == text) return;
     ensureStorage(row);
-    PackedRow& r = (*cells_)[row];
-    r = r.with(col, text);
+    replaceRow(row, (*cells_)[row].with(col, text));
     changed(col, row);
 }
 
@@ -219,10 +236,10 @@ void Grid::putRows(int firstRow, int cols, std::vector<PackedRow> rows) {
     ensureStorage(firstRow + static_cast<int>(rows.size()) - 1);
     bool any = false;
     for (size_t i = 0; i < rows.size(); ++i) {
-        PackedRow& r = (*cells_)[firstRow + i];
-        PackedRow next = PackedRow::merged(rows[i], r, cols);
-        if (next == r) continue;
-        r = std::move(next);
+        const int at = firstRow + static_cast<int>(i);
+        PackedRow next = PackedRow::merged(rows[i], (*cells_)[at], cols);
+        if (next == (*cells_)[at]) continue;
+        replaceRow(at, std::move(next));
         any = true;
     }
     if (any) reset();
@@ -232,14 +249,15 @@ void Grid::clearCells(int firstCol, int lastCol, int firstRow, int lastRow) {
     lastRow = std::min(lastRow, static_cast<int>(cells_->size()) - 1);
     firstCol = std::max(firstCol, 0);
     for (int r = std::max(firstRow, 0); r <= lastRow; ++r) {
-        PackedRow& row = (*cells_)[r];
+        const PackedRow& row = (*cells_)[r];
         const int count = row.cellCount();
+        if (count == 0 || firstCol >= count) continue;
         if (firstCol == 0 && lastCol >= count - 1) {
-            row = PackedRow();
-        } else if (firstCol < count) {
+            replaceRow(r, PackedRow());
+        } else {
             RowBuilder cleared;
             for (int c = 0; c < count; ++c) cleared.add(c >= firstCol && c <= lastCol ? std::string_view() : row.cell(c));
-            row = cleared.take();
+            replaceRow(r, cleared.take());
         }
     }
     reset();
@@ -248,6 +266,7 @@ void Grid::clearCells(int firstCol, int lastCol, int firstRow, int lastRow) {
 void Grid::shiftRows(int from, int to, int delta, int cols) {
     if (from >= to) return;
     ensureStorage(to - 1 + std::max(delta, 0));
+    if (journal_) journal_->rowsShifted(from, to, delta, cols, (*cells_)[delta > 0 ? to : from + delta]);
     auto moveRow = [&](int r) {
         PackedRow& dst = (*cells_)[r + delta];
         dst = PackedRow::merged((*cells_)[r], dst, cols);
@@ -272,10 +291,10 @@ void Grid::selectCell(int col, int row) {
 }
 
 void Grid::editCell(int col, int row, const std::string& text) {
-    if (col >= 0 && row >= 0) {
+    if (cells_ == &own_ && col >= 0 && row >= 0) {
         ensureStorage(row);
-        PackedRow& r = (*cells_)[row];
-        if (r.cell(col) != text) r = r.with(col, text);
+        const PackedRow& r = own_[row];
+        if (r.cell(col) != text) replaceRow(row, r.with(col, text));
     }
     col_ = col;
     row_ = row;
@@ -332,7 +351,8 @@ void Grid::moveColumn(int from, int to) {
             std::rotate(v.begin() + to, v.begin() + from, v.begin() + from + 1);
     };
     const int needed = std::max(from, to) + 1;
-    for (PackedRow& row : *cells_) {
+    for (size_t r = 0; r < cells_->size(); ++r) {
+        const PackedRow& row = (*cells_)[r];
         const int count = row.cellCount();
         if (count <= std::min(from, to)) continue;
         std::vector<std::string_view> texts(std::max(needed, count));
@@ -342,7 +362,7 @@ void Grid::moveColumn(int from, int to) {
         std::copy(moved.begin(), moved.end(), texts.begin());
         RowBuilder rebuilt;
         for (std::string_view text : texts) rebuilt.add(text);
-        row = rebuilt.take();
+        replaceRow(static_cast<int>(r), rebuilt.take());
     }
     move(colWidths_);
     if (col_ == from)

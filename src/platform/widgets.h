@@ -136,6 +136,18 @@ public:
 // The texts of a grid's cells, row by row (header rows included).
 using GridCells = std::vector<PackedRow>;
 
+// Told of every change of a grid's cells and row count, as it is made, so that it can be
+// taken back (the main window's edit history).
+class GridJournal {
+public:
+    virtual ~GridJournal() = default;
+    virtual void rowReplaced(int row, const PackedRow& before, const PackedRow& after) = 0;
+    // shiftRows(from, to, delta, cols) ran; `overwritten` is the row it wrote over outside
+    // [from, to), as it was.
+    virtual void rowsShifted(int from, int to, int delta, int cols, const PackedRow& overwritten) = 0;
+    virtual void rowCountChanged(int before, int after) = 0;
+};
+
 class Grid : public Control {
 public:
     static constexpr int kGridLineWidth = 1;
@@ -149,7 +161,8 @@ public:
     Grid& operator=(const Grid&) = delete;
 
     // The cells from now on are `cells`, owned by what the grid edits (the main window's
-    // document); until then the grid holds its own.
+    // document), which also enters what is typed: the grid only reports it. Until then the grid
+    // holds its own cells and keeps what is typed in them.
     void showCells(GridCells& cells);
 
     int colCount() const { return colCount_; }
@@ -171,6 +184,8 @@ public:
     void clearCells(int firstCol, int lastCol, int firstRow, int lastRow);
     // Moves rows [from, to) of columns [0, cols) by delta rows in one step (delta = +1 or -1).
     void shiftRows(int from, int to, int delta, int cols);
+    // Gives a row back the texts it had (undo and redo); the journal is not told.
+    void restoreRow(int row, const PackedRow& texts);
 
     int row() const { return row_; }
     int col() const { return col_; }
@@ -178,7 +193,7 @@ public:
     void setSelection(int col, int row);
     // User side: selecting a cell runs the select handler first.
     void selectCell(int col, int row);
-    // User side: the cell editor's text changed (each keystroke).
+    // User side: the cell editor's text changed (each keystroke); reported to onSetEditText.
     void editCell(int col, int row, const std::string& text);
 
     int colWidth(int col) const;
@@ -201,6 +216,7 @@ public:
     };
 
     void setListener(GridListener* l) { listener_ = l; }
+    void setJournal(GridJournal* j) { journal_ = j; }
 
     // Moves column `from` to position `to` with all its cells, header rows included, and its
     // width; the columns between shift by one. The selected column follows its cells.
@@ -211,6 +227,9 @@ private:
     void ensureStorage(int row);
     void changed(int col, int row);
     void reset();
+    // Row `row` gets `texts`; the journal is told.
+    void replaceRow(int row, PackedRow texts);
+    void countChanged(int before);
 
     GridCells own_;
     GridCells* cells_ = &own_; // [row], only ever grows
@@ -224,6 +243,7 @@ private:
     int updateDepth_ = 0;
     bool resetPending_ = false;
     GridListener* listener_ = nullptr;
+    GridJournal* journal_ = nullptr;
 };
 
 } // namespace belmora

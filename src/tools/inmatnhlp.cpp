@@ -295,8 +295,7 @@ void TInmatnHlp::SkapaButtonClick() {
         platform_.messages.show(MessageKind::Plain, MessageButtons::Ok, kFillRedCells);
         return;
     }
-    SkapaSektionsRadiator();
-    host_.radiatorRowsWritten();
+    host_.writeRadiatorRows([this] { SkapaSektionsRadiator(); });
 }
 
 void TInmatnHlp::NfaktorButtonClick() {

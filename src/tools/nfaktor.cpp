@@ -8,7 +8,7 @@
 
 namespace belmora {
 
-TNfaktor::TNfaktor(Platform platform) : platform_(platform) {
+TNfaktor::TNfaktor(Platform platform, RadiatorCatalogue* catalogue) : platform_(platform), catalogue_(catalogue) {
     FormCreate();
 }
 
@@ -27,6 +27,8 @@ void TNfaktor::FormCreate() {
     Label6.setCaption("Returtemp");
     Label7.setCaption("Rumstemp");
     Label8.setCaption("Uteffekt");
+    RerateButton.setCaption("&Räkna om katalogen");
+    RerateButton.hint = "Räknar om varje radiator i huvudfönstrets tabell till de nya temperaturerna";
     Edit2.setText("55");
     Edit3.setText("45");
     Edit4.setText("20");
@@ -39,6 +41,7 @@ void TNfaktor::FormCreate() {
     placeControls();
     wireFields();
     RadioGroup1.onClick = [this] { RadioGroup1Click(); };
+    refreshRerateButton();
 }
 
 void TNfaktor::placeControls() {
@@ -47,6 +50,7 @@ void TNfaktor::placeControls() {
     Edit5.setBounds(2, 86, 81, 21);
     GroupBox1.setBounds(92, 2, 137, 113);
     GroupBox2.setBounds(232, 2, 137, 113);
+    RerateButton.setBounds(2, 116, 364, 22);
     const int rows[] = {16, 40, 62, 84};
     ColouredEdit* existing[] = {&Edit2, &Edit3, &Edit4, &Edit1};
     ColouredEdit* fresh[] = {&Edit6, &Edit7, &Edit8, &Edit9};
@@ -86,6 +90,23 @@ void TNfaktor::makeResult(ColouredEdit& edit) {
 
 void TNfaktor::FormActivate() {
     RadioGroup1Click();
+    refreshRerateButton();
+}
+
+void TNfaktor::refreshRerateButton() {
+    RerateButton.setEnabled(catalogue_ && catalogue_->showsRadiatorRows());
+}
+
+void TNfaktor::RerateButtonClick() {
+    // The main window may have changed since this window was last activated.
+    refreshRerateButton();
+    if (!RerateButton.enabled) return;
+    const std::vector<RerateRefusal> refused = catalogue_->rerateRadiatorRows(newSystem());
+    if (refused.empty()) return;
+    std::string text = "Dessa rader kunde inte räknas om och är oförändrade:";
+    for (const RerateRefusal& r : refused)
+        text += "\rRad " + std::to_string(r.row) + ", " + r.designation + ": " + r.reason;
+    platform_.messages.show(MessageKind::Warning, MessageButtons::Ok, text);
 }
 
 void TNfaktor::RadioGroup1Click() {

@@ -4,13 +4,24 @@
 // The Qt window only shows this state and forwards the user's events.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/ports.h"
 #include "platform/widgets.h"
 #include "tools/effekt.h"
+#include "tools/rerate.h"
 #include "tools/tool_widgets.h"
 
 namespace belmora {
+
+// The radiator rows the main window shows, as "Räkna om katalogen" re-rates them.
+class RadiatorCatalogue {
+public:
+    virtual ~RadiatorCatalogue() = default;
+    virtual bool showsRadiatorRows() const = 0;
+    // Every row re-rated to `target`, as one edit; the rows refused stay as they were.
+    virtual std::vector<RerateRefusal> rerateRadiatorRows(const TemperatureSystem& target) = 0;
+};
 
 enum class FieldColour { Window, Red, ButtonFace };
 
@@ -30,17 +41,19 @@ private:
 class TNfaktor {
 public:
     static constexpr int kClientWidth = 368;
-    static constexpr int kClientHeight = 111;
+    static constexpr int kClientHeight = 140;
     static constexpr int kEnterKey = 13;
     // The items of the mode group "Sök".
     static constexpr int kModeUteffekt = 0;
     static constexpr int kModeNFaktor = 1;
 
-    explicit TNfaktor(Platform platform);
+    // `catalogue`: the main window's rows, re-rated by RerateButton; none leaves it disabled.
+    explicit TNfaktor(Platform platform, RadiatorCatalogue* catalogue = nullptr);
 
     std::string Caption;
     RadioItems<2> RadioGroup1;
     Control SpeedButton1, GroupBox1, GroupBox2;
+    Control RerateButton; // "Räkna om katalogen"
     // Existing data: supply, return, room temperature and output.
     ColouredEdit Edit2, Edit3, Edit4, Edit1;
     // New data: supply, return, room temperature and output.
@@ -52,6 +65,10 @@ public:
     void FormActivate();
     void RadioGroup1Click();
     void SpeedButton1Click();
+    // Re-rates the main window's radiator rows to the new system; names the rows it could not.
+    void RerateButtonClick();
+    // Enabled only while the main window shows radiator rows.
+    void refreshRerateButton();
     // Any key, seen before the focused field gets it.
     void FormKeyDown(int key);
     // Runs a user event of the window: a failure stops the handler and its message is shown.
@@ -74,6 +91,7 @@ private:
     void say(const std::string& text);
 
     Platform platform_;
+    RadiatorCatalogue* catalogue_;
 };
 
 } // namespace belmora

@@ -1,6 +1,7 @@
 #pragma once
 // What the radiator list builder uses of the main window: its radiator grid, its row
 // insertion, the writing of the rows' cells and its decimal conversion.
+#include <functional>
 #include <string>
 
 #include "platform/widgets.h"
@@ -16,8 +17,8 @@ public:
     virtual void LaegTillRad(int rad) = 0;
     // Writes one cell of a radiator row the builder makes.
     virtual void writeRadiatorCell(int col, int row, const std::string& text) { radiatorGrid().setCell(col, row, text); }
-    // The rows of one run of the builder are written: they are undone as one edit.
-    virtual void radiatorRowsWritten() {}
+    // Runs `write`, which writes the rows of one run of the builder: they are undone as one edit.
+    virtual void writeRadiatorRows(const std::function<void()>& write) { write(); }
     // The decimal conversion of the main window.
     virtual std::string DecimalFormat(const std::string& text) const = 0;
     // Only a radiator grid is written into.

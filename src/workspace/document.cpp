@@ -1,21 +1,183 @@
 #include "workspace/document.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "platform/text.h"
 
 namespace belmora {
 
+Document::Document(Grid& grid) : grid_(grid) {
+    grid_.showCells(cells_);
+    grid_.setJournal(this);
+}
+
+Document::~Document() {
+    grid_.setJournal(nullptr);
+}
+
 void Document::markSaved(const std::string& path) {
     currentPath = path;
-    unsaved_ = false;
     savedFile = true;
+    forgetChanges();
+}
+
+void Document::forgetChanges() {
+    record(std::nullopt);
+    history_.saved();
+    savedFields_ = fields_;
+    fieldsChanged_ = false;
 }
 
 void Document::writeCell(int col, int row, std::string_view text) {
-    if (grid_.cell(col, row) == text) return;
     grid_.setCell(col, row, text);
-    unsaved_ = true;
+}
+
+// ---- The edit history -------------------------------------------------------------------------
+
+Document::Change::Change(Document& doc, std::optional<MergeKey> merge, OnFailure onFailure)
+    : doc_(doc), merge_(merge), onFailure_(onFailure), exceptions_(std::uncaught_exceptions()),
+      firstGridChange_(doc.gridChanges_.size()), rows_(doc.rows_), rowCount_(doc.rowCount_) {
+    ++doc_.changeDepth_;
+    // What it may take back must stay apart from the changes before it.
+    if (onFailure_ == OnFailure::Undo) doc_.joinsFrom_ = firstGridChange_;
+}
+
+Document::Change::~Change() {
+    const bool takenBack = onFailure_ == OnFailure::Undo && std::uncaught_exceptions() > exceptions_;
+    if (takenBack) {
+        doc_.revertGridChanges(firstGridChange_);
+        doc_.rows_ = rows_;
+        doc_.rowCount_ = rowCount_;
+    }
+    if (--doc_.changeDepth_ == 0 && !takenBack) doc_.record(merge_);
+}
+
+Document::Reload::~Reload() {
+    if (--doc_.reloading_ == 0) doc_.startHistory();
+}
+
+void Document::startHistory() {
+    gridChanges_.clear();
+    joinsFrom_ = 0;
+    recordedRows_ = rows_;
+    recordedRowCount_ = rowCount_;
+    history_.start();
+    savedFields_ = fields_;
+    fieldsChanged_ = false;
+}
+
+void Document::rowReplaced(int row, const PackedRow& before, const PackedRow& after) {
+    if (!tracking()) return;
+    // Keystrokes in one cell replace its row again and again: the first text before counts.
+    if (gridChanges_.size() > joinsFrom_)
+        if (auto* last = std::get_if<RowReplaced>(&gridChanges_.back()); last && last->row == row) {
+            last->after = after;
+            return;
+        }
+    gridChanges_.emplace_back(RowReplaced{row, before, after});
+}
+
+void Document::rowsShifted(int from, int to, int delta, int cols, const PackedRow& overwritten) {
+    if (tracking()) gridChanges_.emplace_back(RowsShifted{from, to, delta, cols, overwritten});
+}
+
+void Document::rowCountChanged(int before, int after) {
+    if (tracking()) gridChanges_.emplace_back(GridRowCountChanged{before, after});
+}
+
+Edit Document::takeChanges() {
+    Edit edit;
+    edit.grid = std::move(gridChanges_);
+    gridChanges_.clear();
+    joinsFrom_ = 0;
+    for (int i = 1; i <= kMaxStoreRows; ++i)
+        if (rows_[i] != recordedRows_[i]) edit.store.push_back({i, recordedRows_[i], rows_[i]});
+    edit.rowCountBefore = recordedRowCount_;
+    edit.rowCountAfter = rowCount_;
+    recordedRows_ = rows_;
+    recordedRowCount_ = rowCount_;
+    return edit;
+}
+
+void Document::record(std::optional<MergeKey> merge) {
+    if (reloading_ == 0) history_.record(takeChanges(), merge);
+}
+
+void Document::revertGridChanges(size_t first) {
+    replaying_ = true;
+    const Grid::Batch batch(grid_);
+    for (size_t i = gridChanges_.size(); i-- > first;) {
+        std::visit(
+            [this](const auto& change) {
+                using T = std::decay_t<decltype(change)>;
+                if constexpr (std::is_same_v<T, RowReplaced>) {
+                    grid_.restoreRow(change.row, change.before);
+                } else if constexpr (std::is_same_v<T, RowsShifted>) {
+                    // Every moved row goes back; the row written over gets its texts again.
+                    grid_.shiftRows(change.from + change.delta, change.to + change.delta, -change.delta, change.cols);
+                    grid_.restoreRow(change.delta > 0 ? change.to : change.from + change.delta, change.overwritten);
+                } else {
+                    grid_.setRowCount(change.before);
+                }
+            },
+            gridChanges_[i]);
+    }
+    gridChanges_.erase(gridChanges_.begin() + static_cast<std::ptrdiff_t>(first), gridChanges_.end());
+    joinsFrom_ = std::min(joinsFrom_, first);
+    replaying_ = false;
+}
+
+void Document::revert(const Edit& edit) {
+    // Changes not yet recorded (rows cleared for a new name) go first, as they came last.
+    revertGridChanges(0);
+    rows_ = recordedRows_;
+    gridChanges_ = edit.grid;
+    revertGridChanges(0);
+    for (const StoreRowChanged& change : edit.store) rows_[change.row] = change.before;
+    rowCount_ = edit.rowCountBefore;
+    recordedRows_ = rows_;
+    recordedRowCount_ = rowCount_;
+}
+
+void Document::apply(const Edit& edit) {
+    revertGridChanges(0);
+    rows_ = recordedRows_;
+    replaying_ = true;
+    {
+        const Grid::Batch batch(grid_);
+        for (const GridChange& change : edit.grid)
+            std::visit(
+                [this](const auto& c) {
+                    using T = std::decay_t<decltype(c)>;
+                    if constexpr (std::is_same_v<T, RowReplaced>)
+                        grid_.restoreRow(c.row, c.after);
+                    else if constexpr (std::is_same_v<T, RowsShifted>)
+                        grid_.shiftRows(c.from, c.to, c.delta, c.cols);
+                    else
+                        grid_.setRowCount(c.after);
+                },
+                change);
+    }
+    replaying_ = false;
+    for (const StoreRowChanged& change : edit.store) rows_[change.row] = change.after;
+    rowCount_ = edit.rowCountAfter;
+    recordedRows_ = rows_;
+    recordedRowCount_ = rowCount_;
+}
+
+void Document::undo() {
+    const Edit* edit = history_.undo();
+    if (!edit) return;
+    revert(*edit);
+    fieldsChanged_ = fields_ != savedFields_;
+}
+
+void Document::redo() {
+    const Edit* edit = history_.redo();
+    if (!edit) return;
+    apply(*edit);
+    fieldsChanged_ = fields_ != savedFields_;
 }
 
 // ---- Fields ---------------------------------------------------------------------------------
@@ -35,7 +197,7 @@ const std::string& Document::field(Field f) const {
 
 void Document::setField(Field f, const std::string& text) {
     fieldText(f) = f == Field::DrivePressure ? text : utf8Left(text, kInfoCapacity);
-    unsaved_ = true;
+    fieldsChanged_ = true;
     if (onFieldChanged) onFieldChanged(f);
 }
 
@@ -58,7 +220,6 @@ void Document::loadNumberRows(const std::vector<NumberRow>& rows) {
 
 void Document::enterNumberCell(const GridColumn& column, int storeRow, const std::string& converted, char separator) {
     if (storeRow < 1 || storeRow > kMaxStoreRows) return;
-    unsaved_ = true;
     enterCellText(column, rows_[storeRow], converted, separator);
 }
 
@@ -124,6 +285,7 @@ void Document::putTextRows(int firstRow, const TextRows& rows) {
 
 void Document::loadTextRows(const KindDescription& kind, std::vector<PackedRow> rows, const std::string& lastKindName,
                             DecimalMode mode) {
+    const Reload reload(*this);
     const int n = static_cast<int>(rows.size());
     const int first = kind.fixedRows;
     const int columns = static_cast<int>(kind.columns.size());
@@ -167,20 +329,27 @@ void Document::removeTextRow(const KindDescription& kind, int gridRow) {
     grid_.setRowCount(grid_.rowCount() - 1);
 }
 
+bool Document::hasRows(int firstRow) const {
+    for (int r = firstRow; r < grid_.rowCount(); ++r)
+        if (grid_.packedRow(r).cellCount() > 0) return true;
+    return false;
+}
+
+std::vector<RerateRefusal> Document::rerateRadiatorRows(int firstRow, const TemperatureSystem& target) {
+    const Change rerating(*this);
+    std::vector<PackedRow> rows;
+    for (int r = firstRow; r < grid_.rowCount(); ++r) rows.push_back(grid_.packedRow(r));
+    std::vector<RerateRefusal> refused = belmora::rerateRadiatorRows(rows, target);
+    grid_.putRows(firstRow, grid_.colCount(), std::move(rows));
+    return refused;
+}
+
 // ---- Whole states ---------------------------------------------------------------------------
 
 Document::Snapshot Document::snapshot(int firstRow) const {
     Snapshot state{rows_, rowCount_, grid_.rowCount(), {}};
     for (int r = firstRow; r < grid_.rowCount(); ++r) state.cells.push_back(grid_.packedRow(r));
     return state;
-}
-
-void Document::restore(const Snapshot& state, int firstRow) {
-    rows_ = state.rows;
-    rowCount_ = state.rowCount;
-    const Grid::Batch batch(grid_);
-    grid_.setRowCount(state.gridRows);
-    grid_.putRows(firstRow, grid_.colCount(), state.cells);
 }
 
 } // namespace belmora

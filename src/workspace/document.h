@@ -1,27 +1,33 @@
 #pragma once
 // What the main window edits: the rows, the fields written into every record with them (the
 // information lines, the valves' drive pressure), the kind name its records get, the file they
-// came from, and whether they differ from what was saved. Every change of the rows and the
-// fields passes through here, in one place, so that the unsaved-changes state and the edit
-// history can follow them. The pipe and valve rows live in a store of twenty numeric rows; the
+// came from, and the history of its edits, which tells whether they differ from what was saved.
+// Every change of the rows and the fields passes through here, in one place. The pipe and valve rows live in a store of twenty numeric rows; the
 // rows of the other kinds are texts, held here packed row by row, and the grid shows them (its
 // data cells).
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "materials/files.h"
 #include "materials/kinds.h"
 #include "materials/records.h"
 #include "platform/widgets.h"
+#include "tools/rerate.h"
+#include "workspace/edit_history.h"
 
 namespace belmora {
 
-class Document {
+class Document : private GridJournal {
 public:
-    // The grid shows the document's cells from now on.
-    explicit Document(Grid& grid) : grid_(grid) { grid_.showCells(cells_); }
+    // The grid shows the document's cells from now on, and tells it of every change.
+    explicit Document(Grid& grid);
+    ~Document() override;
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
 
     using NumberStore = std::array<NumberRow, kMaxStoreRows + 1>; // rows 1 .. 20; row 0 unused
 
@@ -37,11 +43,70 @@ public:
     std::string currentName; // the name it was read or saved under
     bool savedFile = false;  // the name in the file-name box is a file of the kind
 
-    bool unsavedChanges() const { return unsaved_; }
-    void markChanged() { unsaved_ = true; }
-    void forgetChanges() { unsaved_ = false; }
+    // The rows differ from those of the file, or a field was changed. Undo and redo, which
+    // leave the fields as they are, look whether the fields are those of the file again.
+    bool unsavedChanges() const { return !history_.atSaved() || fieldsChanged_; }
+    // The rows and fields as they are count as those of the file (the user threw the edits away).
+    void forgetChanges();
     // The rows were written to `path`.
     void markSaved(const std::string& path);
+
+    // ---- The edit history ---------------------------------------------------------------------
+    using MergeKey = EditHistory::MergeKey;
+    // The changes made while it lives are one edit, recorded when the outermost one ends;
+    // keystrokes in one cell pass the same `merge` and join one edit. On failure an
+    // `UndoOnFailure` change takes back what it made (a block goes in whole or not at all);
+    // the others keep it as an edit.
+    enum class OnFailure { Keep, Undo };
+    class [[nodiscard]] Change {
+    public:
+        explicit Change(Document& doc, std::optional<MergeKey> merge = std::nullopt,
+                        OnFailure onFailure = OnFailure::Keep);
+        ~Change();
+        Change(const Change&) = delete;
+        Change& operator=(const Change&) = delete;
+
+    private:
+        Document& doc_;
+        std::optional<MergeKey> merge_;
+        OnFailure onFailure_;
+        int exceptions_;
+        size_t firstGridChange_;
+        NumberStore rows_;
+        int rowCount_;
+    };
+    // The rows are read again (or made empty) while it lives: what it changes is no edit, and
+    // the history starts again from the rows and fields as they are when it ends.
+    class [[nodiscard]] Reload {
+    public:
+        explicit Reload(Document& doc) : doc_(doc) { ++doc_.reloading_; }
+        ~Reload();
+        Reload(const Reload&) = delete;
+        Reload& operator=(const Reload&) = delete;
+
+    private:
+        Document& doc_;
+    };
+    bool canUndo() const { return history_.canUndo(); }
+    bool canRedo() const { return history_.canRedo(); }
+    void undo();
+    void redo();
+
+    // ---- The files, as this editor last read or wrote them ------------------------------------
+    // The readers and writers go through these: each file is remembered as it was read or
+    // written, so that a file someone else has changed since is not replaced or deleted without
+    // a question. A directory, device or pipe is refused instead of read.
+    std::string readFile(const std::string& path);
+    // The file in blocks of `blockSize` bytes, each handed to `block` as it is read.
+    void readFile(const std::string& path, size_t blockSize, const std::function<void(std::string_view)>& block);
+    // The bytes `produce` gives are written as they come. When someone else saves the file while
+    // it is being written, `replaceChanged` is asked; false: nothing is written.
+    [[nodiscard]] bool writeFile(const std::string& path, const std::function<void(ByteSink&)>& produce,
+                                 const std::function<bool()>& replaceChanged);
+    // Someone else has changed the file since it was read or written here.
+    bool changedByOthers(const std::string& path) const;
+    // The file was deleted.
+    void forgetFile(const std::string& path) { stamps_.erase(path); }
 
     // ---- The fields written with the rows ------------------------------------------------------
     enum class Field { Info1, Info2, DrivePressure };
@@ -52,8 +117,8 @@ public:
     };
     const Fields& fields() const { return fields_; }
     const std::string& field(Field f) const;
-    // A new text, typed or set by the program, is a change like typing in a cell; an
-    // information line keeps at most the characters a record holds.
+    // A new text, typed or set by the program; an information line keeps at most the
+    // characters a record holds. The fields are saved with the rows but not undone.
     void setField(Field f, const std::string& text);
     // The file's information lines, as a reader takes them.
     void readFields(const FileHeader& header);
@@ -83,13 +148,16 @@ public:
     // An empty row after grid row `rad`.
     void insertTextRow(const KindDescription& kind, int rad);
     void removeTextRow(const KindDescription& kind, int gridRow);
-    // A data cell was typed into; the grid holds its text already.
-    void cellTyped() { unsaved_ = true; }
-    // A cell written by the program for the user: the radiator list builder's rows, the
-    // carry-down of the radiator grid. A cell that gets another text is a change like typing.
+    // Whether a data row from `firstRow` on holds text.
+    bool hasRows(int firstRow) const;
+    // Every radiator row from grid row `firstRow` on re-rated to `target`, as one edit; the rows
+    // refused stay as they were (numbered from 1 for `firstRow`).
+    std::vector<RerateRefusal> rerateRadiatorRows(int firstRow, const TemperatureSystem& target);
+    // A cell typed by the user, or written by the program for the user: the radiator list
+    // builder's rows, the carry-down of the radiator grid.
     void writeCell(int col, int row, std::string_view text);
 
-    // ---- Whole states, for undo and redo -----------------------------------------------------
+    // ---- Whole states, to compare ------------------------------------------------------------
     // The row store and the grid's data rows (from `firstRow`) as they are.
     struct Snapshot {
         NumberStore rows{};
@@ -99,17 +167,41 @@ public:
         bool operator==(const Snapshot&) const = default;
     };
     Snapshot snapshot(int firstRow) const;
-    void restore(const Snapshot& state, int firstRow);
 
 private:
     std::string& fieldText(Field f);
 
+    // GridJournal: the grid's changes since the last recorded edit.
+    void rowReplaced(int row, const PackedRow& before, const PackedRow& after) override;
+    void rowsShifted(int from, int to, int delta, int cols, const PackedRow& overwritten) override;
+    void rowCountChanged(int before, int after) override;
+    bool tracking() const { return reloading_ == 0 && !replaying_; }
+
+    // The changes made since the last recorded edit, as one edit.
+    Edit takeChanges();
+    void record(std::optional<MergeKey> merge);
+    // Takes back the grid's changes from `first` on, the last first.
+    void revertGridChanges(size_t first);
+    void revert(const Edit& edit);
+    void apply(const Edit& edit);
+    void startHistory();
+
+    std::map<std::string, FileStamp> stamps_; // by path: each file as last read or written here
     Grid& grid_;
     GridCells cells_;
     NumberStore rows_{};
     int rowCount_ = 1;
     Fields fields_;
-    bool unsaved_ = false;
+    Fields savedFields_;
+    bool fieldsChanged_ = false;
+    EditHistory history_;
+    std::vector<GridChange> gridChanges_; // not yet recorded
+    NumberStore recordedRows_{};           // the row store as the history last left it
+    int recordedRowCount_ = 1;
+    size_t joinsFrom_ = 0; // the first change a row replaced may join: none before a change that may be taken back
+    int changeDepth_ = 0;
+    int reloading_ = 0;
+    bool replaying_ = false;
 };
 
 } // namespace belmora

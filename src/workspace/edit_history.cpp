@@ -1,57 +1,59 @@
 #include "workspace/edit_history.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace belmora {
 
-void EditHistory::start(EditState state) {
-    states_.assign(1, std::move(state));
+void Edit::append(Edit later) {
+    grid.insert(grid.end(), std::make_move_iterator(later.grid.begin()), std::make_move_iterator(later.grid.end()));
+    for (StoreRowChanged& change : later.store) {
+        auto known = std::find_if(store.begin(), store.end(), [&](const StoreRowChanged& c) { return c.row == change.row; });
+        if (known == store.end())
+            store.push_back(change);
+        else
+            known->after = change.after;
+    }
+    rowCountAfter = later.rowCountAfter;
+}
+
+void EditHistory::start() {
+    edits_.clear();
     index_ = 0;
     saved_ = 0;
     lastMerge_.reset();
 }
 
-void EditHistory::record(EditState state, std::optional<MergeKey> merge) {
-    if (states_.empty()) {
-        start(std::move(state));
-        saved_.reset();
-        return;
-    }
-    if (state.rows == states_[index_].rows) return;
-    states_.resize(index_ + 1);
+void EditHistory::record(Edit edit, std::optional<MergeKey> merge) {
+    if (edit.empty()) return;
+    edits_.resize(index_);
     if (saved_ && *saved_ > index_) saved_.reset();
-    // Keystrokes in the same cell replace the entry they made, unless that entry was saved.
+    // Keystrokes in the same cell join the edit they made, unless that edit was saved.
     const bool merges = merge && merge == lastMerge_ && index_ > 0 && saved_ != index_;
     if (merges) {
-        states_[index_] = std::move(state);
+        edits_.back().append(std::move(edit));
     } else {
-        states_.push_back(std::move(state));
+        edits_.push_back(std::move(edit));
         ++index_;
     }
     lastMerge_ = merge;
 }
 
-void EditHistory::saved(EditState state) {
-    if (!states_.empty() && state.rows == states_[index_].rows)
-        states_[index_].fields = std::move(state.fields);
-    else
-        record(std::move(state));
+void EditHistory::saved() {
     saved_ = index_;
     lastMerge_.reset();
 }
 
-const EditState* EditHistory::undo() {
+const Edit* EditHistory::undo() {
     if (!canUndo()) return nullptr;
     lastMerge_.reset();
-    return &states_[--index_];
+    return &edits_[--index_];
 }
 
-const EditState* EditHistory::redo() {
+const Edit* EditHistory::redo() {
     if (!canRedo()) return nullptr;
     lastMerge_.reset();
-    return &states_[++index_];
-}
-
-bool EditHistory::matchesSaved(const EditState& current) const {
-    return saved_ && states_[*saved_] == current;
+    return &edits_[index_++];
 }
 
 } // namespace belmora

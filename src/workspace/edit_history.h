@@ -1,48 +1,69 @@
 #pragma once
-// The list of edits that Ctrl+Z and Ctrl+Y walk: the state of the rows after each edit, from
-// the state the file was read in. Catalogues are small, so each entry is the whole state; the
-// entry that was last saved tells whether the rows differ from the file.
+// The list of edits that Ctrl+Z and Ctrl+Y walk. Each edit holds what it changed: the grid rows
+// it replaced (before and after), the rows it moved, the row counts and the rows of the row
+// store it changed. An edit costs what it changed, whatever the size of the catalogue. The
+// position last saved tells whether the rows differ from the file.
 #include <optional>
-#include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
-#include "workspace/document.h"
+#include "materials/records.h"
+#include "platform/packed_row.h"
 
 namespace belmora {
 
-// The rows as the grid and the row store hold them, and the texts of the fields that are
-// saved with them (these count for the unsaved-changes flag but are not undone).
-struct EditState {
-    Document::Snapshot rows;
-    Document::Fields fields;
-    bool operator==(const EditState&) const = default;
+struct RowReplaced {
+    int row;
+    PackedRow before, after;
+};
+// Grid::shiftRows(from, to, delta, cols); `overwritten` is the row it wrote over, as it was.
+struct RowsShifted {
+    int from, to, delta, cols;
+    PackedRow overwritten;
+};
+struct GridRowCountChanged {
+    int before, after;
+};
+using GridChange = std::variant<RowReplaced, RowsShifted, GridRowCountChanged>;
+
+struct StoreRowChanged {
+    int row;
+    NumberRow before, after;
+};
+
+struct Edit {
+    std::vector<GridChange> grid; // in the order they were made
+    std::vector<StoreRowChanged> store;
+    int rowCountBefore = 0, rowCountAfter = 0;
+    bool empty() const { return grid.empty() && store.empty() && rowCountBefore == rowCountAfter; }
+    // `later` made after this one: one edit with the changes of both.
+    void append(Edit later);
 };
 
 class EditHistory {
 public:
-    // Typing in one cell makes one entry, however many keystrokes it takes.
+    // Typing in one cell makes one edit, however many keystrokes it takes.
     using MergeKey = std::pair<int, int>;
 
-    // A new history, from the state of a file just read (or of a new, empty catalogue).
-    void start(EditState state);
-    // The state after an edit; nothing is recorded when the edit changed nothing.
-    void record(EditState state, std::optional<MergeKey> merge = std::nullopt);
-    // The state just written to the file.
-    void saved(EditState state);
+    // A new history, at the rows of a file just read (or of a new, empty catalogue).
+    void start();
+    // An edit just made; nothing is recorded when it changed nothing.
+    void record(Edit edit, std::optional<MergeKey> merge = std::nullopt);
+    // The rows as they are now are those of the file.
+    void saved();
 
     bool canUndo() const { return index_ > 0; }
-    bool canRedo() const { return index_ + 1 < states_.size(); }
-    // The state to show after the step; none when there is no step.
-    const EditState* undo();
-    const EditState* redo();
-    // `current` is the state of the file as last read or saved.
-    bool matchesSaved(const EditState& current) const;
+    bool canRedo() const { return index_ < edits_.size(); }
+    // The edit to take back or to make again; none when there is no step.
+    const Edit* undo();
+    const Edit* redo();
+    bool atSaved() const { return saved_ == index_; }
 
 private:
-    std::vector<EditState> states_;
-    size_t index_ = 0;
-    std::optional<size_t> saved_;
+    std::vector<Edit> edits_;
+    size_t index_ = 0; // edits_[0, index_) are made
+    std::optional<size_t> saved_ = 0;
     std::optional<MergeKey> lastMerge_;
 };
 

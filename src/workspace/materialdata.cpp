@@ -17,12 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void place(Control& c, std::string_view caption, const char* hint, int left, int top, int width, int height) {
-    c.caption = std::string(caption);
-    c.hint = hint;
-    c.setBounds(left, top, width, height);
-}
-
 constexpr const char* kNoFileChosen = "Ingen materialfil är vald!";
 
 std::string saveQuestion(const std::string& name) {
@@ -73,45 +67,6 @@ TMaterialdata::TMaterialdata(Platform platform, const std::string& programDir, s
 }
 
 TMaterialdata::~TMaterialdata() = default;
-
-void TMaterialdata::placeControls() {
-    Caption = kDesignTimeCaption;
-    place(Spara, "&Spara", "  Spara materialfil  ", 6, 4, 95, 21);
-    place(Radera, "&Radera", "  Radera materialfil  ", 100, 4, 85, 21);
-    place(TaBort, "Ta &bort", "  Tar bort markerad rad  ", 185, 4, 85, 21);
-    place(LaegTill, "&Lägg till", "  Lägger till rad efter markerad rad.  ", 270, 4, 85, 21);
-    place(Utskrift, "&Utskrift", "  Skriv ut valt material  ", 356, 4, 85, 21);
-    place(Avsluta, "&Avsluta", "", 442, 4, 85, 21);
-    place(GroupBox2, "&Filnamn", "  Materialfiler läses från det bibliotek som programmet finns i  ", 6, 28, 135, 45);
-    place(ComboBox1, "", "", 6, 17, 125, 24);
-    place(KvTrycket, "&Drivtryck",
-          "  För flödesberoende extra tryck över termostatventiler som radiatorventiler odyl  ", 6, 74, 135, 45);
-    place(Edit2, "", "", 8, 16, 41, 24);
-    place(Label1, "Kvs", "", 52, 20, 0, 0);
-    place(InmatnHlpButton, "S&kapa radiator", "Verktyg för att skapa radiatorlista", 6, 104, 139, 29);
-    InmatnHlpButton.visible = false;
-    place(MtrlVal, "Material", "", 199, 28, 327, 105);
-    place(GroupBox1, "&Materialinformation",
-          "  Material, fabrikat, inställningsområde som varv från stängt läge odyl  ", 6, 134, 520, 69);
-    place(Inform1, "", "", 8, 16, 503, 24);
-    place(Inform2, "", "", 8, 40, 503, 24);
-    Inform1.maxLength = kInfoCapacity;
-    Inform2.maxLength = kInfoCapacity;
-    place(StringGrid1, "", "  Sträckor sorteras i stigande följd av programmet  ", 6, 208, 520, 172);
-    place(SpeedButton2, "&Manual", "", 6, 387, 63, 21);
-    place(SpeedButton1, "&Om", "", 74, 387, 33, 21);
-    place(Path, "", "Program och materialdatabibliotek", 116, 389, 0, 0);
-
-    // The kind buttons in two columns of the group "Material": the valves, then the others.
-    int slot = 0;
-    for (const KindDescription& k : kindTable()) {
-        RadioButton& b = button(k.id);
-        const int at = k.dormant ? 9 : slot++;
-        place(b, k.caption, "", at < 5 ? 8 : 168, 16 + 17 * (at % 5), 150, 17);
-        b.visible = !k.dormant;
-        kindGroup_.add(b);
-    }
-}
 
 void TMaterialdata::wireControls() {
     for (const KindDescription& k : kindTable()) {
@@ -186,6 +141,16 @@ KindBranch& TMaterialdata::branch(KindId kind) {
 bool TMaterialdata::radiatorKindSelected() const {
     auto kind = selectedKind();
     return kind && describe(*kind).hasBuilder;
+}
+
+bool TMaterialdata::showsRadiatorRows() const {
+    return radiatorKindSelected() && doc.hasRows(firstDataRow());
+}
+
+std::vector<RerateRefusal> TMaterialdata::rerateRadiatorRows(const TemperatureSystem& target) {
+    std::vector<RerateRefusal> refused = doc.rerateRadiatorRows(firstDataRow(), target);
+    KnappEnabled();
+    return refused;
 }
 
 char TMaterialdata::localeSeparator() const {
@@ -344,6 +309,8 @@ void TMaterialdata::selectKind(KindId kind) {
     }
     // A file of the previous kind is no file of this one: the questions must not offer to write it.
     if (shownKind_ != kind) doc.currentName.clear();
+    // The kind's rows start here: nothing to undo, nothing unsaved.
+    const Document::Reload reload(doc);
     shownKind_ = kind;
     if (!info.hasBuilder && onHideBuilder) onHideBuilder();
     ComboBox1.setMaxLength(info.nameLength);
@@ -358,8 +325,6 @@ void TMaterialdata::selectKind(KindId kind) {
     KnappEnabled();
     branch(kind).writeHeaders();
     KolumnBredd();
-    doc.forgetChanges();
-    startEditHistory();
 }
 
 void TMaterialdata::UppdatComboBox() {
@@ -369,12 +334,11 @@ void TMaterialdata::UppdatComboBox() {
     const KindDescription& info = describe(*kind);
     // The list is handed to the box once, after the directory has been read.
     std::vector<std::string> names;
-    const bool complete = listFiles(info, names);
+    listFiles(info, names);
     ComboBox1.setItems(std::move(names));
-    if (complete) doc.forgetChanges();
 }
 
-bool TMaterialdata::listFiles(const KindDescription& info, std::vector<std::string>& names) const {
+void TMaterialdata::listFiles(const KindDescription& info, std::vector<std::string>& names) const {
     const std::string ext(info.layout.extension);
     const std::string kindName = utf8Lower(std::string(info.kindName));
     for (const std::string& name : dir_.namesWithExtension(ext)) {
@@ -383,14 +347,13 @@ bool TMaterialdata::listFiles(const KindDescription& info, std::vector<std::stri
             try {
                 first = readFirstBytes(dir_.path() + name, firstRecordBytes());
             } catch (const IoError&) {
-                return false;
+                return;
             }
             if (info.fileList == FileList::SameValveKind && utf8Lower(valveKindNameOf(first)) != kindName)
                 continue;
         }
         names.push_back(name.substr(0, name.size() - ext.size()));
     }
-    return true;
 }
 
 void TMaterialdata::ComboBox1Click() {
@@ -404,11 +367,11 @@ void TMaterialdata::ComboBox1Click() {
             ComboBox1.setText(doc.currentName);
             if (kind && saveByKind(*kind, false)) ComboBoxKomplettering();
             return;
-        case EditsAnswer::Discard: doc.forgetChanges(); break;
+        case EditsAnswer::Discard: break;
         }
     }
+    const Document::Reload reload(doc);
     StringGrid1.clearCells(0, StringGrid1.colCount() - 1, firstDataRow(), StringGrid1.rowCount() - 1);
-    startEditHistory();
     doc.currentName = ComboBox1.text();
     readSelectedKind();
 }
@@ -417,53 +380,15 @@ void TMaterialdata::readSelectedKind() {
     if (auto kind = selectedKind()) branch(*kind).read();
 }
 
-std::string TMaterialdata::readMaterialFile(const std::string& path) {
-    refuseUnlessMaterialFile(path);
-    std::string bytes = readWholeFile(path);
-    stamps_[path] = stampOf(path, contentHash(bytes));
-    return bytes;
-}
-
-void TMaterialdata::readMaterialFile(const std::string& path, size_t blockSize,
-                                     const std::function<void(std::string_view)>& block) {
-    refuseUnlessMaterialFile(path);
-    ContentHash hash;
-    readFileInBlocks(path, blockSize, [&](std::string_view bytes) {
-        hash.add(bytes);
-        block(bytes);
-    });
-    stamps_[path] = stampOf(path, hash.value());
-}
-
-bool TMaterialdata::writeMaterialFile(const std::string& path, const std::string& bytes) {
-    return writeMaterialFile(path, [&bytes](ByteSink& out) { out.write(bytes); });
-}
-
 bool TMaterialdata::writeMaterialFile(const std::string& path, const std::function<void(ByteSink&)>& produce) {
-    const auto write = [&](const FileStamp* unchangedSince) {
-        ContentHash hash;
-        writeFileAtomically(path, produce, &hash, unchangedSince);
-        stamps_[path] = stampOf(path, hash.value());
-    };
-    // The file was looked at before the rows were written; someone else may still save it
-    // while they are, and the writer looks once more.
-    const auto known = stamps_.find(path);
-    try {
-        write(known == stamps_.end() ? nullptr : &known->second);
-    } catch (const FileChangedError&) {
-        if (!replaceChangedFile(path, false)) return false;
-        write(nullptr);
-    }
-    return true;
+    return doc.writeFile(path, produce, [&] { return replaceChangedFile(path, false); });
 }
 
 bool TMaterialdata::mayReplace(const std::string& path, bool deleting) {
     refuseUnlessMaterialFile(path);
     // Before the rows are checked and sorted: the writer would refuse the name anyway.
     if (!deleting) refuseNameWindowsCannotHold(path);
-    auto known = stamps_.find(path);
-    if (known == stamps_.end()) return true;
-    return !changedSince(path, known->second) || replaceChangedFile(path, deleting);
+    return !doc.changedByOthers(path) || replaceChangedFile(path, deleting);
 }
 
 bool TMaterialdata::replaceChangedFile(const std::string& path, bool deleting) {
@@ -581,7 +506,7 @@ void TMaterialdata::RaderaClick() {
     doc.currentPath = path;
     if (dir_.exists(text, std::string(describe(*kind).layout.extension))) {
         deleteFile(path);
-        stamps_.erase(path);
+        doc.forgetFile(path);
         if (equalsIgnoreCase(doc.currentName, text)) doc.currentName.clear();
         ComboBoxKomplettering();
     } else {
@@ -625,7 +550,7 @@ bool TMaterialdata::SkallDataSparas() {
     // Yes writes the file the box names, with the writer of the kind the edits were made in
     // (its selection cleared the flag), whatever kind the file last read or written was of.
     switch (askAboutUnsavedEdits(ComboBox1.text())) {
-    case EditsAnswer::Discard: doc.forgetChanges(); return true;
+    case EditsAnswer::Discard: return true;
     case EditsAnswer::Keep: return false;
     case EditsAnswer::Save: break;
     }
@@ -683,16 +608,20 @@ void TMaterialdata::Edit2Exit() {
 
 void TMaterialdata::StringGrid1SetEditText(int col, int row, const std::string& value) {
     auto kind = selectedKind();
-    if (!kind || row < firstDataRow()) return;
-    doc.cellTyped();
+    if (!kind || row < firstDataRow()) {
+        doc.writeCell(col, row, value);
+        return;
+    }
+    const Document::Change typing(doc, Document::MergeKey{col, row});
+    doc.writeCell(col, row, value);
     if (describe(*kind).cellEntry) branch(*kind).enterCell(col, row, DecimalFormat(value));
-    recordEdit(EditHistory::MergeKey{col, row});
 }
 
 void TMaterialdata::StringGrid1SelectCell(int /*col*/, int row) {
     auto kind = selectedKind();
     // The row below the first data row and further down.
     if (!kind || row <= describe(*kind).fixedRows) return;
+    const Document::Change carryDown(doc);
     for (int c : describe(*kind).copiedFromRowAbove)
         if (StringGrid1.cell(c, row).empty()) doc.writeCell(c, row, StringGrid1.cell(c, row - 1));
 }
@@ -723,15 +652,14 @@ void TMaterialdata::LaegTillClick() {
             Answer::Yes)
         --rad;
     LaegTillRad(rad);
-    recordEdit();
 }
 
 void TMaterialdata::LaegTillRad(int rad) {
     auto kind = selectedKind();
+    const Document::Change adding(doc);
     StringGrid1.setRowCount(StringGrid1.rowCount() + 1);
     doc.setRowCount(doc.rowCount() + 1);
     if (kind) branch(*kind).insertRow(rad);
-    doc.markChanged();
 }
 
 void TMaterialdata::TaBortClick() {
@@ -744,14 +672,12 @@ void TMaterialdata::TaBortClick() {
     if (ask(MessageKind::Confirmation, MessageButtons::YesNoDefaultNo, "Skall markerad dimension / rad tas bort ? ") !=
         Answer::Yes)
         return;
-    doc.markChanged();
+    const Document::Change removing(doc);
     if (auto kind = selectedKind()) branch(*kind).removeRow(StringGrid1.row());
-    recordEdit();
 }
 
 void TMaterialdata::GridDeleteKey() {
     TaBortClick();
-    doc.markChanged();
 }
 
 void TMaterialdata::UtskriftClick() {

@@ -3,7 +3,6 @@
 // window. What is edited is its document; the Qt window only shows this state and forwards events.
 #include <array>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,10 +15,10 @@
 #include "materials/records.h"
 #include "platform/ports.h"
 #include "platform/widgets.h"
+#include "tools/nfaktor.h"
 #include "tools/radiator_grid_host.h"
 #include "workspace/cell_block.h"
 #include "workspace/document.h"
-#include "workspace/edit_history.h"
 
 namespace belmora {
 
@@ -32,7 +31,7 @@ struct AboutTexts {
     std::string Kommentar;
 };
 
-class TMaterialdata : public RadiatorGridHost {
+class TMaterialdata : public RadiatorGridHost, public RadiatorCatalogue {
 public:
     // `programDir`: where the design programs and the material files live.
     // `args`: the command-line arguments after the program name.
@@ -107,20 +106,12 @@ public:
     std::string DecimalFormat(const std::string& text) const override;
     // Reads the file named in the file-name box with the selected kind's reader.
     void readSelectedKind();
-    // The kinds' readers and writers go through these: each file is remembered as it was read
-    // or written, so that a file someone else has changed since is not replaced or deleted
-    // without a question. A directory, device or pipe is refused instead of read.
-    std::string readMaterialFile(const std::string& path);
-    // The file in blocks of `blockSize` bytes, each handed to `block` as it is read.
-    void readMaterialFile(const std::string& path, size_t blockSize,
-                          const std::function<void(std::string_view)>& block);
-    // False, with nothing written, when someone else saved the file while it was being
-    // written and the user keeps their file.
-    [[nodiscard]] bool writeMaterialFile(const std::string& path, const std::string& bytes);
-    // The bytes `produce` gives are written as they come.
+    // The kinds' writers go through this: the document's writer, which asks whether a file
+    // someone else saved while it was being written is to be replaced. False, with nothing
+    // written, when the user keeps their file.
     [[nodiscard]] bool writeMaterialFile(const std::string& path, const std::function<void(ByteSink&)>& produce);
 
-    // ---- Blocks of cells and the edit history ---------------------------------------------------
+    // ---- Blocks of cells, undo and redo -------------------------------------------------------
     std::string copyBlock(const CellBlock& block) const { return blockAsTabSeparated(StringGrid1, block); }
     std::string copyBlockAsHtml(const CellBlock& block) const { return blockAsHtmlTable(StringGrid1, block); }
     // Enters a tab-separated block at the cell as if each cell were typed, adding the rows it
@@ -131,15 +122,9 @@ public:
     void clearBlock(const CellBlock& block);
     void undo();
     void redo();
-    bool canUndo() const { return history_.canUndo(); }
-    bool canRedo() const { return history_.canRedo(); }
-    // The rows were read (or made empty): the edit history starts from them.
-    void startEditHistory();
-    // The rows were written to the file.
-    void editsSaved();
-    // An edit of the rows is done; keystrokes in the same cell pass `cell` and make one edit.
-    void recordEdit(std::optional<EditHistory::MergeKey> cell = std::nullopt);
-    void radiatorRowsWritten() override { recordEdit(); }
+    bool canUndo() const { return doc.canUndo(); }
+    bool canRedo() const { return doc.canRedo(); }
+    void writeRadiatorRows(const std::function<void()>& write) override;
 
     // ---- What is edited, and the window's own state ------------------------------------------
     Document doc{StringGrid1};
@@ -172,6 +157,10 @@ public:
     void writeRadiatorCell(int col, int row, const std::string& text) override { doc.writeCell(col, row, text); }
     bool radiatorKindSelected() const override;
 
+    // RadiatorCatalogue
+    bool showsRadiatorRows() const override;
+    std::vector<RerateRefusal> rerateRadiatorRows(const TemperatureSystem& target) override;
+
     // The common steps of every kind's radio button.
     void selectKind(KindId kind);
     // The box that shows a field of the document.
@@ -189,9 +178,9 @@ private:
     // A field of the document changed, by the user or the program: its box shows it, and the
     // change counts as the box's text change.
     void fieldChanged(Document::Field f);
-    // The base names of the kind's files; false when an unreadable file
-    // stopped the listing (the names before it are kept).
-    bool listFiles(const KindDescription& info, std::vector<std::string>& names) const;
+    // The base names of the kind's files; an unreadable file stops the listing (the names
+    // before it are kept).
+    void listFiles(const KindDescription& info, std::vector<std::string>& names) const;
     // The kind's check and writer; false when the check refused the rows.
     bool saveByKind(KindId kind, bool sortFirst);
     // The unsaved-changes question, naming `target`, the file Yes writes (empty: the edits have
@@ -211,21 +200,16 @@ private:
     // the same; true for Yes.
     bool replaceChangedFile(const std::string& path, bool deleting);
 
-    EditState editState() const;
-    void showEditState(const EditState* state);
     // Puts cells into the grid through the cell entry, rows `rows` from the cell on.
     void enterBlock(int col, int row, const TextRows& rows);
 
     Platform platform_;
     ProgramDirectory dir_;
-    EditHistory history_;
-    bool enteringBlock_ = false;
     std::vector<std::string> args_;
     RadioGroup kindGroup_;
     std::array<std::unique_ptr<KindBranch>, kKindCount> branches_;
     bool commandLineOpened_ = false;
     std::optional<KindId> shownKind_; // the kind whose selection ran last
-    std::map<std::string, FileStamp> stamps_; // by path: each file as last read or written here
 };
 
 } // namespace belmora

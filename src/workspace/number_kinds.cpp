@@ -19,20 +19,22 @@ void NumberKind::prepareGrid() {
 void NumberKind::read() {
     if (w.ComboBox1.text().empty()) return;
     const std::string path = pathToRead();
-    NumberFile file = decodeNumberFile(kind.layout, w.readMaterialFile(path), path);
+    NumberFile file = decodeNumberFile(kind.layout, w.doc.readFile(path), path);
     if (!versionAccepted(file.header.version)) return;
     // Reading only the first twenty rows and saving later would silently drop the others.
     if (file.rows.size() > static_cast<size_t>(*kind.rowLimit))
         throw BelmoraError("Filen " + path + "\rhar " + std::to_string(file.rows.size()) +
                            " rader. Högst 20 rader kan visas,\rså filen öppnas inte.");
     w.doc.currentPath = path;
-    if (kind.layout.drivKvsOffset) w.doc.setField(Document::Field::DrivePressure, fixedCut(file.drivKvs, 5, 2, 10));
-    w.doc.readFields(file.header);
-    w.doc.loadNumberRows(file.rows);
-    w.StringGrid1.setRowCount(w.doc.rowCount() + kind.fixedRows);
-    show();
-    w.doc.forgetChanges();
-    w.startEditHistory();
+    {
+        const Document::Reload reload(w.doc);
+        if (kind.layout.drivKvsOffset)
+            w.doc.setField(Document::Field::DrivePressure, fixedCut(file.drivKvs, 5, 2, 10));
+        w.doc.readFields(file.header);
+        w.doc.loadNumberRows(file.rows);
+        w.StringGrid1.setRowCount(w.doc.rowCount() + kind.fixedRows);
+        show();
+    }
     w.CaptionSparaKnapp();
     w.KnappEnabled();
 }
@@ -55,9 +57,9 @@ bool NumberKind::write() {
         const std::string& typed = w.doc.field(drive);
         content.drivKvs = parseSingle(typed, w.localeSeparator());
     }
-    if (!w.writeMaterialFile(path, encodeNumberFile(kind.layout, content))) return false;
+    const std::string bytes = encodeNumberFile(kind.layout, content);
+    if (!w.writeMaterialFile(path, [&bytes](ByteSink& out) { out.write(bytes); })) return false;
     w.doc.markSaved(path);
-    w.editsSaved();
     w.KnappEnabled();
     return true;
 }

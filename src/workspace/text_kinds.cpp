@@ -21,14 +21,15 @@ void TextKind::read() {
     if (w.ComboBox1.text().empty()) return;
     const std::string path = pathToRead();
     TextFileDecoder file(kind.layout);
-    w.readMaterialFile(path, file.blockSize(), [&file](std::string_view block) { file.feed(block); });
+    w.doc.readFile(path, file.blockSize(), [&file](std::string_view block) { file.feed(block); });
     const FileHeader header = file.header(path);
     if (!versionAccepted(header.version)) return;
     w.doc.currentPath = path;
-    w.doc.readFields(header);
-    w.doc.loadTextRows(kind, std::move(file.rows()), file.lastKindName(), w.state.decimalMode);
-    w.doc.forgetChanges();
-    w.startEditHistory();
+    {
+        const Document::Reload reload(w.doc);
+        w.doc.readFields(header);
+        w.doc.loadTextRows(kind, std::move(file.rows()), file.lastKindName(), w.state.decimalMode);
+    }
     w.CaptionSparaKnapp();
 }
 
@@ -64,7 +65,6 @@ bool TextKind::write() {
     });
     if (!written) return false;
     w.doc.markSaved(path);
-    w.editsSaved();
     w.KnappEnabled();
     return true;
 }

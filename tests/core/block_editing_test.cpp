@@ -224,3 +224,117 @@ TEST(EditHistory, TheBuildersRowsAreOneEdit) {
     ws->undo();
     EXPECT_EQ("PK-4-45-600", ws.cell(0, 4));
 }
+
+namespace {
+
+// Radiator file R with three rows, read; the grid's data rows start at `first`.
+struct RadiatorGrid {
+    TempDir dir;
+    std::unique_ptr<Workspace> ws;
+    int first = 0;
+    RadiatorGrid() {
+        dir.write("R.trm", textFile(radiatorLayout(),
+                                    {{"PK-1", "600", "400", "500", "1,5", "55", "45", "20", "1,3"},
+                                     {"PK-2", "600", "500", "620", "1,9", "55", "45", "20", "1,3"},
+                                     {"PK-3", "300", "600", "410", "1,2", "55", "45", "20", "1,3"}},
+                                    "radiator"));
+        ws = std::make_unique<Workspace>(dir);
+        ws->click(KindId::Radiator);
+        ws->pick("R");
+        first = (*ws)->firstDataRow();
+    }
+    Document::Snapshot state() const { return ws->w->doc.snapshot(first); }
+};
+
+} // namespace
+
+TEST(EditHistory, EachKindOfEditOfTextRowsIsTakenBackAndMadeAgainExactly) {
+    using Step = std::function<void(RadiatorGrid&)>;
+    const auto addRowAfter = [](int offset) {
+        return [offset](RadiatorGrid& g) {
+            (*g.ws)->StringGrid1.setSelection(0, g.first + offset);
+            g.ws->w->handleEvent([&] { (*g.ws)->LaegTillClick(); });
+        };
+    };
+    const std::vector<std::tuple<std::string, Step, Step>> cases = {
+        {"typing", nullptr, [](RadiatorGrid& g) { g.ws->type(0, g.first + 1, "PK-9"); }},
+        {"a row added in the middle", nullptr, addRowAfter(1)},
+        {"a row added after the last", nullptr, addRowAfter(2)},
+        {"a row removed in the middle", nullptr,
+         [](RadiatorGrid& g) {
+             (*g.ws)->StringGrid1.setSelection(0, g.first + 1);
+             g.ws->w->handleEvent([&] { (*g.ws)->TaBortClick(); });
+         }},
+        {"a block pasted over the last row and beyond", nullptr,
+         [](RadiatorGrid& g) {
+             g.ws->w->handleEvent([&] { (*g.ws)->pasteBlock(1, g.first + 2, "700\t800\n710\t810\n720\t820\n"); });
+         }},
+        {"a block cut", nullptr, [](RadiatorGrid& g) { g.ws->w->handleEvent([&] { (*g.ws)->clearBlock({0, g.first, 2, g.first + 1}); }); }},
+        {"the carry-down into an added row", addRowAfter(1),
+         [](RadiatorGrid& g) { g.ws->select(0, g.first + 2); }},
+    };
+    for (const auto& [what, prepare, edit] : cases) {
+        RadiatorGrid g;
+        if (prepare) prepare(g);
+        const bool preparedUnsaved = (*g.ws)->doc.unsavedChanges();
+        const auto before = g.state();
+        edit(g);
+        const auto after = g.state();
+        ASSERT_NE(before, after) << what;
+        ASSERT_TRUE((*g.ws)->doc.unsavedChanges()) << what;
+        (*g.ws)->undo();
+        EXPECT_EQ(before, g.state()) << what;
+        EXPECT_EQ(preparedUnsaved, (*g.ws)->doc.unsavedChanges()) << what;
+        (*g.ws)->redo();
+        EXPECT_EQ(after, g.state()) << what;
+        EXPECT_TRUE((*g.ws)->doc.unsavedChanges()) << what;
+    }
+}
+
+TEST(EditHistory, UndoingToTheSavedRowsAsksNothingOnClosingAndRedoingAsksAgain) {
+    RadiatorGrid g;
+    Workspace& ws = *g.ws;
+    ws.type(0, g.first, "PK-7");
+    ws.save();
+    ws.type(1, g.first, "650");
+    ws->undo();
+    EXPECT_TRUE(ws->FormClose());
+    EXPECT_TRUE(ws.messages().empty());
+    ws->redo();
+    ws.fake.messages.answer(Answer::Cancel);
+    EXPECT_FALSE(ws->FormClose());
+    ASSERT_EQ(1u, ws.messages().size());
+    EXPECT_NE(std::string::npos, ws.messages().front().find("Skall ändringar i filen")) << ws.messages().front();
+}
+
+TEST(TypedText, AGridShowingADocumentsCellsOnlyReportsWhatIsTyped) {
+    for (const bool owned : {false, true}) {
+        Grid grid;
+        GridCells document;
+        if (owned) grid.showCells(document);
+        std::vector<std::string> reported;
+        grid.onSetEditText = [&](int col, int row, const std::string& text) {
+            reported.push_back(std::to_string(col) + "," + std::to_string(row) + ":" + text);
+        };
+        grid.editCell(1, 3, "12");
+        EXPECT_EQ(std::vector<std::string>{"1,3:12"}, reported) << owned;
+        // A grid of its own keeps what is typed; the document's grid leaves it to the document.
+        EXPECT_EQ(owned ? "" : "12", grid.cell(1, 3)) << owned;
+        EXPECT_EQ(3, grid.row());
+        EXPECT_EQ(1, grid.col());
+    }
+}
+
+TEST(EditHistory, TheDeleteKeyOnTheOnlyRowChangesNothingAndLeavesNothingUnsaved) {
+    TempDir dir;
+    dir.write("A.rrm", numberFile(pipeLayout(), {pipeRow(10, 0.0125f)}, "Rör"));
+    Workspace ws(dir);
+    ws.click(KindId::Pipe);
+    ws.pick("A");
+    const auto read = ws->doc.snapshot(ws->firstDataRow());
+    ws->handleEvent([&] { ws->GridDeleteKey(); });
+    ASSERT_EQ(std::vector<std::string>{"Det går ej att ta bort sista sträckan"}, ws.messages());
+    EXPECT_EQ(read, ws->doc.snapshot(ws->firstDataRow()));
+    EXPECT_FALSE(ws->doc.unsavedChanges());
+    EXPECT_TRUE(ws->FormClose());
+}

@@ -2,6 +2,7 @@
 #include <QClipboard>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QtTest>
@@ -10,6 +11,22 @@
 #include "platform/fakes.h"
 
 using namespace belmora;
+
+namespace {
+
+// The main window's radiator rows as the converter sees them: the systems asked for are noted.
+class ShownRows : public RadiatorCatalogue {
+public:
+    bool shown = true;
+    std::vector<TemperatureSystem> rerated;
+    bool showsRadiatorRows() const override { return shown; }
+    std::vector<RerateRefusal> rerateRadiatorRows(const TemperatureSystem& target) override {
+        rerated.push_back(target);
+        return {{2, "PK-2", "n-faktor saknas"}};
+    }
+};
+
+} // namespace
 
 class ConverterWindowTest : public QObject {
     Q_OBJECT
@@ -38,7 +55,7 @@ private slots:
 
     void layoutFollowsTheLogic() {
         QVERIFY(window->windowFlags() & Qt::WindowStaysOnTopHint);
-        QCOMPARE(window->size(), QSize(368, 111));
+        QCOMPARE(window->size(), QSize(368, 140));
         QCOMPARE(field("Edit5")->geometry(), QRect(2, 86, 81, 21));
         QCOMPARE(field("Edit5")->toolTip(), QStringLiteral("n-faktor"));
         QCOMPARE(field("Edit9")->geometry(), QRect(8, 84, 55, 21));
@@ -128,6 +145,45 @@ private slots:
         QTest::keyClicks(field("Edit9"), "1933");
         QTest::mouseClick(window->findChild<QToolButton*>(QStringLiteral("SpeedButton1")), Qt::LeftButton);
         QCOMPARE(field("Edit5")->text(), QStringLiteral("1,3008"));
+    }
+
+    void theCatalogueIsReratedByAltRAndTheButtonFollowsTheMainWindow() {
+        ShownRows rows;
+        TNfaktor rerating(fake.platform(), &rows);
+        ConverterWindow shown(rerating);
+        shown.show();
+        shown.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&shown));
+        auto* button = shown.findChild<QPushButton*>(QStringLiteral("RerateButton"));
+        QVERIFY(button);
+        QCOMPARE(button->text(), QStringLiteral("&Räkna om katalogen"));
+        QVERIFY(shown.rect().contains(button->geometry()));
+        // No other control of the window answers to Alt+R.
+        for (QAbstractButton* other : shown.findChildren<QAbstractButton*>())
+            if (other != button) QVERIFY(!other->text().contains(QStringLiteral("&R"), Qt::CaseInsensitive));
+        for (QGroupBox* box : shown.findChildren<QGroupBox*>()) QVERIFY(!box->title().contains(QStringLiteral("&R")));
+
+        shown.findChild<QLineEdit*>(QStringLiteral("Edit6"))->setFocus();
+        for (const char* name : {"Edit6", "Edit7", "Edit8"}) shown.findChild<QLineEdit*>(QString::fromLatin1(name))->clear();
+        QTest::keyClicks(shown.findChild<QLineEdit*>(QStringLiteral("Edit6")), "45");
+        QTest::keyClicks(shown.findChild<QLineEdit*>(QStringLiteral("Edit7")), "35");
+        QTest::keyClicks(shown.findChild<QLineEdit*>(QStringLiteral("Edit8")), "20");
+        QTest::keyClick(&shown, Qt::Key_R, Qt::AltModifier);
+        // A mnemonic clicks the button as the mouse would, a moment later.
+        QTRY_COMPARE(rows.rerated.size(), size_t(1));
+        QCOMPARE(rows.rerated[0].supply, 45);
+        QCOMPARE(rows.rerated[0].ret, 35);
+        QCOMPARE(rows.rerated[0].room, 20);
+        QCOMPARE(fake.messages.texts(),
+                 std::vector<std::string>{"Dessa rader kunde inte räknas om och är oförändrade:\rRad 2, PK-2: n-faktor saknas"});
+
+        // The main window shows other rows: the next activation disables the button.
+        rows.shown = false;
+        rerating.handleEvent([&] { rerating.FormActivate(); });
+        QVERIFY(!button->isEnabled());
+        QTest::keyClick(&shown, Qt::Key_R, Qt::AltModifier);
+        QTest::qWait(300);
+        QCOMPARE(rows.rerated.size(), size_t(1));
     }
 };
 
