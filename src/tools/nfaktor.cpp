@@ -93,6 +93,18 @@ void TNfaktor::FormActivate() {
     refreshRerateButton();
 }
 
+namespace {
+
+// Every row the re-rating left as it was, with the reason.
+std::string rerateRefusalMessage(const std::vector<RerateRefusal>& refused) {
+    std::string rows;
+    for (const RerateRefusal& r : refused)
+        rows += "\rRad " + std::to_string(r.row) + ", " + r.designation + ": " + r.reason;
+    return "Dessa rader kunde inte räknas om och är oförändrade:" + rows;
+}
+
+} // namespace
+
 void TNfaktor::refreshRerateButton() {
     RerateButton.setEnabled(catalogue_ && catalogue_->showsRadiatorRows());
 }
@@ -103,10 +115,7 @@ void TNfaktor::RerateButtonClick() {
     if (!RerateButton.enabled) return;
     const std::vector<RerateRefusal> refused = catalogue_->rerateRadiatorRows(newSystem());
     if (refused.empty()) return;
-    std::string text = "Dessa rader kunde inte räknas om och är oförändrade:";
-    for (const RerateRefusal& r : refused)
-        text += "\rRad " + std::to_string(r.row) + ", " + r.designation + ": " + r.reason;
-    platform_.messages.show(MessageKind::Warning, MessageButtons::Ok, text);
+    platform_.messages.show(MessageKind::Warning, MessageButtons::Ok, rerateRefusalMessage(refused));
 }
 
 void TNfaktor::RadioGroup1Click() {
