@@ -15,3 +15,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Tests and build-time programs of the Windows side run under wine where it is installed.
+find_program(BELMORA_WINE wine)
+if(BELMORA_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${BELMORA_WINE})
+endif()
