@@ -235,10 +235,8 @@ void TMaterialdata::openCommandLineFile() {
 
 void TMaterialdata::tellWhereOutsideFileIsRead(const std::string& arg, const std::string& path) {
     // A bare name already names the file in the program directory, wherever the editor was started.
-    const fs::path given = fs::path(arg).parent_path();
-    if (given.empty()) return;
-    std::error_code ec;
-    if (fs::equivalent(given, dir_.path(), ec)) return;
+    const fs::path given = nativePath(arg).parent_path();
+    if (given.empty() || sameFile(utf8Of(given), dir_.path())) return;
     ask(MessageKind::Information, MessageButtons::Ok,
         "Filen\r" + arg + "\rligger utanför programmets bibliotek. Materialfiler läses och sparas bara där,\r" +
             "så filen\r" + path + "\röppnas och sparas i stället.");

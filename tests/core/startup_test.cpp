@@ -149,6 +149,9 @@ TEST(Startup, ProgramDirectoryIsTheChosenOneThenTheUsersForAnInstalledEditorThen
 }
 
 TEST(Startup, UsersProgramDirectoryIsSeededOnceAndLinksTheManual) {
+#ifdef _WIN32
+    GTEST_SKIP() << "an editor on Windows keeps its catalogues in the directory it lies in and seeds none";
+#endif
     TempDir samples;
     samples.write("Stalror.rrm", "sample pipes");
     samples.write("Panel.trm", "sample radiators");

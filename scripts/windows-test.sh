@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The Windows build, proven under wine: cross-builds the core, its tests and belmora-cli with
+# mingw-w64 (without Qt) into build-windows/, runs the core tests under wine, and runs every
+# sample catalogue through check, export (JSON, CSV, CSV with ';' and decimal comma) and import
+# of each export under wine and on Linux, comparing bytes and exit codes. Needs the Linux
+# build in build/ (scripts/build.sh); scripts/test.sh runs this after it.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build-windows"
+linux_cli="$root/build/belmora-cli"
+[ -x "$linux_cli" ] || { echo "Bygg först för Linux: scripts/build.sh" >&2; exit 2; }
+started=$SECONDS
+
+# Quiet and headless: no debug output, no display, a prefix of its own under the build.
+export WINEDEBUG=-all WINEPREFIX="$build/wine" WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=
+mkdir -p "$build"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  wineboot -i </dev/null >/dev/null 2>&1
+  wineserver -w
+fi
+# One wine server for every run below (one already running serves as well), stopped at the end.
+# The first program started under it also starts wine's services, which stay as long as the
+# server does: they must not hold the build's output open, or the build waits for them.
+wineserver -p || true
+wineboot </dev/null >/dev/null 2>&1
+trap 'wineserver -k 2>/dev/null || true' EXIT
+
+# Optimised as the Linux build, without debug information: the stage builds from scratch in CI.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DBELMORA_WERROR=ON -DBELMORA_BUILD_TESTS=ON "$@" >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target core_tests belmora-cli
+echo "Windows: byggt på $((SECONDS - started)) s"
+
+(cd "$build/tests" && wine ./core_tests.exe --gtest_brief=1 </dev/null)
+echo "Windows: kärnans tester klara efter $((SECONDS - started)) s"
+
+# The samples: the same commands on both builds, in a directory of their own so that every
+# path is relative and means the same to both.
+work="$build/samples"
+rm -rf "$work"
+mkdir -p "$work/linux" "$work/windows"
+failures=0
+run_both() { # name, then the command's arguments (file names relative to the side's directory)
+  local name="$1" code
+  shift
+  for side in linux windows; do
+    code=0
+    if [ "$side" = linux ]; then
+      (cd "$work/$side" && "$linux_cli" "$@" >"$name.out" 2>"$name.err" </dev/null) || code=$?
+    else
+      (cd "$work/$side" && wine "$build/belmora-cli.exe" "$@" >"$name.out" 2>"$name.err" </dev/null) || code=$?
+    fi
+    echo "$code" >"$work/$side/$name.code"
+  done
+  for part in out code; do
+    if ! cmp -s "$work/linux/$name.$part" "$work/windows/$name.$part"; then
+      echo "OLIKA under wine: belmora-cli $* ($part)" >&2
+      failures=$((failures + 1))
+    fi
+  done
+}
+
+samples=()
+for catalogue in "$root"/build/examples/*.*; do
+  case "${catalogue##*.}" in rrm|rvm|wrm|trm|lab|lm3|lm4) samples+=("$catalogue") ;; esac
+done
+[ ${#samples[@]} -gt 0 ] || { echo "Inga exempel i build/examples" >&2; exit 1; }
+for catalogue in "${samples[@]}"; do
+  name="$(basename "$catalogue")"
+  ext="${name##*.}"
+  # One copy under a name with å, ä and ö, which must reach the program intact.
+  for side in linux windows; do
+    cp "$catalogue" "$work/$side/$name"
+    cp "$catalogue" "$work/$side/Åäö $name"
+  done
+  run_both "$name.check" check "$name"
+  run_both "$name.json" export "$name"
+  run_both "$name.csv" export "$name" --format csv
+  run_both "$name.semicolon" export "$name" --format csv --sep ';' --decimal-comma
+  run_both "$name.swedish-name" export "Åäö $name" --format csv
+  # Each export back into a catalogue, whose bytes both must write alike.
+  for side in linux windows; do
+    cp "$work/$side/$name.json.out" "$work/$side/$name.in.json"
+    cp "$work/$side/$name.csv.out" "$work/$side/$name.in.csv"
+    cp "$work/$side/$name.semicolon.out" "$work/$side/$name.in-semicolon.csv"
+  done
+  run_both "$name.import-json" import "$name.in.json" -o "json-$name"
+  run_both "$name.import-csv" import "$name.in.csv" -o "csv-$name"
+  run_both "$name.import-semicolon" import "$name.in-semicolon.csv" -o "semicolon-$name" --sep ';' --decimal-comma
+  # (A valve's CSV needs its valve type named, so neither side makes one from it.)
+  for made in "json-$name" "csv-$name" "semicolon-$name"; do
+    [ -e "$work/linux/$made" ] || [ -e "$work/windows/$made" ] || continue
+    if ! cmp -s "$work/linux/$made" "$work/windows/$made"; then
+      echo "OLIKA under wine: $made ($ext)" >&2
+      failures=$((failures + 1))
+    fi
+  done
+  # JSON carries everything a catalogue holds: its round trip gives the sample back.
+  if ! cmp -s "$catalogue" "$work/windows/json-$name"; then
+    echo "Under wine ger JSON inte tillbaka $name" >&2
+    failures=$((failures + 1))
+  fi
+done
+if [ "$failures" -gt 0 ]; then
+  echo "Windows: $failures skillnader mot Linux" >&2
+  exit 1
+fi
+echo "Windows: ${#samples[@]} exempel lika under wine och Linux, klart efter $((SECONDS - started)) s"

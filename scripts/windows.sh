@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The editor for Windows: builds belmora.exe and belmora-cli.exe against Qt for Windows (made
+# once by scripts/windows-qt.sh into a cache outside the repository) and lays out a folder to
+# copy into the program directory beside the design programs:
+#   scripts/windows.sh            -> build-windows-qt/belmora-windows/
+# The folder holds the two programs, the printer module, the Qt libraries and the plugins the
+# editor loads (the Windows platform, its style, the icon format), the mingw runtime, Qt's
+# Swedish texts and the manual (Manualer/Belmora2.pdf, from the Linux build in build/, which
+# this script makes first when it is missing).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build-windows-qt"
+folder="$build/belmora-windows"
+started=$SECONDS
+
+qt="$("$root/scripts/windows-qt.sh" | tail -n 1)"
+[ -f "$root/build/Manualer/Belmora2.pdf" ] || "$root/scripts/build.sh" -DBELMORA_BUILD_TESTS=OFF
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DBELMORA_BUILD_TESTS=OFF \
+  -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_FIND_ROOT_PATH="$qt" -DQT_HOST_PATH=/usr \
+  -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" "$@" >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target belmora belmora-cli belmora_printer
+
+rm -rf "$folder"
+mkdir -p "$folder/platforms" "$folder/styles" "$folder/imageformats" "$folder/translations" "$folder/Manualer"
+cp "$build/belmora.exe" "$build/belmora-cli.exe" "$build/belmora_printer.dll" "$folder/"
+for lib in Qt6Core Qt6Gui Qt6Widgets Qt6PrintSupport; do cp "$qt/bin/$lib.dll" "$folder/"; done
+cp "$qt/plugins/platforms/qwindows.dll" "$folder/platforms/"
+cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$folder/styles/"
+cp "$qt/plugins/imageformats/qico.dll" "$folder/imageformats/"
+# The C and C++ runtimes of the cross compiler, which Qt and the programs are linked against.
+for dll in libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll; do
+  cp "$(x86_64-w64-mingw32-g++-posix -print-file-name="$dll")" "$folder/"
+done
+# Qt looks for its plugins and texts beside the program.
+printf '[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n' >"$folder/qt.conf"
+for catalogue in /usr/share/qt6/translations/qtbase_sv.qm /usr/share/qt6/translations/qt_sv.qm; do
+  [ -f "$catalogue" ] && cp "$catalogue" "$folder/translations/"
+done
+cp "$root/build/Manualer/Belmora2.pdf" "$folder/Manualer/"
+find "$folder" \( -name '*.exe' -o -name '*.dll' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
+
+# Every library a program or plugin imports is either Windows' own (a system library or an API
+# set, api-ms-win-*) or in the folder.
+missing=0
+for binary in "$folder"/*.exe "$folder"/*.dll "$folder"/*/*.dll; do
+  for dll in $(x86_64-w64-mingw32-objdump -p "$binary" | sed -n 's/^\s*DLL Name: //p'); do
+    case "$dll" in api-ms-win-*) continue ;; esac
+    if [ ! -f "$folder/$dll" ] && [ ! -f "/usr/x86_64-w64-mingw32/lib/lib$(echo "${dll%.*}" | tr 'A-Z' 'a-z').a" ]; then
+      echo "$(basename "$binary") behöver $dll, som saknas" >&2
+      missing=1
+    fi
+  done
+done
+[ "$missing" -eq 0 ] || exit 1
+echo "Windows-mappen klar på $((SECONDS - started)) s: $(du -sh "$folder" | cut -f1)"
+echo "$folder"

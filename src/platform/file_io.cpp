@@ -1,0 +1,189 @@
+#include "platform/file_io.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "platform/errors.h"
+#include "platform/file_io_system.h"
+
+namespace belmora {
+
+using file_system::ReadableFile;
+
+namespace {
+
+[[noreturn]] void refuseToRead(const std::string& path, const std::string& reason) {
+    throw IoError(path, reason);
+}
+
+// The reason Windows cannot hold the file name, or nothing when it can.
+std::optional<std::string> whyWindowsCannotHold(const std::string& name) {
+    for (unsigned char c : name) {
+        if (c < 0x20) return "Ett styrtecken kan inte stå i ett filnamn i Windows.";
+        if (std::strchr("<>:\"/\\|?*", c))
+            return std::string("Tecknet ") + static_cast<char>(c) + " kan inte stå i ett filnamn i Windows.";
+    }
+    if (!name.empty() && (name.back() == '.' || name.back() == ' '))
+        return "Ett filnamn i Windows kan inte sluta med punkt eller blanksteg.";
+    // The name before its first dot, blanks at its end ignored, as Windows compares it.
+    std::string device = name.substr(0, name.find('.'));
+    device.erase(device.find_last_not_of(' ') + 1);
+    for (char& c : device) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const bool numbered = device.size() == 4 && (device.compare(0, 3, "COM") == 0 || device.compare(0, 3, "LPT") == 0) &&
+                          device[3] >= '1' && device[3] <= '9';
+    if (numbered || device == "CON" || device == "PRN" || device == "AUX" || device == "NUL")
+        return "Namnet " + device + " hör till en enhet i Windows och kan inte vara namnet på en fil, "
+               "inte heller med en filändelse.";
+    return std::nullopt;
+}
+
+} // namespace
+
+void refuseNameWindowsCannotHold(const std::string& path) {
+    const std::string name = utf8Of(nativePath(path).filename());
+    if (auto reason = whyWindowsCannotHold(name)) throw FileNameError(name, *reason);
+}
+
+std::string systemErrorReason(int err) {
+    switch (err) {
+    case ENOENT: return "Filen finns inte.";
+    case EACCES:
+    case EPERM: return "Åtkomst nekad.";
+    case EROFS: return "Filsystemet är skrivskyddat.";
+    case ENOSPC: return "Disken är full.";
+#ifdef EDQUOT // not on Windows
+    case EDQUOT: return "Diskutrymmet är slut.";
+#endif
+    case EISDIR: return "Det är en katalog, inte en fil.";
+    case EIO: return "Fel vid läsning eller skrivning på disken.";
+    case ENAMETOOLONG: return "Filnamnet är för långt.";
+    case ENOTDIR: return "En del av sökvägen är ingen katalog.";
+    case ELOOP: return "För många symboliska länkar i sökvägen.";
+    case EEXIST: return "Filen finns redan.";
+    case EBUSY: return "Filen eller katalogen används av systemet.";
+    case ETXTBSY: return "Filen används av ett program som körs.";
+    case EXDEV: return "Filen kan inte flyttas till ett annat filsystem.";
+    case EMLINK: return "Katalogen har för många länkar.";
+    case EFBIG: return "Filen blir för stor för filsystemet.";
+    case EOVERFLOW: return "Filen är för stor.";
+    case EMFILE:
+    case ENFILE: return "För många öppna filer.";
+    case ENOMEM: return "Minnet räcker inte.";
+    case EINVAL: return "Filsystemet tillåter inte åtgärden.";
+    case ENXIO:
+    case ENODEV: return "Enheten finns inte.";
+    case EAGAIN: return "Filen är tillfälligt upptagen. Försök igen.";
+#ifdef ESTALE // not on Windows
+    case ESTALE: return "Filen finns inte längre på servern.";
+#endif
+    case EPIPE: return "Mottagaren har stängt utdata.";
+    case EBADF: return "Filen är inte öppen för åtgärden.";
+    default: return "Okänt systemfel (felkod " + std::to_string(err) + ").";
+    }
+}
+
+std::string readWholeFile(const std::string& path) {
+    ReadableFile file(path);
+    // One byte more than the size, so that the read that meets the end needs no new buffer.
+    std::string bytes(static_cast<size_t>(file.size()) + 1, '\0');
+    size_t done = file.readUpTo(bytes.data(), bytes.size());
+    // A file that grows while it is read is followed, up to the limit.
+    while (done == bytes.size()) {
+        if (done > static_cast<size_t>(kMaxReadableFileSize))
+            refuseToRead(path, "Filen är större än 1 GiB och läses inte.");
+        bytes.resize(std::min(bytes.size() + 65536, static_cast<size_t>(kMaxReadableFileSize) + 1));
+        done += file.readUpTo(bytes.data() + done, bytes.size() - done);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+void readFileInBlocks(const std::string& path, size_t blockSize, const std::function<void(std::string_view)>& block) {
+    ReadableFile file(path);
+    std::string buffer(blockSize, '\0');
+    size_t total = 0;
+    for (;;) {
+        const size_t got = file.readUpTo(buffer.data(), blockSize);
+        total += got;
+        // A file that grows while it is read is followed, up to the limit.
+        if (total > static_cast<size_t>(kMaxReadableFileSize))
+            refuseToRead(path, "Filen är större än 1 GiB och läses inte.");
+        if (got > 0) block(std::string_view(buffer.data(), got));
+        if (got < blockSize) return;
+    }
+}
+
+std::string readFirstBytes(const std::string& path, size_t n) {
+    ReadableFile file(path);
+    std::string bytes(n, '\0');
+    if (file.readUpTo(bytes.data(), n) < n)
+        throw IoError(path, "Filen är kortare än en post (läsning efter filens slut).");
+    return bytes;
+}
+
+std::string readLastRecord(const std::string& path, size_t recordSize) {
+    ReadableFile file(path);
+    const size_t records = static_cast<size_t>(file.size()) / recordSize;
+    if (records == 0) return {};
+    file.seek((records - 1) * recordSize);
+    std::string record(recordSize, '\0');
+    // A file that shrank since it was measured has no last record to give.
+    if (file.readUpTo(record.data(), recordSize) < recordSize) return {};
+    return record;
+}
+
+void writeFileAtomically(const std::string& path, const std::string& bytes) {
+    writeFileAtomically(path, [&bytes](ByteSink& out) { out.write(bytes); });
+}
+
+bool changedSince(const std::string& path, const FileStamp& stamp) {
+    if (file_system::isMissing(path)) return false;
+    ContentHash hash;
+    readFileInBlocks(path, 1 << 20, [&hash](std::string_view bytes) { hash.add(bytes); });
+    return stampOf(path, hash.value()) != stamp;
+}
+
+namespace file_system {
+
+FileSink::FileSink(std::intptr_t handle, const std::string& path, ContentHash* hash)
+    : handle_(handle), path_(path), hash_(hash) {
+    buffer_.reserve(kBlock);
+}
+
+void FileSink::write(std::string_view bytes) {
+    if (buffer_.size() + bytes.size() > kBlock) flush();
+    if (bytes.size() >= kBlock)
+        writeBlock(bytes);
+    else
+        buffer_.append(bytes);
+}
+
+void FileSink::flush() {
+    writeBlock(buffer_);
+    buffer_.clear();
+}
+
+void FileSink::writeBlock(std::string_view bytes) {
+    if (hash_) hash_->add(bytes);
+    writeAll(handle_, bytes, written_, path_);
+    written_ += bytes.size();
+}
+
+std::string hex(uint64_t value, int digits) {
+    std::string out(static_cast<size_t>(digits), '0');
+    for (int i = digits - 1; i >= 0; --i, value >>= 4) out[static_cast<size_t>(i)] = "0123456789abcdef"[value & 0xF];
+    return out;
+}
+
+std::string temporaryPrefixFor(const std::string& fileName) {
+    uint64_t hash = 14695981039346656037ULL; // FNV-1a
+    for (unsigned char c : fileName) hash = (hash ^ c) * 1099511628211ULL;
+    return kTemporaryFilePrefix + hex(hash, 16) + "-";
+}
+
+} // namespace file_system
+
+} // namespace belmora

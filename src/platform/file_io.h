@@ -1,0 +1,107 @@
+#pragma once
+// Reading, replacing and stamping files, the same on every system: binary bytes always, names in
+// UTF-8 (converted where the system wants another form), and a file is replaced only by a
+// complete new one. The system's own calls live in file_io_posix.cpp and file_io_win32.cpp.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/content_hash.h"
+
+namespace belmora {
+
+// The largest file the readers take into memory.
+constexpr long long kMaxReadableFileSize = 1LL << 30;
+
+// Whole file; throws IoError. Only a regular file (also behind a symbolic link) of at most
+// kMaxReadableFileSize bytes is read: a directory, a device, a named pipe or a socket is
+// refused before it is opened, so that nothing blocks or reads without end.
+std::string readWholeFile(const std::string& path);
+// Input that may come through a pipe ("-" for standard input, or a named pipe such as a
+// shell's <(...)): read until it ends, refused beyond kMaxReadableFileSize. Any other path is
+// read by readWholeFile. Throws IoError.
+std::string readFileOrPipe(const std::string& path);
+// Throws the readers' IoError when something exists at the path that they would refuse; a
+// missing file passes, since the read or write that follows reports it in its own words.
+void refuseUnlessMaterialFile(const std::string& path);
+
+// Reads the file in blocks of `blockSize` bytes (the last one shorter) and hands each over;
+// the same refusals as readWholeFile. Throws IoError.
+void readFileInBlocks(const std::string& path, size_t blockSize, const std::function<void(std::string_view)>& block);
+
+// The first n bytes; throws IoError when the file cannot be opened, is no regular file or is
+// shorter.
+std::string readFirstBytes(const std::string& path, size_t n);
+// The last whole record of `recordSize` bytes, "" for a file shorter than one; the same
+// refusals as readWholeFile. Throws IoError.
+std::string readLastRecord(const std::string& path, size_t recordSize);
+// What a file was when it was read or written: its size, modification time and a hash of
+// its bytes, to tell whether someone has changed it since.
+struct FileStamp {
+    uint64_t size = 0;
+    int64_t modifiedNs = 0;
+    uint64_t hash = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// Throws FileNameError when Windows could not hold a file of the name the path ends with: a
+// device name (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any extension), one of
+// the characters < > : " \ | ? * or a control character, or a dot or blank at its end. The
+// catalogues are for programs on Windows, so nothing is written under such a name; a file
+// that has one is still read.
+void refuseNameWindowsCannotHold(const std::string& path);
+
+// Replaces the file completely without ever destroying the old one before the new one is
+// complete: a temporary file beside it is written, flushed and renamed over it, and the
+// directory is synced so that the new name survives a power cut. A symbolic link stays a
+// link: the file it points to is the one replaced, as the readers read that one. The new
+// file keeps the old one's owner, group and mode where the system allows it.
+// Refused before anything is written: a name Windows cannot hold (FileNameError, see
+// refuseNameWindowsCannotHold), a read-only file or directory, one the system does not
+// let this user write, and an immutable or append-only one (where no rename could replace
+// the file). Throws IoError; the old file is then untouched and no temporary file is left.
+// Temporary files of the same target that a killed writer left behind are removed; those of
+// a writer still running are left alone. On Windows the temporary file is opened for this
+// writer alone, which is its lock, and a target another program holds open is reported as
+// such: the caller keeps its bytes, so that the user can close that program and save again.
+void writeFileAtomically(const std::string& path, const std::string& bytes);
+// Where a writer's bytes go, piece by piece.
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    virtual void write(std::string_view bytes) = 0;
+};
+// As writeFileAtomically above, with the bytes that `produce` gives the sink while the
+// temporary file is written. With `hash`, they are also added to it (only a caller that
+// stamps the file needs them hashed). With `unchangedSince`, the file is looked at once more
+// right before it is replaced: when someone else has changed it meanwhile (see changedSince),
+// FileChangedError is thrown and their file stays.
+void writeFileAtomically(const std::string& path, const std::function<void(ByteSink&)>& produce,
+                         ContentHash* hash = nullptr, const FileStamp* unchangedSince = nullptr);
+// The name prefix of every temporary file the writer creates; such files are this program's.
+inline constexpr const char* kTemporaryFilePrefix = ".belmora-";
+void deleteFile(const std::string& path);
+
+// The stamp of `path`, whose bytes (just read or written) have the content hash `hash`.
+// Throws IoError.
+FileStamp stampOf(const std::string& path, uint64_t hash);
+// True when the file is no longer what `stamp` describes; a file that is gone is not changed.
+bool changedSince(const std::string& path, const FileStamp& stamp);
+// The Swedish reason for a system error number (errno), as IoError carries it.
+std::string systemErrorReason(int err);
+#ifdef _WIN32
+// The Swedish reason for a Windows error code (GetLastError).
+std::string windowsErrorReason(unsigned long code);
+#endif
+
+// True when both paths name the same file or directory; false also when either cannot be looked at.
+bool sameFile(const std::string& a, const std::string& b);
+
+// A path for the standard library's file calls from a UTF-8 name, and back: on Windows the
+// library would otherwise read the bytes in the ANSI code page.
+std::filesystem::path nativePath(const std::string& utf8);
+std::string utf8Of(const std::filesystem::path& path);
+
+} // namespace belmora

@@ -1,0 +1,362 @@
+#include "platform/file_io.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <limits.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <random>
+#include <utility>
+
+#include "platform/errors.h"
+#include "platform/file_io_system.h"
+
+namespace fs = std::filesystem;
+
+namespace belmora {
+
+using file_system::hex;
+
+namespace {
+
+[[noreturn]] void fail(const std::string& path, int err) {
+    throw IoError(path, systemErrorReason(err));
+}
+
+[[noreturn]] void refuseToRead(const std::string& path, const std::string& reason) {
+    throw IoError(path, reason);
+}
+
+bool writable(const struct stat& st) {
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(Fd&& other) noexcept : fd_(other.release()) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    Fd& operator=(Fd&&) = delete;
+    int get() const { return fd_; }
+    int release() {
+        int f = fd_;
+        fd_ = -1;
+        return f;
+    }
+
+private:
+    int fd_;
+};
+
+// A directory, a device, a named pipe or a socket would block the reader, read without end
+// or make no sense as a material file; so would a file of gigabytes.
+void refuseUnlessReadable(const std::string& path, const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) fail(path, EISDIR);
+    if (!S_ISREG(st.st_mode))
+        refuseToRead(path, "Det är ingen vanlig fil (utan en enhet, en namngiven pipe eller en socket) och läses inte.");
+    if (st.st_size > kMaxReadableFileSize) refuseToRead(path, "Filen är större än 1 GiB och läses inte.");
+}
+
+// The file is looked at before it is opened, and once more through the open descriptor in
+// case it was replaced in between; opening never waits (a named pipe without a writer).
+Fd openForReading(const std::string& path, struct stat& st) {
+    if (::stat(path.c_str(), &st) != 0) fail(path, errno);
+    refuseUnlessReadable(path, st);
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (fd.get() < 0) fail(path, errno);
+    if (::fstat(fd.get(), &st) != 0) fail(path, errno);
+    refuseUnlessReadable(path, st);
+    return fd;
+}
+
+// Reads up to n bytes; fewer only at the end of the file.
+size_t readUpTo(int fd, char* into, size_t n, const std::string& path) {
+    size_t done = 0;
+    while (done < n) {
+        ssize_t got = ::read(fd, into + done, n - done);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            fail(path, errno);
+        }
+        if (got == 0) break;
+        done += static_cast<size_t>(got);
+    }
+    return done;
+}
+
+bool processRuns(pid_t pid) {
+    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+}
+
+// The directory entry of a rename or removal is only durable once the directory is synced.
+// File systems that cannot sync a directory say EINVAL; there is nothing more to do there.
+void syncDirectory(const std::string& dir, const std::string& pathForMessage) {
+    Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0) fail(pathForMessage, errno);
+    if (::fsync(fd.get()) != 0 && errno != EINVAL) fail(pathForMessage, errno);
+}
+
+// Temporary files of this target whose writer was killed: its process is gone and nobody
+// holds the lock the writer keeps on its file while it writes. Best effort: a file that
+// cannot be looked at is left.
+void removeStaleTemporaries(const std::string& dir, const std::string& prefix) {
+    std::error_code ec;
+    bool removed = false;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const pid_t pid = static_cast<pid_t>(std::strtol(name.c_str() + prefix.size(), nullptr, 10));
+        if (processRuns(pid)) continue;
+        const std::string path = dir + "/" + name;
+        Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+        struct stat st {};
+        if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+        if (::unlink(path.c_str()) == 0) removed = true;
+    }
+    if (removed) syncDirectory(dir, dir);
+}
+
+// The temporary file until it has taken the target's place: on every other way out it is
+// removed or, where the directory lets nothing be removed, emptied, so that no copy of the
+// bytes stays behind.
+class TemporaryFile {
+public:
+    TemporaryFile(Fd fd, std::string path) : fd_(std::move(fd)), path_(std::move(path)) {}
+    TemporaryFile(TemporaryFile&& other) noexcept : fd_(std::move(other.fd_)), path_(std::exchange(other.path_, {})) {}
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(TemporaryFile&&) = delete;
+    ~TemporaryFile() {
+        if (!path_.empty()) discard();
+    }
+
+    int fd() const { return fd_.get(); }
+    // The lock goes with the close; the renamed file carries none.
+    void close(const std::string& pathForMessage) {
+        if (::close(fd_.release()) != 0) fail(pathForMessage, errno);
+    }
+    void renameOver(const std::string& target, const std::string& pathForMessage) {
+        if (::rename(path_.c_str(), target.c_str()) != 0) fail(pathForMessage, errno);
+        path_.clear();
+    }
+
+private:
+    void discard() noexcept {
+        if (::unlink(path_.c_str()) == 0) return;
+        // Nothing more can be done on the way out of a failure.
+        const int emptied = fd_.get() >= 0 ? ::ftruncate(fd_.get(), 0) : ::truncate(path_.c_str(), 0);
+        static_cast<void>(emptied);
+    }
+
+    Fd fd_;
+    std::string path_; // empty once renamed
+};
+
+// A new temporary file beside the target, locked for as long as this process writes it.
+TemporaryFile createTemporary(const std::string& dir, const std::string& prefix, mode_t mode, const std::string& target) {
+    std::random_device rd;
+    for (int attempt = 0;; ++attempt) {
+        std::string tmpPath = dir + "/" + prefix + std::to_string(::getpid()) + "-" + hex(rd(), 8) + ".tmp";
+        Fd fd(::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode));
+        if (fd.get() < 0) {
+            if (errno == EEXIST && attempt < 16) continue;
+            fail(target, errno);
+        }
+        TemporaryFile tmp(std::move(fd), std::move(tmpPath));
+        if (::flock(tmp.fd(), LOCK_EX) != 0) fail(target, errno);
+        return tmp;
+    }
+}
+
+// The file the path names once the symbolic links of its last part are followed, also where
+// the last link points to no file yet: the readers read that file, so it is the one replaced.
+std::string followLinks(const std::string& path) {
+    constexpr int kMaxLinks = 40; // as the system follows them
+    std::string current = path;
+    for (int followed = 0;; ++followed) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        if (followed == kMaxLinks) fail(path, ELOOP);
+        char link[PATH_MAX];
+        const ssize_t n = ::readlink(current.c_str(), link, sizeof link);
+        if (n < 0) fail(path, errno);
+        if (static_cast<size_t>(n) == sizeof link) fail(path, ENAMETOOLONG);
+        current = (fs::path(current).parent_path() / std::string(link, static_cast<size_t>(n))).string();
+    }
+}
+
+// Attributes the permission check does not see: an append-only or immutable file or
+// directory takes no rename, and a temporary file could not be removed from it again. A file
+// system without such attributes says so by failing.
+bool appendOnlyOrImmutable(const std::string& path) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    int flags = 0;
+    if (fd.get() < 0 || ::ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) != 0) return false;
+    return (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+}
+
+// Whether this user may replace the file or write in the directory: the system decides
+// (owners, groups, access lists, a read-only mount), and a read-only mode refuses even root.
+void refuseUnlessReplaceable(const std::string& path, const struct stat& st, int access, const std::string& pathForMessage) {
+    if (!writable(st)) fail(pathForMessage, EACCES);
+    if (::faccessat(AT_FDCWD, path.c_str(), access, AT_EACCESS) != 0) fail(pathForMessage, errno);
+    if (appendOnlyOrImmutable(path)) fail(pathForMessage, EPERM);
+}
+
+// The new file gets the old one's owner, group and mode where the system allows it: a user
+// other than root cannot give a file away and keeps it, as `cp -p` does.
+void keepOwnerAndMode(int fd, const struct stat& old, const std::string& pathForMessage) {
+    const auto notAllowed = [] { return errno == EPERM || errno == EINVAL; };
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        if (!notAllowed()) fail(pathForMessage, errno);
+        // The group alone, where this user belongs to it.
+        if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 && !notAllowed()) fail(pathForMessage, errno);
+    }
+    if (::fchmod(fd, old.st_mode & 07777) != 0 && !notAllowed()) fail(pathForMessage, errno);
+}
+
+} // namespace
+
+std::string readFileOrPipe(const std::string& path) {
+    struct stat st {};
+    const bool standardInput = path == "-";
+    if (!standardInput && (::stat(path.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode))) return readWholeFile(path);
+    const std::string name = standardInput ? "standard in" : path;
+    Fd fd(standardInput ? ::dup(STDIN_FILENO) : ::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) fail(name, errno);
+    std::string bytes;
+    size_t done = 0;
+    do {
+        if (done > static_cast<size_t>(kMaxReadableFileSize))
+            refuseToRead(name, "Indata är större än 1 GiB och läses inte.");
+        bytes.resize(done + 65536);
+        const size_t got = readUpTo(fd.get(), bytes.data() + done, 65536, name);
+        done += got;
+        if (got < 65536) break;
+    } while (true);
+    bytes.resize(done);
+    return bytes;
+}
+
+void refuseUnlessMaterialFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return;
+    refuseUnlessReadable(path, st);
+}
+
+void writeFileAtomically(const std::string& path, const std::function<void(ByteSink&)>& produce, ContentHash* hash,
+                         const FileStamp* unchangedSince) {
+    refuseNameWindowsCannotHold(path);
+    const std::string target = followLinks(path);
+    std::string dir = fs::path(target).parent_path().string();
+    if (dir.empty()) dir = ".";
+    struct stat st {};
+    const bool existed = ::stat(target.c_str(), &st) == 0;
+    if (existed && S_ISDIR(st.st_mode)) fail(path, EISDIR);
+    if (existed && !S_ISREG(st.st_mode))
+        throw IoError(path, "Det är ingen vanlig fil (utan en enhet, en namngiven pipe eller en socket) och ersätts inte.");
+    if (existed) refuseUnlessReplaceable(target, st, W_OK, path);
+    struct stat dst {};
+    if (::stat(dir.c_str(), &dst) != 0) {
+        if (errno == ENOENT) throw IoError(path, "Katalogen finns inte.");
+        fail(path, errno);
+    }
+    refuseUnlessReplaceable(dir, dst, W_OK | X_OK, path);
+
+    const std::string prefix = file_system::temporaryPrefixFor(fs::path(target).filename().string());
+    removeStaleTemporaries(dir, prefix);
+    TemporaryFile tmp = createTemporary(dir, prefix, existed ? (st.st_mode & 07777) : 0644, path);
+    if (existed) keepOwnerAndMode(tmp.fd(), st, path);
+    file_system::FileSink sink(tmp.fd(), path, hash);
+    produce(sink);
+    sink.flush();
+    if (::fsync(tmp.fd()) != 0) fail(path, errno);
+    tmp.close(path);
+    // Another program may have saved the file while this one was written. What remains is the
+    // time from this look (its last stat) to the rename: a save finishing in it is replaced.
+    if (unchangedSince && changedSince(path, *unchangedSince)) throw FileChangedError(path);
+    tmp.renameOver(target, path);
+    syncDirectory(dir, path);
+}
+
+void deleteFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !writable(st)) fail(path, EACCES);
+    if (::unlink(path.c_str()) != 0) fail(path, errno);
+}
+
+FileStamp stampOf(const std::string& path, uint64_t hash) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) fail(path, errno);
+    return {static_cast<uint64_t>(st.st_size),
+            static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, hash};
+}
+
+namespace file_system {
+
+ReadableFile::ReadableFile(const std::string& path) : handle_(-1), path_(path) {
+    struct stat st {};
+    handle_ = openForReading(path, st).release();
+    size_ = static_cast<uint64_t>(st.st_size);
+}
+
+ReadableFile::~ReadableFile() {
+    ::close(static_cast<int>(handle_));
+}
+
+size_t ReadableFile::readUpTo(char* into, size_t n) {
+    return belmora::readUpTo(static_cast<int>(handle_), into, n, path_);
+}
+
+void ReadableFile::seek(uint64_t offset) {
+    if (::lseek(static_cast<int>(handle_), static_cast<off_t>(offset), SEEK_SET) < 0) fail(path_, errno);
+}
+
+bool isMissing(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) != 0 && errno == ENOENT;
+}
+
+void writeAll(std::intptr_t handle, std::string_view bytes, uint64_t offset, const std::string& pathForMessage) {
+    const int fd = static_cast<int>(handle);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail(pathForMessage, errno);
+        }
+        done += static_cast<size_t>(n);
+    }
+    // The disk starts on what is written while the rest is made, so that the fsync at the
+    // end waits for little; only a hint, so a failure of it changes nothing.
+    ::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(bytes.size()), SYNC_FILE_RANGE_WRITE);
+}
+
+} // namespace file_system
+
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return fs::equivalent(a, b, ec);
+}
+
+fs::path nativePath(const std::string& utf8) {
+    return fs::path(utf8);
+}
+
+std::string utf8Of(const fs::path& path) {
+    return path.string();
+}
+
+} // namespace belmora

@@ -1,0 +1,67 @@
+#pragma once
+// What the file layer asks of the system, one implementation per system (file_io_posix.cpp,
+// file_io_win32.cpp); the rules built on it are shared (file_io.cpp). Only the file layer
+// includes this.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/file_io.h"
+
+namespace belmora::file_system {
+
+// A regular file of at most kMaxReadableFileSize bytes, open for reading. Anything else (a
+// directory, a device, a pipe, a socket, a larger file) is refused with IoError, looked at
+// before it is opened and once more through the open file, in case it was replaced in between.
+class ReadableFile {
+public:
+    explicit ReadableFile(const std::string& path);
+    ~ReadableFile();
+    ReadableFile(const ReadableFile&) = delete;
+    ReadableFile& operator=(const ReadableFile&) = delete;
+
+    // The size when it was opened.
+    uint64_t size() const { return size_; }
+    // Up to n bytes; fewer only at the end of the file. Throws IoError.
+    size_t readUpTo(char* into, size_t n);
+    void seek(uint64_t offset);
+
+private:
+    std::intptr_t handle_;
+    uint64_t size_ = 0;
+    std::string path_;
+};
+
+// True only when nothing at all is at the path (a failure to look is no proof of absence).
+bool isMissing(const std::string& path);
+
+// Writes all of `bytes` at the end of what the open file `handle` has had written so far
+// (`offset` bytes). Throws IoError naming `pathForMessage`.
+void writeAll(std::intptr_t handle, std::string_view bytes, uint64_t offset, const std::string& pathForMessage);
+
+// Gathers a writer's pieces into blocks of a megabyte for the system's write; a piece that
+// large goes straight through.
+class FileSink : public ByteSink {
+public:
+    FileSink(std::intptr_t handle, const std::string& path, ContentHash* hash);
+    void write(std::string_view bytes) override;
+    void flush();
+
+private:
+    static constexpr size_t kBlock = 1 << 20;
+    void writeBlock(std::string_view bytes);
+
+    std::intptr_t handle_;
+    const std::string& path_;
+    std::string buffer_;
+    ContentHash* hash_;
+    uint64_t written_ = 0;
+};
+
+// ".belmora-<hash of the target's name>-": the temporary files of one target. Its length does
+// not depend on the target's name, so a temporary name fits wherever the target's fits.
+std::string temporaryPrefixFor(const std::string& fileName);
+// The value as `digits` lower-case hexadecimal digits.
+std::string hex(uint64_t value, int digits);
+
+} // namespace belmora::file_system
