@@ -389,7 +389,7 @@ void importBound(const std::string& input, const std::string& output, const std:
 }
 
 // Import of what export wrote; a CSV table carries no information lines, so a new file has
-// them empty.
+// them empty, and gives a number of the other decimal form with a point.
 template <Format F>
 void importPairs(benchmark::State& state) {
     const int records = static_cast<int>(state.range(0));
@@ -402,7 +402,7 @@ void importPairs(benchmark::State& state) {
     std::filesystem::remove(output);
     cli::importCommand(args);
     const std::string bytes = contentOf(output);
-    if (bytes != (F == Format::Json ? catalogueBytes(records) : catalogueBytes(records, "", ""))) {
+    if (bytes != (F == Format::Json ? catalogueBytes(records) : csvImportBytes(records))) {
         state.SkipWithError("the program's file is not the expected one");
         return;
     }
