@@ -2,10 +2,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
+
+#include <sys/stat.h>
 
 #include "cli/arguments.h"
 #include "cli/exchange.h"
@@ -390,6 +394,45 @@ Catalogue csvFrame(const Arguments& a, const Catalogue* replaced, const RecordLa
     return c;
 }
 
+// The input document, held whole as the readers take it. A file is read a block at a time into
+// a buffer of the file's size that is not cleared first: clearing it would cost as much as the
+// read. Standard input and a named pipe are read by readFileOrPipe.
+class InputDocument {
+public:
+    explicit InputDocument(const std::string& path) {
+        struct stat st {};
+        const bool statted = path != "-" && ::stat(path.c_str(), &st) == 0;
+        if (path == "-" || (statted && S_ISFIFO(st.st_mode))) {
+            piped_ = readFileOrPipe(path);
+            return;
+        }
+        reserve(statted && st.st_size > 0 ? static_cast<size_t>(st.st_size) : kBlockSize);
+        readFileInBlocks(path, kBlockSize, [this](std::string_view block) { append(block); });
+    }
+    std::string_view text() const { return bytes_ ? std::string_view(bytes_.get(), size_) : std::string_view(piped_); }
+
+private:
+    static constexpr size_t kBlockSize = 1 << 20;
+
+    void reserve(size_t capacity) {
+        std::unique_ptr<char[]> bytes(new char[capacity]);
+        if (size_) std::memcpy(bytes.get(), bytes_.get(), size_);
+        bytes_ = std::move(bytes);
+        capacity_ = capacity;
+    }
+    // A file that grows while it is read is followed (readFileInBlocks keeps the limit).
+    void append(std::string_view block) {
+        if (size_ + block.size() > capacity_) reserve(std::max(2 * capacity_, size_ + block.size()));
+        std::memcpy(bytes_.get() + size_, block.data(), block.size());
+        size_ += block.size();
+    }
+
+    std::unique_ptr<char[]> bytes_;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+    std::string piped_;
+};
+
 // Saves what `read` reads as the rows come, for a layout saved that way; false when the file
 // could not be written, so that the caller reads the document whole and saves it the usual
 // way, where a fault of the document is reported before one of the file, and nothing is
@@ -446,7 +489,8 @@ int importCommand(const Args& args) {
             if (a.has(option)) usageError(std::string(option) + " gäller bara CSV; i JSON står värdet i dokumentet.");
         const std::optional<Catalogue> replaced = replacedTextCatalogue(output, outputLayout);
         const std::vector<PackedRow>* replacedRows = replaced ? &replaced->textRows : nullptr;
-        const std::string document = readFileOrPipe(input);
+        const InputDocument read(input);
+        const std::string_view document = read.text();
         if (savedAsTheRowsCome(outputLayout) &&
             importedAsTheRowsCome(output, [&](const TextRowSink& save) {
                 return catalogueFromJson(input, document, outputLayout, replacedRows, &save);
@@ -462,7 +506,8 @@ int importCommand(const Args& args) {
     if (std::filesystem::exists(output)) replaced = readCatalogue(output, outputLayout);
     const Catalogue frame = csvFrame(a, replaced ? &*replaced : nullptr, outputLayout);
     const std::vector<PackedRow>* replacedRows = replaced ? &replaced->textRows : nullptr;
-    const std::string document = readFileOrPipe(input);
+    const InputDocument read(input);
+    const std::string_view document = read.text();
     if (savedAsTheRowsCome(outputLayout) && importedAsTheRowsCome(output, [&](const TextRowSink& save) {
             Catalogue catalogue = frame;
             readCsvRows(input, document, style, catalogue, replacedRows, &save);

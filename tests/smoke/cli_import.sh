@@ -121,6 +121,16 @@ short.csv|kept.trm|2|short.csv, rad 3: 2 fält, men rubrikraden har 9.
 omega-last.json|kept.trm|1|rows[1][0] (Beteckning): tecknet 'Ω' (U+03A9) finns inte i teckentabellen Windows-1252.
 CASES
 cmp -s "$WORK/kept.trm" "$WORK/kept-before.trm" || fail "a refused radiator import changed the existing file"
+# A document of several read blocks (over 2 MB) is read whole, its last row too.
+{
+    printf '{"kind": "radiator", "kindName": "radiator", "version": 1, "info": ["", ""], "columns": [%s], "rows": [' "$RADIATOR_COLUMNS"
+    seq 1 40000 | sed "s/.*/[\"P&\", $RADIATOR_ROW],/"
+    printf '["Sist", %s]]}\n' "$RADIATOR_ROW"
+} >"$WORK/big.json"
+expect_success import "$WORK/big.json" -o "$WORK/big.trm"
+[ "$(stat -c %s "$WORK/big.trm")" -eq $((40001 * 266)) ] || fail "40,001 radiators are not 40,001 records"
+expect_success export "$WORK/big.trm" --format csv
+[ "$(tail -n 1 "$WORK/out" | tr -d '\r')" = "Sist,600,400,180,1.2,55,45,20,1.3" ] || fail "the last row of a large document: $(tail -n 1 "$WORK/out")"
 [ -z "$(ls -A "$WORK" | grep '^\.belmora-')" ] || fail "a refused radiator import left $(ls -A "$WORK" | grep '^\.belmora-')"
 
 # Characters that Windows-1252 cannot hold are named; € can be held.
