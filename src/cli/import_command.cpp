@@ -406,8 +406,11 @@ public:
             piped_ = readFileOrPipe(path);
             return;
         }
-        reserve(statted && st.st_size > 0 ? static_cast<size_t>(st.st_size) : kBlockSize);
-        readFileInBlocks(path, kBlockSize, [this](std::string_view block) { append(block); });
+        // A small file in one block, one byte more than its size so that the read meets the end.
+        const size_t size = statted ? static_cast<size_t>(st.st_size) : 0;
+        const size_t blockSize = std::clamp<size_t>(size + 1, 4096, kBlockSize);
+        reserve(std::max(size, blockSize));
+        readFileInBlocks(path, blockSize, [this](std::string_view block) { append(block); });
     }
     std::string_view text() const { return bytes_ ? std::string_view(bytes_.get(), size_) : std::string_view(piped_); }
 
