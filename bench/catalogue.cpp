@@ -4,9 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 
 #include "materials/records.h"
 #include "platform/text.h"
@@ -18,17 +22,24 @@ namespace {
 // Designations with and without letters outside ASCII, as Swedish catalogues have them.
 class Radiators : public TextRowSource {
 public:
-    explicit Radiators(int n) : n_(n) {}
+    // `volume`: the water volume as the catalogue writes it ("2,4", with the editor's decimal
+    // comma) or as a table with a decimal point gives it back ("2.4").
+    Radiators(int n, const char* volume) : n_(n), volume_(volume) {}
     int rowCount() const override { return n_; }
     const std::string& cell(int row, int col) const override {
         static thread_local std::string text;
-        static const char* values[] = {"", "600", "400", "1250", "2,4", "55", "45", "20", "1.3"};
-        text = col != 0 ? values[col] : (row % 2 ? "Värmepanel 22-" : "Panel 22-") + std::to_string(row);
+        static const char* values[] = {"", "600", "400", "1250", "", "55", "45", "20", "1.3"};
+        if (col == 0)
+            text = (row % 2 ? "Värmepanel 22-" : "Panel 22-") + std::to_string(row);
+        else
+            text = col == kVolume ? volume_ : values[col];
         return text;
     }
 
 private:
+    static constexpr int kVolume = 4;
     int n_;
+    const char* volume_;
 };
 
 } // namespace
@@ -47,19 +58,46 @@ const Utf8Of& utf8Of() {
 }
 
 std::string catalogueBytes(int records, const std::string& info1, const std::string& info2) {
-    return encodeTextFile(radiatorLayout(), Radiators(records), info1, info2, "radiator");
+    return encodeTextFile(radiatorLayout(), Radiators(records, "2,4"), info1, info2, "radiator");
 }
 
+std::string csvImportBytes(int records) {
+    return encodeTextFile(radiatorLayout(), Radiators(records, "2.4"), "", "", "radiator");
+}
+
+namespace {
+
+// The directories this run made, each its own (mkdtemp), so that runs side by side never share
+// a file; removed when the run ends.
+class RunDirectories {
+public:
+    ~RunDirectories() {
+        std::error_code ignored;
+        for (const auto& [records, dir] : made_) std::filesystem::remove_all(dir, ignored);
+    }
+    const std::string* find(int records) const {
+        auto found = made_.find(records);
+        return found == made_.end() ? nullptr : &found->second;
+    }
+    const std::string& make(int records) {
+        std::string name =
+            (std::filesystem::temp_directory_path() / ("belmora-bench-" + std::to_string(records) + "-XXXXXX")).string();
+        if (!::mkdtemp(name.data())) throw std::runtime_error("mkdtemp " + name + ": " + std::strerror(errno));
+        return made_[records] = name + "/";
+    }
+
+private:
+    std::map<int, std::string> made_;
+};
+
+} // namespace
+
 std::string catalogueDirectory(int records) {
-    static std::map<int, std::string> made;
-    auto found = made.find(records);
-    if (found != made.end()) return found->second;
-    const std::string dir =
-        (std::filesystem::temp_directory_path() / ("belmora-bench-" + std::to_string(records))).string() + "/";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    static RunDirectories directories;
+    if (const std::string* dir = directories.find(records)) return *dir;
+    const std::string& dir = directories.make(records);
     std::ofstream(dir + "Stor.trm", std::ios::binary) << catalogueBytes(records);
-    return made[records] = dir;
+    return dir;
 }
 
 size_t readFully(int fd, void* buffer, size_t size) {

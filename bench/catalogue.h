@@ -8,11 +8,15 @@
 
 namespace belmora::bench {
 
-// The directory (ending with '/') holding "Stor.trm" with `records` radiators; made once.
+// The directory (ending with '/') holding "Stor.trm" with `records` radiators: made once in
+// each run, its own (no other run shares it), and removed when the run ends.
 std::string catalogueDirectory(int records);
 // The bytes of "Stor.trm"; with other information lines, the bytes an import of its rows writes.
 std::string catalogueBytes(int records, const std::string& info1 = "Radiatorer från Åkerö",
                            const std::string& info2 = "55/45/20");
+// The bytes an import of the CSV export of "Stor.trm" writes into a new file: a table has no
+// information lines, and it gives the volume ("2,4", the other decimal form) with a point.
+std::string csvImportBytes(int records);
 
 // Each byte of Windows-1252 as UTF-8: its length and its bytes (padded, so that eight bytes
 // can always be copied).

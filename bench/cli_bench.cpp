@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 #include "catalogue.h"
 #include "cli/commands.h"
@@ -107,29 +109,6 @@ bool canonicalNumber(const unsigned char* s, int n) {
     if (i == n || !isDigit(s[i])) return false;
     if (s[i++] != '0')
         while (i < n && isDigit(s[i])) ++i;
-    if (i == n) return true;
-    if (s[i++] != '.' || i == n) return false;
-    while (i < n && isDigit(s[i])) ++i;
-    return i == n;
-}
-
-// A number in digit groups ("1 250", "12 345.5", with a blank or a no-break space): unquoted
-// it would read back without its groups, so CSV puts it in quotes.
-bool groupedNumber(const unsigned char* s, int n) {
-    int i = n > 0 && s[0] == '-';
-    int run = 0;
-    bool grouped = false;
-    for (; i < n; ++i) {
-        if (isDigit(s[i])) {
-            ++run;
-            continue;
-        }
-        if (s[i] != ' ' && s[i] != 0xA0) break;
-        if (run == 0 || run > 3 || (grouped && run != 3)) return false;
-        grouped = true;
-        run = 0;
-    }
-    if (!grouped || run != 3) return false;
     if (i == n) return true;
     if (s[i++] != '.' || i == n) return false;
     while (i < n && isDigit(s[i])) ++i;
@@ -234,10 +213,23 @@ void csvHead(Output& out) {
     out.put("\r\n");
 }
 
+// A number with a decimal comma or comma groups ("2,4", "1,250.5") in a column of numbers:
+// export writes it as the number it is in a table with a decimal point, which never needs
+// quotes. Rare, so it goes through the shared rule on its UTF-8 text.
+std::optional<std::string> numberWithPoint(const unsigned char* s, int n) {
+    if (std::find(s, s + n, ',') == s + n) return std::nullopt;
+    std::string text;
+    for (int i = 0; i < n; ++i) text.append(utf8Of().bytes[s[i]].data(), utf8Of().length[s[i]]);
+    return numberOfOtherForm(text, '.');
+}
+
 void csvRow(Output& out, const unsigned char* record) {
     const Tables& t = tables();
     putCells(out, record, ",", [&](const Cell& c, const unsigned char* s, int n) {
-        bool quoted = c.number && groupedNumber(s, n);
+        if (c.number && canonicalNumber(s, n)) return out.put(s, n);
+        if (c.number)
+            if (const auto number = numberWithPoint(s, n)) return out.put(*number);
+        bool quoted = false;
         for (int i = 0; i < n; ++i) quoted |= t.quotes[s[i]];
         if (quoted)
             out.putString(t.quoted, s, n);
@@ -333,7 +325,8 @@ bool boundWritesTheProgramsDocument(const std::string& path) {
 }
 
 // A few rows whose cells take every path of the two documents: escapes, quotes, line breaks,
-// letters outside ASCII, numbers as they stand and not, numbers in digit groups and not.
+// letters outside ASCII, numbers as they stand and not, numbers in digit groups and not, numbers
+// with a decimal comma or comma groups and texts with commas that are none.
 class CellCases : public TextRowSource {
 public:
     int rowCount() const override { return static_cast<int>(rows_.size()); }
@@ -344,6 +337,7 @@ private:
         {"Citat \"A\", \\ och\ttab", "1 250", "0 123", "007", "-0.5", "1.", ".5", "0", "1\u00a0000"},
         {"rad\r\nbryt\b\f\x01\x1f\x7f", "12 34", "1 25", "00", "-0", "1,5", "1e5", "-1 23", "- 123"},
         {"Ärende €, Œ och ÿ", "-", "", "1 000", "-1.0", "0.25", "10.", "3 ", " 3"},
+        {"Komma, \"tal\"", "1,250.5", "2,4", "1,2,3", "12,34", "-1,000", "1,", "x,5", "1,5\""},
     };
 };
 
@@ -389,7 +383,7 @@ void importBound(const std::string& input, const std::string& output, const std:
 }
 
 // Import of what export wrote; a CSV table carries no information lines, so a new file has
-// them empty.
+// them empty, and gives a number of the other decimal form with a point.
 template <Format F>
 void importPairs(benchmark::State& state) {
     const int records = static_cast<int>(state.range(0));
@@ -402,7 +396,7 @@ void importPairs(benchmark::State& state) {
     std::filesystem::remove(output);
     cli::importCommand(args);
     const std::string bytes = contentOf(output);
-    if (bytes != (F == Format::Json ? catalogueBytes(records) : catalogueBytes(records, "", ""))) {
+    if (bytes != (F == Format::Json ? catalogueBytes(records) : csvImportBytes(records))) {
         state.SkipWithError("the program's file is not the expected one");
         return;
     }

@@ -31,8 +31,9 @@ bool sameNumber(std::string_view imported, std::string_view stored) {
 
 class CsvCatalogueReader {
 public:
-    CsvCatalogueReader(CsvReader& reader, Catalogue& c, const CsvStyle& style, const std::vector<PackedRow>* replaced)
-        : reader_(reader), c_(c), style_(style), replaced_(replaced) {}
+    CsvCatalogueReader(CsvReader& reader, Catalogue& c, const CsvStyle& style, const std::vector<PackedRow>* replaced,
+                       const TextRowSink* rowSink)
+        : reader_(reader), c_(c), style_(style), replaced_(replaced), rowSink_(rowSink) {}
 
     void readHeader(const std::vector<CsvField>& header) {
         const auto& fields = c_.layout->columns;
@@ -124,7 +125,10 @@ private:
         // could look at it, it need not be kept either.
         if (row_.front().empty() && !textKind_->checkTexts && !textKind_->sortTexts) return;
         for (std::string_view cell : row_) rowBuilder_.add(cell);
-        c_.textRows.push_back(rowBuilder_.take());
+        if (rowSink_)
+            (*rowSink_)(c_, rowBuilder_.take());
+        else
+            c_.textRows.push_back(rowBuilder_.take());
     }
 
     // A cell of a column of numbers, quoted or not (some spreadsheets quote every cell): a
@@ -148,6 +152,7 @@ private:
     Catalogue& c_;
     const CsvStyle& style_;
     const std::vector<PackedRow>* replaced_;
+    const TextRowSink* rowSink_; // where text rows go instead of the catalogue, when given
     size_t textRowsRead_ = 0;
     const KindDescription* textKind_ = nullptr;
     std::vector<std::string_view> row_; // the row being read, in the order of the record's fields
@@ -170,10 +175,10 @@ void requireSeparatorOutsideNumbers(const RecordLayout& layout, const CsvStyle& 
 }
 
 void readCsvRows(const std::string& inputName, std::string_view document, const CsvStyle& style, Catalogue& c,
-                 const std::vector<PackedRow>* replaced) {
+                 const std::vector<PackedRow>* replaced, const TextRowSink* rowSink) {
     requireSeparatorOutsideNumbers(*c.layout, style);
     CsvReader reader(inputName, document, style.separator);
-    CsvCatalogueReader rows(reader, c, style, replaced);
+    CsvCatalogueReader rows(reader, c, style, replaced, rowSink);
     std::vector<CsvField> record;
     if (!reader.next(record)) usageError(inputName + ": rubrikraden med kolumnnamnen saknas.");
     rows.readHeader(record);

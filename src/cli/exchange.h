@@ -34,9 +34,11 @@ void exportBytes(const RecordLayout& layout, std::string_view bytes, const Expor
 // The catalogue that import reads from export's JSON for a file of `outputLayout`
 // (`inputName` names the document in messages). A cell of a text kind is empty for null; a
 // number of a text kind that has the value of the same cell in `replaced` (the rows of the file
-// being replaced) keeps that cell's text, as readCsvRows does. Failures as import reports them.
+// being replaced) keeps that cell's text, as readCsvRows does. With `rowSink`, a text kind's
+// rows go to it as they are read instead of into the catalogue; after a failure no row goes.
+// Failures as import reports them.
 Catalogue catalogueFromJson(const std::string& inputName, std::string_view document, const RecordLayout& outputLayout,
-                            const std::vector<PackedRow>* replaced = nullptr);
+                            const std::vector<PackedRow>* replaced = nullptr, const TextRowSink* rowSink = nullptr);
 
 // A usage Failure for a CSV separator that can stand in a number of a text kind: every such
 // number would have to be quoted.
@@ -47,12 +49,13 @@ void requireSeparatorOutsideNumbers(const RecordLayout& layout, const CsvStyle& 
 // its columns of numbers with a point whatever the table's decimal separator. A number of a
 // text kind that has the value of the same cell in `replaced` (the rows of the file being
 // replaced) keeps that cell's text, so "10.0" or "1,30" survive a spreadsheet that writes 10
-// or 1,3. Usage Failures name the line and the column, also for a number of the other table
+// or 1,3. With `rowSink`, a text kind's rows go to it as they are read instead of into the
+// catalogue. Usage Failures name the line and the column, also for a number of the other table
 // form ("1.000" with a decimal comma) and a control character; a refusal for a character
 // Windows-1252 lacks, a value that is no finite number, or more pipe or valve rows than a
 // file holds.
 void readCsvRows(const std::string& inputName, std::string_view document, const CsvStyle& style, Catalogue& catalogue,
-                 const std::vector<PackedRow>* replaced = nullptr);
+                 const std::vector<PackedRow>* replaced = nullptr, const TextRowSink* rowSink = nullptr);
 
 // "'Ω' (U+03A9)": a character and its code point, which also names an invisible one.
 std::string characterLabel(const std::string& utf8Character);

@@ -2,10 +2,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
+
+#include <sys/stat.h>
 
 #include "cli/arguments.h"
 #include "cli/exchange.h"
@@ -67,8 +71,9 @@ std::string typeName(Type type) {
 // and the place in the document ("rows[3][1] (InvDiam)").
 class CatalogueReader {
 public:
-    CatalogueReader(std::string inputName, std::string_view document, const std::vector<PackedRow>* replaced)
-        : inputName_(std::move(inputName)), document_(document), replaced_(replaced) {}
+    CatalogueReader(std::string inputName, std::string_view document, const std::vector<PackedRow>* replaced,
+                    const TextRowSink* rowSink)
+        : inputName_(std::move(inputName)), document_(document), replaced_(replaced), rowSink_(rowSink) {}
 
     // Everything but the rows, which come one at a time to readRow. The document's "rows" is
     // checked to be a list.
@@ -118,7 +123,10 @@ public:
             return;
         }
         for (std::string_view text : texts_) rowBuilder_.add(text);
-        c.textRows.push_back(rowBuilder_.take());
+        if (rowSink_)
+            (*rowSink_)(c, rowBuilder_.take());
+        else
+            c.textRows.push_back(rowBuilder_.take());
     }
 
 private:
@@ -275,6 +283,7 @@ private:
     std::string inputName_;
     std::string_view document_;
     const std::vector<PackedRow>* replaced_;
+    const TextRowSink* rowSink_; // where text rows go instead of the catalogue, when given
     std::vector<size_t> order_; // for each column of the input, its field in the layout
     const std::vector<GridColumn>* textColumns_ = nullptr;
     std::vector<std::string_view> texts_; // the row being read, in the order of the record's fields
@@ -289,9 +298,9 @@ private:
 // document is read twice: first without its rows, then row by row into the catalogue. Either
 // way memory follows what the rows give and not how many values the document holds.
 Catalogue catalogueFromJson(const std::string& inputName, std::string_view document, const RecordLayout& outputLayout,
-                            const std::vector<PackedRow>* replaced) {
+                            const std::vector<PackedRow>* replaced, const TextRowSink* rowSink) {
     try {
-        CatalogueReader reader(inputName, document, replaced);
+        CatalogueReader reader(inputName, document, replaced, rowSink);
         Catalogue c;
         bool headRead = false;
         std::exception_ptr failure;
@@ -320,7 +329,7 @@ Catalogue catalogueFromJson(const std::string& inputName, std::string_view docum
             if (failure) std::rethrow_exception(failure);
             return c;
         }
-        CatalogueReader again(inputName, document, replaced);
+        CatalogueReader again(inputName, document, replaced, rowSink);
         c = again.readHead(root, outputLayout);
         const JsonItemSink readRows{"rows", [&](const JsonValue& row, size_t r) { again.readRow(row, r, c); }};
         parseJson(document, &readRows);
@@ -385,6 +394,80 @@ Catalogue csvFrame(const Arguments& a, const Catalogue* replaced, const RecordLa
     return c;
 }
 
+// The input document, held whole as the readers take it. A file is read a block at a time into
+// a buffer of the file's size that is not cleared first: clearing it would cost as much as the
+// read. Standard input and a named pipe are read by readFileOrPipe.
+class InputDocument {
+public:
+    explicit InputDocument(const std::string& path) {
+        struct stat st {};
+        const bool statted = path != "-" && ::stat(path.c_str(), &st) == 0;
+        if (path == "-" || (statted && S_ISFIFO(st.st_mode))) {
+            piped_ = readFileOrPipe(path);
+            return;
+        }
+        // A small file in one block, one byte more than its size so that the read meets the end.
+        const size_t size = statted ? static_cast<size_t>(st.st_size) : 0;
+        const size_t blockSize = std::clamp<size_t>(size + 1, 4096, kBlockSize);
+        reserve(std::max(size, blockSize));
+        readFileInBlocks(path, blockSize, [this](std::string_view block) { append(block); });
+    }
+    std::string_view text() const { return bytes_ ? std::string_view(bytes_.get(), size_) : std::string_view(piped_); }
+
+private:
+    static constexpr size_t kBlockSize = 1 << 20;
+
+    void reserve(size_t capacity) {
+        std::unique_ptr<char[]> bytes(new char[capacity]);
+        if (size_) std::memcpy(bytes.get(), bytes_.get(), size_);
+        bytes_ = std::move(bytes);
+        capacity_ = capacity;
+    }
+    // A file that grows while it is read is followed (readFileInBlocks keeps the limit).
+    void append(std::string_view block) {
+        if (size_ + block.size() > capacity_) reserve(std::max(2 * capacity_, size_ + block.size()));
+        std::memcpy(bytes_.get() + size_, block.data(), block.size());
+        size_ += block.size();
+    }
+
+    std::unique_ptr<char[]> bytes_;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+    std::string piped_;
+};
+
+// Saves what `read` reads as the rows come, for a layout saved that way; false when the file
+// could not be written, so that the caller reads the document whole and saves it the usual
+// way, where a fault of the document is reported before one of the file, and nothing is
+// written twice. A fault of the document is thrown as it is.
+template <typename Read>
+bool importedAsTheRowsCome(const std::string& output, Read&& read) {
+    bool documentFailed = false;
+    try {
+        saveRowsAsTheyCome(output, [&](const TextRowSink& save) {
+            bool saveFailed = false;
+            const TextRowSink saving = [&](const Catalogue& head, const PackedRow& row) {
+                try {
+                    save(head, row);
+                } catch (...) {
+                    saveFailed = true;
+                    throw;
+                }
+            };
+            try {
+                return read(saving);
+            } catch (...) {
+                documentFailed = !saveFailed;
+                throw;
+            }
+        });
+        return true;
+    } catch (...) {
+        if (documentFailed) throw;
+        return false;
+    }
+}
+
 } // namespace
 
 int importCommand(const Args& args) {
@@ -408,8 +491,15 @@ int importCommand(const Args& args) {
         for (const char* option : {"--sep", "--info1", "--info2", "--kind-name", "--drivkvs"})
             if (a.has(option)) usageError(std::string(option) + " gäller bara CSV; i JSON står värdet i dokumentet.");
         const std::optional<Catalogue> replaced = replacedTextCatalogue(output, outputLayout);
-        Catalogue catalogue =
-            catalogueFromJson(input, readFileOrPipe(input), outputLayout, replaced ? &replaced->textRows : nullptr);
+        const std::vector<PackedRow>* replacedRows = replaced ? &replaced->textRows : nullptr;
+        const InputDocument read(input);
+        const std::string_view document = read.text();
+        if (savedAsTheRowsCome(outputLayout) &&
+            importedAsTheRowsCome(output, [&](const TextRowSink& save) {
+                return catalogueFromJson(input, document, outputLayout, replacedRows, &save);
+            }))
+            return 0;
+        Catalogue catalogue = catalogueFromJson(input, document, outputLayout, replacedRows);
         saveCatalogue(catalogue, output, a.has("--decimal-comma") ? DecimalMode::Comma : DecimalMode::Point);
         return 0;
     }
@@ -417,8 +507,18 @@ int importCommand(const Args& args) {
     if (tsv && !a.has("--sep")) style.separator = '\t';
     std::optional<Catalogue> replaced;
     if (std::filesystem::exists(output)) replaced = readCatalogue(output, outputLayout);
-    Catalogue catalogue = csvFrame(a, replaced ? &*replaced : nullptr, outputLayout);
-    readCsvRows(input, readFileOrPipe(input), style, catalogue, replaced ? &replaced->textRows : nullptr);
+    const Catalogue frame = csvFrame(a, replaced ? &*replaced : nullptr, outputLayout);
+    const std::vector<PackedRow>* replacedRows = replaced ? &replaced->textRows : nullptr;
+    const InputDocument read(input);
+    const std::string_view document = read.text();
+    if (savedAsTheRowsCome(outputLayout) && importedAsTheRowsCome(output, [&](const TextRowSink& save) {
+            Catalogue catalogue = frame;
+            readCsvRows(input, document, style, catalogue, replacedRows, &save);
+            return catalogue;
+        }))
+        return 0;
+    Catalogue catalogue = frame;
+    readCsvRows(input, document, style, catalogue, replacedRows);
     // --decimal-comma says how the table writes its numbers; they are stored with a point.
     saveCatalogue(catalogue, output, DecimalMode::Point);
     return 0;

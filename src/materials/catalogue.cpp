@@ -1,6 +1,7 @@
 #include "materials/catalogue.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace belmora {
 
@@ -152,21 +153,51 @@ void checkCatalogue(Catalogue& c, DecimalMode mode) {
     if (refusal) throw BelmoraError(*refusal);
 }
 
+namespace {
+
+// An empty file could not be read back, and it would replace a catalogue that could.
+[[noreturn]] void refuseWithoutRecord(const RecordLayout& layout) {
+    throw BelmoraError(layout.numeric() ? std::string("Ingen rad att spara.")
+                                        : "Ingen rad att spara: en rad sparas bara när dess första kolumn (" +
+                                              std::string(layout.columns.front().name) + ") inte är tom.");
+}
+
+} // namespace
+
 void saveCatalogue(Catalogue& c, const std::string& path, DecimalMode mode) {
     if (c.layout->numeric() && c.rowCount() > kMaxStoreRows)
         throw BelmoraError("Högst " + std::to_string(kMaxStoreRows) + " rader kan sparas i en fil av detta slag; här finns " +
                std::to_string(c.rowCount()) + ".");
     checkCatalogue(c, mode);
     sortCatalogue(c, mode);
-    // An empty file could not be read back, and it would replace a catalogue that could.
     const bool anyRecord = !c.numberRows.empty() ||
                            std::any_of(c.textRows.begin(), c.textRows.end(),
                                        [](const PackedRow& row) { return !row.cell(0).empty(); });
-    if (!anyRecord)
-        throw BelmoraError(c.layout->numeric() ? std::string("Ingen rad att spara.")
-                                   : "Ingen rad att spara: en rad sparas bara när dess första kolumn (" +
-                                         std::string(c.layout->columns.front().name) + ") inte är tom.");
+    if (!anyRecord) refuseWithoutRecord(*c.layout);
     writeFileAtomically(path, [&c](ByteSink& out) { writeCatalogueRecords(c, out); });
+}
+
+bool savedAsTheRowsCome(const RecordLayout& layout) {
+    if (layout.numeric()) return false;
+    const KindDescription& kind = describe(*kindOfFile(layout, ""));
+    return !kind.checkTexts && !kind.sortTexts;
+}
+
+void saveRowsAsTheyCome(const std::string& path, const std::function<Catalogue(const TextRowSink&)>& read) {
+    writeFileAtomically(path, [&read](ByteSink& out) {
+        std::optional<RecordEncoder> records; // made with the first row, when the head is known
+        bool anyRecord = false;
+        const Catalogue c = read([&](const Catalogue& head, const PackedRow& row) {
+            if (!records)
+                records.emplace(*head.layout, head.header.info1, head.header.info2,
+                                head.layout->kindNameOffset ? kindNameToWrite(head) : std::string(), head.drivKvs);
+            // A row without its first cell is no record.
+            if (row.cell(0).empty()) return;
+            anyRecord = true;
+            out.write(records->text(row));
+        });
+        if (!anyRecord) refuseWithoutRecord(*c.layout);
+    });
 }
 
 } // namespace belmora

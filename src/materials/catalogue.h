@@ -1,6 +1,7 @@
 #pragma once
 // A material file as the programs hold it: the content the reader of its kind gives, and the
 // way back to disk through the kind's check, sort and writer.
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -60,5 +61,17 @@ void sortCatalogue(Catalogue& catalogue, DecimalMode mode);
 // What the editor's Save does: the kind's check, its sort, its writer, an atomic write. A
 // refusal (BelmoraError) writes nothing.
 void saveCatalogue(Catalogue& catalogue, const std::string& path, DecimalMode mode);
+
+// Whether saveCatalogue writes a catalogue of this layout row by row as the rows stand: a text
+// kind without check or sort. Such rows need not be held to be saved.
+bool savedAsTheRowsCome(const RecordLayout& layout);
+// Takes each text row as it is read, with the catalogue read so far (its layout, information
+// lines and kind name); the row is valid only during the call.
+using TextRowSink = std::function<void(const Catalogue& head, const PackedRow& row)>;
+// saveCatalogue for a layout saved as the rows come, without holding them: `read` reads the
+// catalogue, handing each row to the sink, and returns it (without those rows). Each row's
+// record goes into the temporary file as it comes. A failure of `read`, or a catalogue without
+// a record (refused as saveCatalogue refuses it), writes nothing.
+void saveRowsAsTheyCome(const std::string& path, const std::function<Catalogue(const TextRowSink&)>& read);
 
 } // namespace belmora

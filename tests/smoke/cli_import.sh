@@ -100,6 +100,39 @@ radiator_json radiator '["", "600", "", "", "", "", "", "", ""]' >"$WORK/nothing
 expect_failure_mentioning 1 "Ingen rad att spara" import "$WORK/nothing.json" -o "$WORK/nothing.trm"
 [ ! -e "$WORK/nothing.trm" ] || fail "an import without rows wrote a file"
 
+# Radiators are written as their rows are read. Still a fault of the document comes before one
+# of the file, a refusal in the last row leaves the existing file as it was, and nothing is left
+# behind.
+RADIATOR_ROW='"600", "400", "180", "1.2", "55", "45", "20", "1.3"'
+radiator_json radiator "[\"A\", $RADIATOR_ROW], [\"B\", $RADIATOR_ROW]" >"$WORK/two.json"
+head -c -2 "$WORK/two.json" >"$WORK/cut.json"
+printf 'Beteckning,Hojd,Bredd,MaxEffekt,Vattenvolym,TilloppTemp,ReturTemp,RumsTemp,NFaktor\r\nA,600,400,180,1.2,55,45,20,1.3\r\nB,600\r\n' >"$WORK/short.csv"
+radiator_json radiator "[\"A\", $RADIATOR_ROW], [\"B Ω\", $RADIATOR_ROW]" >"$WORK/omega-last.json"
+expect_success import "$WORK/two.json" -o "$WORK/kept.trm"
+cp "$WORK/kept.trm" "$WORK/kept-before.trm"
+while IFS='|' read -r input output code message; do
+    expect_failure_mentioning "$code" "$message" import "$WORK/$input" -o "$WORK/$output"
+done <<'CASES'
+cut.json|saknas/two.trm|2|cut.json, rad 1, kolumn 329: ',' eller '}' förväntades
+short.csv|saknas/two.trm|2|short.csv, rad 3: 2 fält, men rubrikraden har 9.
+two.json|saknas/two.trm|3|Katalogen finns inte.
+cut.json|kept.trm|2|',' eller '}' förväntades
+short.csv|kept.trm|2|short.csv, rad 3: 2 fält, men rubrikraden har 9.
+omega-last.json|kept.trm|1|rows[1][0] (Beteckning): tecknet 'Ω' (U+03A9) finns inte i teckentabellen Windows-1252.
+CASES
+cmp -s "$WORK/kept.trm" "$WORK/kept-before.trm" || fail "a refused radiator import changed the existing file"
+# A document of several read blocks (over 2 MB) is read whole, its last row too.
+{
+    printf '{"kind": "radiator", "kindName": "radiator", "version": 1, "info": ["", ""], "columns": [%s], "rows": [' "$RADIATOR_COLUMNS"
+    seq 1 40000 | sed "s/.*/[\"P&\", $RADIATOR_ROW],/"
+    printf '["Sist", %s]]}\n' "$RADIATOR_ROW"
+} >"$WORK/big.json"
+expect_success import "$WORK/big.json" -o "$WORK/big.trm"
+[ "$(stat -c %s "$WORK/big.trm")" -eq $((40001 * 266)) ] || fail "40,001 radiators are not 40,001 records"
+expect_success export "$WORK/big.trm" --format csv
+[ "$(tail -n 1 "$WORK/out" | tr -d '\r')" = "Sist,600,400,180,1.2,55,45,20,1.3" ] || fail "the last row of a large document: $(tail -n 1 "$WORK/out")"
+[ -z "$(ls -A "$WORK" | grep '^\.belmora-')" ] || fail "a refused radiator import left $(ls -A "$WORK" | grep '^\.belmora-')"
+
 # Characters that Windows-1252 cannot hold are named; € can be held.
 pipe_json '[15, 0.0161, 100, 5e-05, 0.5]' | sed 's/Stålrör/Rör Ω/' >"$WORK/omega.json"
 expect_failure 1 "$WORK/omega.json, rad 1, kolumn 60: info[0]: tecknet 'Ω' (U+03A9) finns inte i teckentabellen Windows-1252." \
