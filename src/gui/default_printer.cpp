@@ -7,6 +7,15 @@
 
 namespace belmora {
 
+namespace {
+// The module's file as the build names it on this system, for the message when it is missing.
+#ifdef _WIN32
+constexpr const char* kPrinterModuleFile = "belmora_printer.dll";
+#else
+constexpr const char* kPrinterModuleFile = "libbelmora_printer.so";
+#endif
+} // namespace
+
 Printer& DefaultPrinter::printer() {
     if (printer_) return *printer_;
     // Beside the executable in the build tree; installed, in the program's own library directory.
@@ -18,7 +27,8 @@ Printer& DefaultPrinter::printer() {
     }
     auto make = reinterpret_cast<MakeDefaultPrinter>(module_.resolve(kMakeDefaultPrinter));
     if (!make)
-        throw BelmoraError("Utskriftsdelen av programmet (libbelmora_printer.so) kan inte laddas.\rDen söks i\r" +
+        throw BelmoraError(std::string("Utskriftsdelen av programmet (") + kPrinterModuleFile +
+                           ") kan inte laddas.\rDen söks i\r" +
                            places[0].toStdString() + "\roch\r" + places[1].toStdString());
     printer_.reset(make());
     return *printer_;
