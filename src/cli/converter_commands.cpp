@@ -65,12 +65,7 @@ RerateTarget rerateTargetOf(const Arguments& a, const std::string& input) {
     if (!a.has("--format") && (a.has("--sep") || a.has("--decimal-comma")))
         usageError("--sep och --decimal-comma gäller bara --format csv.");
     if (a.has("--in-place")) return {input, std::nullopt};
-    if (const auto format = a.value("--format")) {
-        if (*format != "json" && *format != "csv") usageError("--format tar json eller csv, inte '" + *format + "'.");
-        if (*format == "json" && (a.has("--sep") || a.has("--decimal-comma")))
-            usageError("--sep och --decimal-comma gäller bara --format csv.");
-        return {std::nullopt, ExportForm{*format == "csv", csvStyleOf(a)}};
-    }
+    if (const auto format = a.value("--format")) return {std::nullopt, exportFormOf(*format, a)};
     const std::string output = a.required("-o");
     if (output == "-")
         usageError("-o -: en materialfil är binär och skrivs inte till standard ut; använd --format json eller csv.");
@@ -82,14 +77,12 @@ RerateTarget rerateTargetOf(const Arguments& a, const std::string& input) {
     return {output, std::nullopt};
 }
 
-// "Rad 3, Panel 11-600x400: Max. effekt saknas" for each row that could not be re-rated, the
-// lines ended by `lineBreak`.
+// A line for each row that could not be re-rated, the lines ended by `lineBreak`.
 std::string refusalLines(const std::vector<RerateRefusal>& refused, char lineBreak) {
     std::string lines;
     for (const RerateRefusal& r : refused) {
-        const std::string designation = r.designation.empty() ? "utan beteckning" : r.designation;
         if (!lines.empty()) lines += lineBreak;
-        lines += ("Rad " + std::to_string(r.row) + ", " + designation + ": " + r.reason);
+        lines += refusalLine(r);
     }
     return lines;
 }

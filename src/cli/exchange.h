@@ -25,6 +25,9 @@ struct ExportForm {
     bool csv = false;
     CsvStyle style;
 };
+// The form `format` ("json" or "csv") names with the CSV style of the arguments; a usage
+// Failure for another format, or for --sep or --decimal-comma with JSON.
+ExportForm exportFormOf(const std::string& format, const Arguments& arguments);
 // Writes export's document of the file at `path` into `out`, refused as readCatalogue refuses
 // the file. A text kind's file is read a block of records at a time, never whole. A usage
 // Failure for a CSV separator that can stand in a number of a text kind.

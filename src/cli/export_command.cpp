@@ -354,16 +354,20 @@ void exportBytes(const RecordLayout& layout, std::string_view bytes, const Expor
     file.finish();
 }
 
+ExportForm exportFormOf(const std::string& format, const Arguments& a) {
+    if (format != "json" && format != "csv") usageError("--format tar json eller csv, inte '" + format + "'.");
+    if (format == "json" && (a.has("--sep") || a.has("--decimal-comma")))
+        usageError("--sep och --decimal-comma gäller bara --format csv.");
+    return {format == "csv", csvStyleOf(a)};
+}
+
 int exportCommand(const Args& args) {
     const Arguments a(args, {{"--format", true}, {"--sep", true}, {"--decimal-comma", false}});
     if (a.helpWanted()) return printHelp("export");
     const std::string path = a.positionals(1, "Materialfilen (FIL)")[0];
-    const std::string format = a.value("--format").value_or("json");
-    if (format != "json" && format != "csv") usageError("--format tar json eller csv, inte '" + format + "'.");
-    if (format == "json" && (a.has("--sep") || a.has("--decimal-comma")))
-        usageError("--sep och --decimal-comma gäller bara --format csv.");
+    const ExportForm form = exportFormOf(a.value("--format").value_or("json"), a);
     TextOut out(standardOutputSink());
-    exportFile(path, {format == "csv", csvStyleOf(a)}, out);
+    exportFile(path, form, out);
     out.flush();
     return 0;
 }

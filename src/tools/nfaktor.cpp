@@ -98,8 +98,7 @@ namespace {
 // Every row the re-rating left as it was, with the reason.
 std::string rerateRefusalMessage(const std::vector<RerateRefusal>& refused) {
     std::string rows;
-    for (const RerateRefusal& r : refused)
-        rows += "\rRad " + std::to_string(r.row) + ", " + r.designation + ": " + r.reason;
+    for (const RerateRefusal& r : refused) rows += "\r" + refusalLine(r);
     return "Dessa rader kunde inte räknas om och är oförändrade:" + rows;
 }
 

@@ -82,4 +82,9 @@ std::vector<RerateRefusal> rerateRadiatorRows(std::vector<PackedRow>& rows, cons
     return refused;
 }
 
+std::string refusalLine(const RerateRefusal& refusal) {
+    const std::string designation = refusal.designation.empty() ? "utan beteckning" : refusal.designation;
+    return "Rad " + std::to_string(refusal.row) + ", " + designation + ": " + refusal.reason;
+}
+
 } // namespace belmora

@@ -26,4 +26,7 @@ PackedRow reratedRadiatorRow(const PackedRow& row, const TemperatureSystem& targ
 // and are returned, in order.
 std::vector<RerateRefusal> rerateRadiatorRows(std::vector<PackedRow>& rows, const TemperatureSystem& target);
 
+// "Rad 3, Panel 11-600x400: Max. effekt saknas": a refused row as the messages name it.
+std::string refusalLine(const RerateRefusal& refusal);
+
 } // namespace belmora
