@@ -58,12 +58,12 @@ struct Shown {
 void ResetAndPaintView(benchmark::State& state) {
     offscreenApplication();
     Shown shown;
-    Grid& grid = shown.window->logic().StringGrid1;
+    TMaterialdata& logic = shown.window->logic();
     int n = 0;
     for (auto _ : state) {
         {
-            const Grid::Batch batch(grid);
-            grid.setCell(0, 3, std::to_string(++n));
+            const Grid::Batch batch(logic.StringGrid1);
+            logic.doc.writeCell(0, 0, std::to_string(++n));
         }
         QApplication::processEvents();
         shown.grid->viewport()->repaint();

@@ -164,24 +164,34 @@ void Grid::setColCount(int n) {
 }
 
 void Grid::setRowCount(int n) {
+    if (rows_) return; // the rows' holder counts them
     n = std::max(n, fixedRows_ + 1);
     if (n == rowCount_) return;
-    const int before = std::exchange(rowCount_, n);
+    rowCount_ = n;
     row_ = std::clamp(row_, fixedRows_, n - 1);
-    countChanged(before);
     reset();
 }
 
 void Grid::setFixedRows(int n) {
     if (n == fixedRows_) return;
     fixedRows_ = n;
-    if (rowCount_ <= n) countChanged(std::exchange(rowCount_, n + 1));
-    row_ = std::clamp(row_, fixedRows_, rowCount_ - 1);
+    if (rowCount_ <= n) rowCount_ = n + 1;
+    row_ = std::clamp(row_, fixedRows_, rowCount() - 1);
     reset();
 }
 
-void Grid::showCells(GridCells& cells) {
-    cells_ = &cells;
+void Grid::showRows(GridRows& rows) {
+    rows_ = &rows;
+    rows.setView(this);
+    gridRowsChanged();
+}
+
+void Grid::gridRowChanged(int row, int col) {
+    changed(col, fixedRows_ + row);
+}
+
+void Grid::gridRowsChanged() {
+    row_ = std::clamp(row_, fixedRows_, rowCount() - 1);
     reset();
 }
 
@@ -190,12 +200,8 @@ std::string_view Grid::cell(int col, int row) const {
 }
 
 const PackedRow& Grid::packedRow(int row) const {
-    if (row < 0 || row >= static_cast<int>(cells_->size())) return kEmptyRow;
-    return (*cells_)[row];
-}
-
-void Grid::ensureStorage(int row) {
-    if (row >= static_cast<int>(cells_->size())) cells_->resize(row + 1);
+    if (!rows_ || row < fixedRows_) return cells_.row(row);
+    return row - fixedRows_ < rows_->shownRowCount() ? rows_->shownRow(row - fixedRows_) : kEmptyRow;
 }
 
 void Grid::changed(int col, int row) {
@@ -206,82 +212,22 @@ void Grid::changed(int col, int row) {
     }
 }
 
-void Grid::countChanged(int before) {
-    if (journal_) journal_->rowCountChanged(before, rowCount_);
-}
-
-void Grid::replaceRow(int row, PackedRow texts) {
-    PackedRow& r = (*cells_)[row];
-    if (journal_) journal_->rowReplaced(row, r, texts);
-    r = std::move(texts);
-}
-
-void Grid::restoreRow(int row, const PackedRow& texts) {
-    if (row < 0) return;
-    ensureStorage(row);
-    (*cells_)[row] = texts;
-    reset();
-}
-
 void Grid::setCell(int col, int row, std::string_view text) {
-    if (col < 0 || row < 0) return;
-    if (cell(col, row) == text) return;
-    ensureStorage(row);
-    replaceRow(row, (*cells_)[row].with(col, text));
-    changed(col, row);
-}
-
-void Grid::putRows(int firstRow, int cols, std::vector<PackedRow> rows) {
-    if (rows.empty() || firstRow < 0) return;
-    ensureStorage(firstRow + static_cast<int>(rows.size()) - 1);
-    bool any = false;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const int at = firstRow + static_cast<int>(i);
-        PackedRow next = PackedRow::merged(rows[i], (*cells_)[at], cols);
-        if (next == (*cells_)[at]) continue;
-        replaceRow(at, std::move(next));
-        any = true;
-    }
-    if (any) reset();
+    if (owns(row) && cells_.setCell(col, row, text)) changed(col, row);
 }
 
 void Grid::clearCells(int firstCol, int lastCol, int firstRow, int lastRow) {
-    lastRow = std::min(lastRow, static_cast<int>(cells_->size()) - 1);
-    firstCol = std::max(firstCol, 0);
-    for (int r = std::max(firstRow, 0); r <= lastRow; ++r) {
-        const PackedRow& row = (*cells_)[r];
-        const int count = row.cellCount();
-        if (count == 0 || firstCol >= count) continue;
-        if (firstCol == 0 && lastCol >= count - 1) {
-            replaceRow(r, PackedRow());
-        } else {
-            RowBuilder cleared;
-            for (int c = 0; c < count; ++c) cleared.add(c >= firstCol && c <= lastCol ? std::string_view() : row.cell(c));
-            replaceRow(r, cleared.take());
-        }
-    }
-    reset();
+    if (rows_) lastRow = std::min(lastRow, fixedRows_ - 1);
+    if (cells_.clearCells(firstCol, lastCol, firstRow, lastRow)) reset();
 }
 
 void Grid::shiftRows(int from, int to, int delta, int cols) {
-    if (from >= to) return;
-    ensureStorage(to - 1 + std::max(delta, 0));
-    if (journal_) journal_->rowsShifted(from, to, delta, cols, (*cells_)[delta > 0 ? to : from + delta]);
-    auto moveRow = [&](int r) {
-        PackedRow& dst = (*cells_)[r + delta];
-        dst = PackedRow::merged((*cells_)[r], dst, cols);
-    };
-    if (delta > 0) {
-        for (int r = to - 1; r >= from; --r) moveRow(r);
-    } else {
-        for (int r = from; r < to; ++r) moveRow(r);
-    }
-    reset();
+    if (!rows_ && cells_.shiftRows(from, to, delta, cols)) reset();
 }
 
 void Grid::setSelection(int col, int row) {
     col_ = std::clamp(col, 0, colCount_ - 1);
-    row_ = std::clamp(row, fixedRows_, rowCount_ - 1);
+    row_ = std::clamp(row, fixedRows_, rowCount() - 1);
     if (listener_ && updateDepth_ == 0) listener_->gridSelectionChanged();
 }
 
@@ -291,11 +237,7 @@ void Grid::selectCell(int col, int row) {
 }
 
 void Grid::editCell(int col, int row, const std::string& text) {
-    if (cells_ == &own_ && col >= 0 && row >= 0) {
-        ensureStorage(row);
-        const PackedRow& r = own_[row];
-        if (r.cell(col) != text) replaceRow(row, r.with(col, text));
-    }
+    if (!rows_) cells_.setCell(col, row, text);
     col_ = col;
     row_ = row;
     if (onSetEditText) onSetEditText(col, row, text);
@@ -319,7 +261,7 @@ void Grid::setDefaultColWidth(int w) {
 
 bool Grid::showsVerticalScrollBar() const {
     // Rows of 17 pixels plus the grid line, inside a border of 2 pixels on each side.
-    long long rowsHeight = static_cast<long long>(rowCount_) * (kDefaultRowHeight + kGridLineWidth);
+    long long rowsHeight = static_cast<long long>(rowCount()) * (kDefaultRowHeight + kGridLineWidth);
     return rowsHeight > height - 4;
 }
 
@@ -351,8 +293,8 @@ void Grid::moveColumn(int from, int to) {
             std::rotate(v.begin() + to, v.begin() + from, v.begin() + from + 1);
     };
     const int needed = std::max(from, to) + 1;
-    for (size_t r = 0; r < cells_->size(); ++r) {
-        const PackedRow& row = (*cells_)[r];
+    for (int r = 0; r < cells_.stored(); ++r) {
+        const PackedRow& row = cells_.row(r);
         const int count = row.cellCount();
         if (count <= std::min(from, to)) continue;
         std::vector<std::string_view> texts(std::max(needed, count));
@@ -362,7 +304,7 @@ void Grid::moveColumn(int from, int to) {
         std::copy(moved.begin(), moved.end(), texts.begin());
         RowBuilder rebuilt;
         for (std::string_view text : texts) rebuilt.add(text);
-        replaceRow(static_cast<int>(r), rebuilt.take());
+        cells_.restoreRow(r, rebuilt.take());
     }
     move(colWidths_);
     if (col_ == from)

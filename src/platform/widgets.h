@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/packed_row.h"
+#include "platform/row_table.h"
 
 namespace belmora {
 
@@ -133,22 +134,37 @@ public:
     virtual void gridWidthsChanged() = 0;
 };
 
-// The texts of a grid's cells, row by row (header rows included).
-using GridCells = std::vector<PackedRow>;
-
-// Told of every change of a grid's cells and row count, as it is made, so that it can be
-// taken back (the main window's edit history).
-class GridJournal {
+// What shows a GridRows: told of every change as it is made.
+class GridRowsView {
 public:
-    virtual ~GridJournal() = default;
-    virtual void rowReplaced(int row, const PackedRow& before, const PackedRow& after) = 0;
-    // shiftRows(from, to, delta, cols) ran; `overwritten` is the row it wrote over outside
-    // [from, to), as it was.
-    virtual void rowsShifted(int from, int to, int delta, int cols, const PackedRow& overwritten) = 0;
-    virtual void rowCountChanged(int before, int after) = 0;
+    virtual ~GridRowsView() = default;
+    virtual void gridRowChanged(int row, int col) = 0;
+    // The count or many rows changed.
+    virtual void gridRowsChanged() = 0;
 };
 
-class Grid : public Control {
+// The rows a grid shows below its header rows when what it edits holds them (the main window's
+// document). Row 0 is the first row below the header rows; there is always at least one.
+class GridRows {
+public:
+    virtual ~GridRows() = default;
+    virtual int shownRowCount() const = 0;
+    virtual const PackedRow& shownRow(int r) const = 0;
+    void setView(GridRowsView* view) { view_ = view; }
+
+protected:
+    void tellRowChanged(int row, int col) const {
+        if (view_) view_->gridRowChanged(row, col);
+    }
+    void tellRowsChanged() const {
+        if (view_) view_->gridRowsChanged();
+    }
+
+private:
+    GridRowsView* view_ = nullptr;
+};
+
+class Grid : public Control, private GridRowsView {
 public:
     static constexpr int kGridLineWidth = 1;
     static constexpr int kDefaultRowHeight = 17;
@@ -160,13 +176,13 @@ public:
     Grid(const Grid&) = delete;
     Grid& operator=(const Grid&) = delete;
 
-    // The cells from now on are `cells`, owned by what the grid edits (the main window's
-    // document), which also enters what is typed: the grid only reports it. Until then the grid
-    // holds its own cells and keeps what is typed in them.
-    void showCells(GridCells& cells);
+    // The rows below the header rows are those of `rows` from now on: the grid shows them and
+    // reports what is typed into them, and what holds them changes them. The grid's own setters
+    // reach only its header rows then. Until then the grid holds every row and keeps what is typed.
+    void showRows(GridRows& rows);
 
     int colCount() const { return colCount_; }
-    int rowCount() const { return rowCount_; }
+    int rowCount() const { return rows_ ? fixedRows_ + rows_->shownRowCount() : rowCount_; }
     int fixedRows() const { return fixedRows_; }
     void setColCount(int n);
     void setRowCount(int n);
@@ -174,18 +190,13 @@ public:
 
     // Valid until the row is changed.
     std::string_view cell(int col, int row) const;
-    void setCell(int col, int row, std::string_view text);
     // All cells of a row at once.
     const PackedRow& packedRow(int row) const;
-    // Rows [firstRow, firstRow + rows.size()) take columns [0, cols) of `rows`; their other
-    // cells stay as they are.
-    void putRows(int firstRow, int cols, std::vector<PackedRow> rows);
+    void setCell(int col, int row, std::string_view text);
     // Empties columns [firstCol, lastCol] of rows [firstRow, lastRow] in one step.
     void clearCells(int firstCol, int lastCol, int firstRow, int lastRow);
     // Moves rows [from, to) of columns [0, cols) by delta rows in one step (delta = +1 or -1).
     void shiftRows(int from, int to, int delta, int cols);
-    // Gives a row back the texts it had (undo and redo); the journal is not told.
-    void restoreRow(int row, const PackedRow& texts);
 
     int row() const { return row_; }
     int col() const { return col_; }
@@ -216,7 +227,6 @@ public:
     };
 
     void setListener(GridListener* l) { listener_ = l; }
-    void setJournal(GridJournal* j) { journal_ = j; }
 
     // Moves column `from` to position `to` with all its cells, header rows included, and its
     // width; the columns between shift by one. The selected column follows its cells.
@@ -224,15 +234,15 @@ public:
 
 private:
     void endUpdate();
-    void ensureStorage(int row);
     void changed(int col, int row);
     void reset();
-    // Row `row` gets `texts`; the journal is told.
-    void replaceRow(int row, PackedRow texts);
-    void countChanged(int before);
+    // Whether the grid's own cells hold row `row` (its header rows, or every row without GridRows).
+    bool owns(int row) const { return row >= 0 && (!rows_ || row < fixedRows_); }
+    void gridRowChanged(int row, int col) override;
+    void gridRowsChanged() override;
 
-    GridCells own_;
-    GridCells* cells_ = &own_; // [row], only ever grows
+    RowTable cells_; // the grid's own rows
+    GridRows* rows_ = nullptr;
     std::vector<int> colWidths_;
     int colCount_ = 5;
     int rowCount_ = 4;
@@ -243,7 +253,6 @@ private:
     int updateDepth_ = 0;
     bool resetPending_ = false;
     GridListener* listener_ = nullptr;
-    GridJournal* journal_ = nullptr;
 };
 
 } // namespace belmora

@@ -2,18 +2,14 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "platform/text.h"
 
 namespace belmora {
 
-Document::Document(Grid& grid) : grid_(grid) {
-    grid_.showCells(cells_);
-    grid_.setJournal(this);
-}
-
-Document::~Document() {
-    grid_.setJournal(nullptr);
+Document::Document() {
+    shown_.setJournal(this);
 }
 
 void Document::markSaved(const std::string& path) {
@@ -29,24 +25,62 @@ void Document::forgetChanges() {
     fieldsChanged_ = false;
 }
 
+// ---- The shown rows -----------------------------------------------------------------------
+
+Document::Hold::~Hold() {
+    if (--doc_.holding_ > 0) return;
+    const Pending pending = std::exchange(doc_.pending_, Pending::Nothing);
+    if (pending == Pending::OneCell) doc_.tellRowChanged(doc_.pendingRow_, doc_.pendingCol_);
+    if (pending == Pending::AllRows) doc_.tellRowsChanged();
+}
+
+void Document::shownRowChanged(int row, int col) const {
+    if (holding_ == 0) return tellRowChanged(row, col);
+    const bool sameCell = pending_ == Pending::OneCell && pendingRow_ == row && pendingCol_ == col;
+    if (pending_ == Pending::Nothing) {
+        pending_ = Pending::OneCell;
+        pendingRow_ = row;
+        pendingCol_ = col;
+    } else if (!sameCell) {
+        pending_ = Pending::AllRows;
+    }
+}
+
+void Document::shownRowsChanged() const {
+    if (holding_ == 0) return tellRowsChanged();
+    pending_ = Pending::AllRows;
+}
+
+void Document::setShownRowCount(int n) {
+    n = std::max(n, 1);
+    if (n == shownCount_) return;
+    if (tracking()) shownChanges_.emplace_back(ShownRowCountChanged{shownCount_, n});
+    shownCount_ = n;
+    shownRowsChanged();
+}
+
+void Document::clearRows(int columns, int firstRow, int lastRow) {
+    if (shown_.clearCells(0, columns - 1, firstRow, lastRow)) shownRowsChanged();
+}
+
 void Document::writeCell(int col, int row, std::string_view text) {
-    grid_.setCell(col, row, text);
+    if (shown_.setCell(col, row, text)) shownRowChanged(row, col);
 }
 
 // ---- The edit history -------------------------------------------------------------------------
 
 Document::Change::Change(Document& doc, std::optional<MergeKey> merge, OnFailure onFailure)
-    : doc_(doc), merge_(merge), onFailure_(onFailure), exceptions_(std::uncaught_exceptions()),
-      firstGridChange_(doc.gridChanges_.size()), rows_(doc.rows_), rowCount_(doc.rowCount_) {
+    : doc_(doc), merge_(merge), onFailure_(onFailure), exceptions_(std::uncaught_exceptions()), hold_(doc),
+      firstShownChange_(doc.shownChanges_.size()), rows_(doc.rows_), rowCount_(doc.rowCount_) {
     ++doc_.changeDepth_;
     // What it may take back must stay apart from the changes before it.
-    if (onFailure_ == OnFailure::Undo) doc_.joinsFrom_ = firstGridChange_;
+    if (onFailure_ == OnFailure::Undo) doc_.joinsFrom_ = firstShownChange_;
 }
 
 Document::Change::~Change() {
     const bool takenBack = onFailure_ == OnFailure::Undo && std::uncaught_exceptions() > exceptions_;
     if (takenBack) {
-        doc_.revertGridChanges(firstGridChange_);
+        doc_.revertShownChanges(firstShownChange_);
         doc_.rows_ = rows_;
         doc_.rowCount_ = rowCount_;
     }
@@ -58,7 +92,7 @@ Document::Reload::~Reload() {
 }
 
 void Document::startHistory() {
-    gridChanges_.clear();
+    shownChanges_.clear();
     joinsFrom_ = 0;
     recordedRows_ = rows_;
     recordedRowCount_ = rowCount_;
@@ -70,26 +104,22 @@ void Document::startHistory() {
 void Document::rowReplaced(int row, const PackedRow& before, const PackedRow& after) {
     if (!tracking()) return;
     // Keystrokes in one cell replace its row again and again: the first text before counts.
-    if (gridChanges_.size() > joinsFrom_)
-        if (auto* last = std::get_if<RowReplaced>(&gridChanges_.back()); last && last->row == row) {
+    if (shownChanges_.size() > joinsFrom_)
+        if (auto* last = std::get_if<RowReplaced>(&shownChanges_.back()); last && last->row == row) {
             last->after = after;
             return;
         }
-    gridChanges_.emplace_back(RowReplaced{row, before, after});
+    shownChanges_.emplace_back(RowReplaced{row, before, after});
 }
 
 void Document::rowsShifted(int from, int to, int delta, int cols, const PackedRow& overwritten) {
-    if (tracking()) gridChanges_.emplace_back(RowsShifted{from, to, delta, cols, overwritten});
-}
-
-void Document::rowCountChanged(int before, int after) {
-    if (tracking()) gridChanges_.emplace_back(GridRowCountChanged{before, after});
+    if (tracking()) shownChanges_.emplace_back(RowsShifted{from, to, delta, cols, overwritten});
 }
 
 Edit Document::takeChanges() {
     Edit edit;
-    edit.grid = std::move(gridChanges_);
-    gridChanges_.clear();
+    edit.shown = std::move(shownChanges_);
+    shownChanges_.clear();
     joinsFrom_ = 0;
     for (int i = 1; i <= kMaxStoreRows; ++i)
         if (rows_[i] != recordedRows_[i]) edit.store.push_back({i, recordedRows_[i], rows_[i]});
@@ -104,36 +134,37 @@ void Document::record(std::optional<MergeKey> merge) {
     if (reloading_ == 0) history_.record(takeChanges(), merge);
 }
 
-void Document::revertGridChanges(size_t first) {
+void Document::revertShownChanges(size_t first) {
     replaying_ = true;
-    const Grid::Batch batch(grid_);
-    for (size_t i = gridChanges_.size(); i-- > first;) {
+    const Hold hold(*this);
+    for (size_t i = shownChanges_.size(); i-- > first;) {
         std::visit(
             [this](const auto& change) {
                 using T = std::decay_t<decltype(change)>;
                 if constexpr (std::is_same_v<T, RowReplaced>) {
-                    grid_.restoreRow(change.row, change.before);
+                    shown_.restoreRow(change.row, change.before);
                 } else if constexpr (std::is_same_v<T, RowsShifted>) {
                     // Every moved row goes back; the row written over gets its texts again.
-                    grid_.shiftRows(change.from + change.delta, change.to + change.delta, -change.delta, change.cols);
-                    grid_.restoreRow(change.delta > 0 ? change.to : change.from + change.delta, change.overwritten);
+                    shown_.shiftRows(change.from + change.delta, change.to + change.delta, -change.delta, change.cols);
+                    shown_.restoreRow(change.delta > 0 ? change.to : change.from + change.delta, change.overwritten);
                 } else {
-                    grid_.setRowCount(change.before);
+                    setShownRowCount(change.before);
                 }
             },
-            gridChanges_[i]);
+            shownChanges_[i]);
     }
-    gridChanges_.erase(gridChanges_.begin() + static_cast<std::ptrdiff_t>(first), gridChanges_.end());
+    shownChanges_.erase(shownChanges_.begin() + static_cast<std::ptrdiff_t>(first), shownChanges_.end());
     joinsFrom_ = std::min(joinsFrom_, first);
     replaying_ = false;
+    shownRowsChanged();
 }
 
 void Document::revert(const Edit& edit) {
     // Changes not yet recorded (rows cleared for a new name) go first, as they came last.
-    revertGridChanges(0);
+    revertShownChanges(0);
     rows_ = recordedRows_;
-    gridChanges_ = edit.grid;
-    revertGridChanges(0);
+    shownChanges_ = edit.shown;
+    revertShownChanges(0);
     for (const StoreRowChanged& change : edit.store) rows_[change.row] = change.before;
     rowCount_ = edit.rowCountBefore;
     recordedRows_ = rows_;
@@ -141,23 +172,24 @@ void Document::revert(const Edit& edit) {
 }
 
 void Document::apply(const Edit& edit) {
-    revertGridChanges(0);
+    revertShownChanges(0);
     rows_ = recordedRows_;
     replaying_ = true;
     {
-        const Grid::Batch batch(grid_);
-        for (const GridChange& change : edit.grid)
+        const Hold hold(*this);
+        for (const ShownRowsChange& change : edit.shown)
             std::visit(
                 [this](const auto& c) {
                     using T = std::decay_t<decltype(c)>;
                     if constexpr (std::is_same_v<T, RowReplaced>)
-                        grid_.restoreRow(c.row, c.after);
+                        shown_.restoreRow(c.row, c.after);
                     else if constexpr (std::is_same_v<T, RowsShifted>)
-                        grid_.shiftRows(c.from, c.to, c.delta, c.cols);
+                        shown_.shiftRows(c.from, c.to, c.delta, c.cols);
                     else
-                        grid_.setRowCount(c.after);
+                        setShownRowCount(c.after);
                 },
                 change);
+        shownRowsChanged();
     }
     replaying_ = false;
     for (const StoreRowChanged& change : edit.store) rows_[change.row] = change.after;
@@ -213,6 +245,14 @@ void Document::resetNumberRows() {
     rows_[1] = NumberRow{};
 }
 
+void Document::showNumberRows(const KindDescription& kind) {
+    const Hold hold(*this);
+    const int columns = static_cast<int>(kind.columns.size());
+    clearRows(columns, 0, kMaxStoreRows);
+    for (int i = 1; i <= rowCount_; ++i)
+        for (int c = 0; c < columns; ++c) writeCell(c, i - 1, cellText(kind.columns[c], rows_[i]));
+}
+
 void Document::loadNumberRows(const std::vector<NumberRow>& rows) {
     rowCount_ = static_cast<int>(rows.size());
     std::copy(rows.begin(), rows.end(), rows_.begin() + 1);
@@ -266,28 +306,26 @@ NumberFileContent Document::numberContent() const {
 
 // ---- Text kinds -------------------------------------------------------------------------------
 
-TextRows Document::textRows(int firstRow, int columns) const {
+TextRows Document::textRows(int columns) const {
     TextRows rows;
-    for (int r = firstRow; r < grid_.rowCount(); ++r) {
+    for (int r = 0; r < shownCount_; ++r) {
         std::vector<std::string> row;
-        for (int c = 0; c < columns; ++c) row.emplace_back(grid_.cell(c, r));
+        for (int c = 0; c < columns; ++c) row.emplace_back(shown_.cell(c, r));
         rows.push_back(std::move(row));
     }
     return rows;
 }
 
-void Document::putTextRows(int firstRow, const TextRows& rows) {
-    const Grid::Batch batch(grid_);
+void Document::putTextRows(const TextRows& rows) {
+    const Hold hold(*this);
     for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t c = 0; c < rows[r].size(); ++c)
-            grid_.setCell(static_cast<int>(c), firstRow + static_cast<int>(r), rows[r][c]);
+        for (size_t c = 0; c < rows[r].size(); ++c) writeCell(static_cast<int>(c), static_cast<int>(r), rows[r][c]);
 }
 
 void Document::loadTextRows(const KindDescription& kind, std::vector<PackedRow> rows, const std::string& lastKindName,
                             DecimalMode mode) {
     const Reload reload(*this);
     const int n = static_cast<int>(rows.size());
-    const int first = kind.fixedRows;
     const int columns = static_cast<int>(kind.columns.size());
     const bool decimalTexts = std::any_of(kind.columns.begin(), kind.columns.end(),
                                           [](const GridColumn& c) { return c.entry == Entry::DecimalText; });
@@ -301,10 +339,10 @@ void Document::loadTextRows(const KindDescription& kind, std::vector<PackedRow> 
             row = converted.take();
         }
     }
-    const Grid::Batch batch(grid_);
-    grid_.setRowCount(first + n + (kind.emptyRowAfterRows ? 1 : 0));
-    grid_.putRows(first, columns, std::move(rows));
-    if (kind.emptyRowAfterRows) grid_.clearCells(0, columns - 1, first + n, first + n);
+    setShownRowCount(n + (kind.emptyRowAfterRows ? 1 : 0));
+    shown_.putRows(0, columns, std::move(rows));
+    if (kind.emptyRowAfterRows) shown_.clearCells(0, columns - 1, n, n);
+    shownRowsChanged();
     switch (kind.rowCountAfterRead) {
     case RowCountAfterRead::RowsPlusOne: rowCount_ = n + 1; break;
     case RowCountAfterRead::One: rowCount_ = 1; break;
@@ -313,42 +351,48 @@ void Document::loadTextRows(const KindDescription& kind, std::vector<PackedRow> 
     if (kind.kindNameRule == KindNameRule::LastRecordRead && n > 0) kindName = lastKindName;
 }
 
-void Document::insertTextRow(const KindDescription& kind, int rad) {
-    rowCount_ = grid_.rowCount();
+void Document::insertTextRow(const KindDescription& kind, int after) {
+    // Counted as the grid counts its rows, header rows included.
+    rowCount_ = kind.fixedRows + shownCount_;
     const int cols = static_cast<int>(kind.columns.size());
-    const Grid::Batch batch(grid_);
-    grid_.shiftRows(rad + 1, grid_.rowCount() - 1, +1, cols);
-    grid_.clearCells(0, cols - 1, rad + 1, rad + 1);
-    if (kind.insertCopiesFromColumn && rad > kind.fixedRows + 1)
-        for (int c = *kind.insertCopiesFromColumn; c < cols; ++c) grid_.setCell(c, rad + 1, grid_.cell(c, rad));
+    const Hold hold(*this);
+    const int newRow = after + 1;
+    shown_.shiftRows(newRow, shownCount_ - 1, +1, cols);
+    shown_.clearCells(0, cols - 1, newRow, newRow);
+    // From the third row on, a new row starts with the cells of the row above from that column.
+    if (kind.insertCopiesFromColumn && newRow > 2)
+        for (int c = *kind.insertCopiesFromColumn; c < cols; ++c) shown_.setCell(c, newRow, shown_.cell(c, after));
+    shownRowsChanged();
 }
 
-void Document::removeTextRow(const KindDescription& kind, int gridRow) {
-    const Grid::Batch batch(grid_);
-    grid_.shiftRows(gridRow + 1, grid_.rowCount(), -1, static_cast<int>(kind.columns.size()));
-    grid_.setRowCount(grid_.rowCount() - 1);
+void Document::removeTextRow(const KindDescription& kind, int row) {
+    const Hold hold(*this);
+    shown_.shiftRows(row + 1, shownCount_, -1, static_cast<int>(kind.columns.size()));
+    setShownRowCount(shownCount_ - 1);
+    shownRowsChanged();
 }
 
-bool Document::hasRows(int firstRow) const {
-    for (int r = firstRow; r < grid_.rowCount(); ++r)
-        if (grid_.packedRow(r).cellCount() > 0) return true;
+bool Document::hasRows() const {
+    for (int r = 0; r < shownCount_; ++r)
+        if (shown_.row(r).cellCount() > 0) return true;
     return false;
 }
 
-std::vector<RerateRefusal> Document::rerateRadiatorRows(int firstRow, const TemperatureSystem& target) {
+std::vector<RerateRefusal> Document::rerateRadiatorRows(const TemperatureSystem& target) {
     const Change rerating(*this);
     std::vector<PackedRow> rows;
-    for (int r = firstRow; r < grid_.rowCount(); ++r) rows.push_back(grid_.packedRow(r));
+    for (int r = 0; r < shownCount_; ++r) rows.push_back(shown_.row(r));
     std::vector<RerateRefusal> refused = belmora::rerateRadiatorRows(rows, target);
-    grid_.putRows(firstRow, grid_.colCount(), std::move(rows));
+    const int columns = static_cast<int>(describe(KindId::Radiator).columns.size());
+    if (shown_.putRows(0, columns, std::move(rows))) shownRowsChanged();
     return refused;
 }
 
 // ---- Whole states ---------------------------------------------------------------------------
 
-Document::Snapshot Document::snapshot(int firstRow) const {
-    Snapshot state{rows_, rowCount_, grid_.rowCount(), {}};
-    for (int r = firstRow; r < grid_.rowCount(); ++r) state.cells.push_back(grid_.packedRow(r));
+Document::Snapshot Document::snapshot() const {
+    Snapshot state{rows_, rowCount_, shownCount_, {}};
+    for (int r = 0; r < shownCount_; ++r) state.cells.push_back(shown_.row(r));
     return state;
 }
 

@@ -2,9 +2,10 @@
 // What the main window edits: the rows, the fields written into every record with them (the
 // information lines, the valves' drive pressure), the kind name its records get, the file they
 // came from, and the history of its edits, which tells whether they differ from what was saved.
-// Every change of the rows and the fields passes through here, in one place. The pipe and valve rows live in a store of twenty numeric rows; the
-// rows of the other kinds are texts, held here packed row by row, and the grid shows them (its
-// data cells).
+// Every change of the rows and the fields passes through here, in one place. The rows the grid
+// shows below its header rows are held here as texts, packed row by row: the rows of the text
+// kinds themselves, and the pipe and valve rows as shown, whose numbers live in a store of
+// twenty numeric rows. The grid only shows them and reports what is typed.
 #include <array>
 #include <functional>
 #include <map>
@@ -15,17 +16,29 @@
 #include "materials/files.h"
 #include "materials/kinds.h"
 #include "materials/records.h"
+#include "platform/row_table.h"
 #include "platform/widgets.h"
 #include "tools/rerate.h"
 #include "workspace/edit_history.h"
 
 namespace belmora {
 
-class Document : private GridJournal {
+class Document : public GridRows, private RowTable::Journal {
+    // The grid hears of the shown rows' changes once the outermost hold ends: of the one cell
+    // when only one changed, else of all rows.
+    class [[nodiscard]] Hold {
+    public:
+        explicit Hold(const Document& doc) : doc_(doc) { ++doc_.holding_; }
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        const Document& doc_;
+    };
+
 public:
-    // The grid shows the document's cells from now on, and tells it of every change.
-    explicit Document(Grid& grid);
-    ~Document() override;
+    Document();
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
@@ -36,7 +49,17 @@ public:
     // Rows being edited (number kinds: of the store; the others count as their reader says).
     int rowCount() const { return rowCount_; }
     void setRowCount(int n) { rowCount_ = n; }
-    const Grid& cells() const { return grid_; }
+
+    // ---- The rows shown below the grid's header rows (row 0 first), always at least one ----
+    int shownRowCount() const override { return shownCount_; }
+    const PackedRow& shownRow(int r) const override { return shown_.row(r); }
+    std::string_view cell(int col, int row) const { return shown_.cell(col, row); }
+    void setShownRowCount(int n);
+    // Empties columns [0, columns) of rows [firstRow, lastRow], shown or not.
+    void clearRows(int columns, int firstRow, int lastRow);
+    // A cell typed by the user, or written by the program for the user: the radiator list
+    // builder's rows, the carry-down of the radiator grid.
+    void writeCell(int col, int row, std::string_view text);
 
     std::string kindName;    // what the writer puts into the records
     std::string currentPath; // the file last read or written
@@ -71,7 +94,8 @@ public:
         std::optional<MergeKey> merge_;
         OnFailure onFailure_;
         int exceptions_;
-        size_t firstGridChange_;
+        Hold hold_;
+        size_t firstShownChange_;
         NumberStore rows_;
         int rowCount_;
     };
@@ -79,13 +103,14 @@ public:
     // the history starts again from the rows and fields as they are when it ends.
     class [[nodiscard]] Reload {
     public:
-        explicit Reload(Document& doc) : doc_(doc) { ++doc_.reloading_; }
+        explicit Reload(Document& doc) : doc_(doc), hold_(doc) { ++doc_.reloading_; }
         ~Reload();
         Reload(const Reload&) = delete;
         Reload& operator=(const Reload&) = delete;
 
     private:
         Document& doc_;
+        Hold hold_;
     };
     bool canUndo() const { return history_.canUndo(); }
     bool canRedo() const { return history_.canRedo(); }
@@ -128,6 +153,8 @@ public:
     // ---- Number kinds ---------------------------------------------------------------------
     // One empty row, as a kind's selection shows it.
     void resetNumberRows();
+    // The store's rows as the shown rows, formatted by the kind's columns.
+    void showNumberRows(const KindDescription& kind);
     void loadNumberRows(const std::vector<NumberRow>& rows);
     // A typed cell of store row `storeRow`; `converted` went through the decimal conversion.
     void enterNumberCell(const GridColumn& column, int storeRow, const std::string& converted, char separator);
@@ -139,63 +166,66 @@ public:
     void sortNumberRows(const KindDescription& kind);
     NumberFileContent numberContent() const;
 
-    // ---- Text kinds (rows in the grid's data cells from `firstRow`) ------------------------
-    TextRows textRows(int firstRow, int columns) const;
-    void putTextRows(int firstRow, const TextRows& rows);
+    // ---- Text kinds: the shown rows are the catalogue's ---------------------------------------
+    TextRows textRows(int columns) const;
+    void putTextRows(const TextRows& rows);
     // The rows of a file just read; `lastKindName` is that of its last record.
     void loadTextRows(const KindDescription& kind, std::vector<PackedRow> rows, const std::string& lastKindName,
                       DecimalMode mode);
-    // An empty row after grid row `rad`.
-    void insertTextRow(const KindDescription& kind, int rad);
-    void removeTextRow(const KindDescription& kind, int gridRow);
-    // Whether a data row from `firstRow` on holds text.
-    bool hasRows(int firstRow) const;
-    // Every radiator row from grid row `firstRow` on re-rated to `target`, as one edit; the rows
-    // refused stay as they were (numbered from 1 for `firstRow`).
-    std::vector<RerateRefusal> rerateRadiatorRows(int firstRow, const TemperatureSystem& target);
-    // A cell typed by the user, or written by the program for the user: the radiator list
-    // builder's rows, the carry-down of the radiator grid.
-    void writeCell(int col, int row, std::string_view text);
+    // An empty row after shown row `after` (-1: before the first).
+    void insertTextRow(const KindDescription& kind, int after);
+    void removeTextRow(const KindDescription& kind, int row);
+    // Whether a shown row holds text.
+    bool hasRows() const;
+    // Every radiator row re-rated to `target`, as one edit; the rows refused stay as they were
+    // (numbered from 1).
+    std::vector<RerateRefusal> rerateRadiatorRows(const TemperatureSystem& target);
 
     // ---- Whole states, to compare ------------------------------------------------------------
-    // The row store and the grid's data rows (from `firstRow`) as they are.
+    // The row store and the shown rows as they are.
     struct Snapshot {
         NumberStore rows{};
         int rowCount = 0;
-        int gridRows = 0;
+        int shownRows = 0;
         std::vector<PackedRow> cells; // shared with the rows as they were, until these change
         bool operator==(const Snapshot&) const = default;
     };
-    Snapshot snapshot(int firstRow) const;
+    Snapshot snapshot() const;
 
 private:
     std::string& fieldText(Field f);
 
-    // GridJournal: the grid's changes since the last recorded edit.
+    // RowTable::Journal: the shown rows' changes since the last recorded edit.
     void rowReplaced(int row, const PackedRow& before, const PackedRow& after) override;
     void rowsShifted(int from, int to, int delta, int cols, const PackedRow& overwritten) override;
-    void rowCountChanged(int before, int after) override;
     bool tracking() const { return reloading_ == 0 && !replaying_; }
+
+    void shownRowChanged(int row, int col) const;
+    void shownRowsChanged() const;
 
     // The changes made since the last recorded edit, as one edit.
     Edit takeChanges();
     void record(std::optional<MergeKey> merge);
-    // Takes back the grid's changes from `first` on, the last first.
-    void revertGridChanges(size_t first);
+    // Takes back the shown rows' changes from `first` on, the last first.
+    void revertShownChanges(size_t first);
     void revert(const Edit& edit);
     void apply(const Edit& edit);
     void startHistory();
 
     std::map<std::string, FileStamp> stamps_; // by path: each file as last read or written here
-    Grid& grid_;
-    GridCells cells_;
+    RowTable shown_;
+    int shownCount_ = 1;
+    mutable int holding_ = 0;
+    enum class Pending { Nothing, OneCell, AllRows };
+    mutable Pending pending_ = Pending::Nothing;
+    mutable int pendingRow_ = 0, pendingCol_ = 0;
     NumberStore rows_{};
     int rowCount_ = 1;
     Fields fields_;
     Fields savedFields_;
     bool fieldsChanged_ = false;
     EditHistory history_;
-    std::vector<GridChange> gridChanges_; // not yet recorded
+    std::vector<ShownRowsChange> shownChanges_; // not yet recorded
     NumberStore recordedRows_{};           // the row store as the history last left it
     int recordedRowCount_ = 1;
     size_t joinsFrom_ = 0; // the first change a row replaced may join: none before a change that may be taken back

@@ -6,7 +6,7 @@
 namespace belmora {
 
 void Edit::append(Edit later) {
-    grid.insert(grid.end(), std::make_move_iterator(later.grid.begin()), std::make_move_iterator(later.grid.end()));
+    shown.insert(shown.end(), std::make_move_iterator(later.shown.begin()), std::make_move_iterator(later.shown.end()));
     for (StoreRowChanged& change : later.store) {
         auto known = std::find_if(store.begin(), store.end(), [&](const StoreRowChanged& c) { return c.row == change.row; });
         if (known == store.end())

@@ -1,5 +1,5 @@
 #pragma once
-// The list of edits that Ctrl+Z and Ctrl+Y walk. Each edit holds what it changed: the grid rows
+// The list of edits that Ctrl+Z and Ctrl+Y walk. Each edit holds what it changed: the shown rows
 // it replaced (before and after), the rows it moved, the row counts and the rows of the row
 // store it changed. An edit costs what it changed, whatever the size of the catalogue. The
 // position last saved tells whether the rows differ from the file.
@@ -17,15 +17,15 @@ struct RowReplaced {
     int row;
     PackedRow before, after;
 };
-// Grid::shiftRows(from, to, delta, cols); `overwritten` is the row it wrote over, as it was.
+// RowTable::shiftRows(from, to, delta, cols); `overwritten` is the row it wrote over, as it was.
 struct RowsShifted {
     int from, to, delta, cols;
     PackedRow overwritten;
 };
-struct GridRowCountChanged {
+struct ShownRowCountChanged {
     int before, after;
 };
-using GridChange = std::variant<RowReplaced, RowsShifted, GridRowCountChanged>;
+using ShownRowsChange = std::variant<RowReplaced, RowsShifted, ShownRowCountChanged>;
 
 struct StoreRowChanged {
     int row;
@@ -33,10 +33,10 @@ struct StoreRowChanged {
 };
 
 struct Edit {
-    std::vector<GridChange> grid; // in the order they were made
+    std::vector<ShownRowsChange> shown; // in the order they were made
     std::vector<StoreRowChanged> store;
     int rowCountBefore = 0, rowCountAfter = 0;
-    bool empty() const { return grid.empty() && store.empty() && rowCountBefore == rowCountAfter; }
+    bool empty() const { return shown.empty() && store.empty() && rowCountBefore == rowCountAfter; }
     // `later` made after this one: one edit with the changes of both.
     void append(Edit later);
 };

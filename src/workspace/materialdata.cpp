@@ -81,6 +81,7 @@ void TMaterialdata::wireControls() {
     Inform1.onChange = [this] { Inform1Change(Document::Field::Info1); };
     Inform2.onChange = [this] { Inform1Change(Document::Field::Info2); };
     doc.onFieldChanged = [this](Document::Field f) { fieldChanged(f); };
+    StringGrid1.showRows(doc);
     StringGrid1.onSetEditText = [this](int c, int r, const std::string& v) { StringGrid1SetEditText(c, r, v); };
     StringGrid1.onSelectCell = [this](int c, int r) { StringGrid1SelectCell(c, r); };
 }
@@ -144,11 +145,11 @@ bool TMaterialdata::radiatorKindSelected() const {
 }
 
 bool TMaterialdata::showsRadiatorRows() const {
-    return radiatorKindSelected() && doc.hasRows(firstDataRow());
+    return radiatorKindSelected() && doc.hasRows();
 }
 
 std::vector<RerateRefusal> TMaterialdata::rerateRadiatorRows(const TemperatureSystem& target) {
-    std::vector<RerateRefusal> refused = doc.rerateRadiatorRows(firstDataRow(), target);
+    std::vector<RerateRefusal> refused = doc.rerateRadiatorRows(target);
     KnappEnabled();
     return refused;
 }
@@ -369,7 +370,7 @@ void TMaterialdata::ComboBox1Click() {
         }
     }
     const Document::Reload reload(doc);
-    StringGrid1.clearCells(0, StringGrid1.colCount() - 1, firstDataRow(), StringGrid1.rowCount() - 1);
+    doc.clearRows(StringGrid1.colCount(), 0, doc.shownRowCount() - 1);
     doc.currentName = ComboBox1.text();
     readSelectedKind();
 }
@@ -417,8 +418,8 @@ void TMaterialdata::ComboBox1Exit() {
     if (ask(MessageKind::Warning, MessageButtons::YesNoDefaultNo, "Nytt filnamn. Skall materialtabell raderas?") !=
         Answer::Yes)
         return;
-    StringGrid1.clearCells(0, StringGrid1.colCount() - 1, firstDataRow(), StringGrid1.rowCount() - 1);
-    StringGrid1.setRowCount(firstDataRow() + 1);
+    doc.clearRows(StringGrid1.colCount(), 0, doc.shownRowCount() - 1);
+    doc.setShownRowCount(1);
     auto kind = selectedKind();
     if (kind && describe(*kind).numeric())
         doc.resetNumberRows();
@@ -605,13 +606,11 @@ void TMaterialdata::Edit2Exit() {
 // ---- Grid editing ---------------------------------------------------------------------------
 
 void TMaterialdata::StringGrid1SetEditText(int col, int row, const std::string& value) {
+    if (row < firstDataRow()) return StringGrid1.setCell(col, row, value);
     auto kind = selectedKind();
-    if (!kind || row < firstDataRow()) {
-        doc.writeCell(col, row, value);
-        return;
-    }
+    if (!kind) return doc.writeCell(col, row - firstDataRow(), value);
     const Document::Change typing(doc, Document::MergeKey{col, row});
-    doc.writeCell(col, row, value);
+    doc.writeCell(col, row - firstDataRow(), value);
     if (describe(*kind).cellEntry) branch(*kind).enterCell(col, row, DecimalFormat(value));
 }
 
@@ -621,7 +620,7 @@ void TMaterialdata::StringGrid1SelectCell(int /*col*/, int row) {
     if (!kind || row <= describe(*kind).fixedRows) return;
     const Document::Change carryDown(doc);
     for (int c : describe(*kind).copiedFromRowAbove)
-        if (StringGrid1.cell(c, row).empty()) doc.writeCell(c, row, StringGrid1.cell(c, row - 1));
+        if (StringGrid1.cell(c, row).empty()) doc.writeCell(c, row - firstDataRow(), StringGrid1.cell(c, row - 1));
 }
 
 CellPaint TMaterialdata::StringGrid1DrawCell(int col, int row) const {
@@ -655,7 +654,7 @@ void TMaterialdata::LaegTillClick() {
 void TMaterialdata::LaegTillRad(int rad) {
     auto kind = selectedKind();
     const Document::Change adding(doc);
-    StringGrid1.setRowCount(StringGrid1.rowCount() + 1);
+    doc.setShownRowCount(doc.shownRowCount() + 1);
     doc.setRowCount(doc.rowCount() + 1);
     if (kind) branch(*kind).insertRow(rad);
 }

@@ -127,7 +127,7 @@ public:
     void writeRadiatorRows(const std::function<void()>& write) override;
 
     // ---- What is edited, and the window's own state ------------------------------------------
-    Document doc{StringGrid1};
+    Document doc;
     struct State {
         std::string programDir;
         DecimalMode decimalMode = DecimalMode::Point;
@@ -154,7 +154,9 @@ public:
 
     // RadiatorGridHost
     Grid& radiatorGrid() override { return StringGrid1; }
-    void writeRadiatorCell(int col, int row, const std::string& text) override { doc.writeCell(col, row, text); }
+    void writeRadiatorCell(int col, int row, const std::string& text) override {
+        doc.writeCell(col, row - firstDataRow(), text);
+    }
     bool radiatorKindSelected() const override;
 
     // RadiatorCatalogue

@@ -9,8 +9,9 @@ void NumberKind::prepareGrid() {
     Grid& g = w.StringGrid1;
     g.setColCount(static_cast<int>(kind.columns.size()));
     g.setFixedRows(kind.fixedRows);
-    g.setRowCount(kind.fixedRows + 1);
-    g.clearCells(0, 8, 0, kind.fixedRows + 1);
+    g.clearCells(0, 8, 0, kind.fixedRows - 1);
+    w.doc.setShownRowCount(1);
+    w.doc.clearRows(9, 0, 1);
     // The store holds what the grid shows, one empty row: rows left from another kind or file
     // would otherwise be checked and saved without the user ever seeing them.
     w.doc.resetNumberRows();
@@ -32,7 +33,7 @@ void NumberKind::read() {
             w.doc.setField(Document::Field::DrivePressure, fixedCut(file.drivKvs, 5, 2, 10));
         w.doc.readFields(file.header);
         w.doc.loadNumberRows(file.rows);
-        w.StringGrid1.setRowCount(w.doc.rowCount() + kind.fixedRows);
+        w.doc.setShownRowCount(w.doc.rowCount());
         show();
     }
     w.CaptionSparaKnapp();
@@ -65,13 +66,7 @@ bool NumberKind::write() {
 }
 
 void NumberKind::show() {
-    Grid& g = w.StringGrid1;
-    const int first = kind.fixedRows;
-    const Grid::Batch batch(g);
-    g.clearCells(0, 4, first, first + kMaxStoreRows);
-    for (int i = 1; i <= w.doc.rowCount(); ++i)
-        for (size_t c = 0; c < kind.columns.size(); ++c)
-            g.setCell(static_cast<int>(c), first + i - 1, cellText(kind.columns[c], w.doc.rows()[i]));
+    w.doc.showNumberRows(kind);
 }
 
 void NumberKind::enterCell(int col, int row, const std::string& converted) {
@@ -87,7 +82,7 @@ void NumberKind::insertRow(int rad) {
 
 void NumberKind::removeRow(int s) {
     w.doc.removeNumberRow(kind, s - kind.fixedRows + 1);
-    w.StringGrid1.setRowCount(w.StringGrid1.rowCount() - 1);
+    w.doc.setShownRowCount(w.doc.shownRowCount() - 1);
     show();
 }
 

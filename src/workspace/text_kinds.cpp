@@ -7,13 +7,17 @@ namespace belmora {
 
 void TextKind::prepareGrid() {
     Grid& g = w.StringGrid1;
+    // Without its one row, the kind starts with as many empty rows as the grid showed.
+    const int gridRows = g.rowCount();
     g.setColCount(columnCount());
     g.setFixedRows(kind.fixedRows);
+    g.clearCells(0, columnCount() - 1, 0, kind.fixedRows - 1);
     if (kind.startsWithOneRow) {
-        g.setRowCount(kind.fixedRows + 1);
-        g.clearCells(0, columnCount() - 1, 0, kind.fixedRows + 1);
+        w.doc.setShownRowCount(1);
+        w.doc.clearRows(columnCount(), 0, 1);
     } else {
-        g.clearCells(0, columnCount() - 1, 0, g.rowCount() - 1);
+        w.doc.setShownRowCount(gridRows - kind.fixedRows);
+        w.doc.clearRows(columnCount(), 0, w.doc.shownRowCount() - 1);
     }
 }
 
@@ -36,32 +40,32 @@ void TextKind::read() {
 bool TextKind::check() {
     w.state.checkFailed = false;
     if (!kind.checkTexts) return true;
-    auto rows = w.doc.textRows(kind.fixedRows, columnCount());
+    auto rows = w.doc.textRows(columnCount());
     auto refusal = kind.checkTexts(rows, w.state.decimalMode);
-    w.doc.putTextRows(kind.fixedRows, rows);
+    w.doc.putTextRows(rows);
     return passOrRefuse(refusal, false);
 }
 
 void TextKind::sort() {
     if (!kind.sortTexts) return;
-    auto rows = w.doc.textRows(kind.fixedRows, columnCount());
+    auto rows = w.doc.textRows(columnCount());
     try {
         kind.sortTexts(rows, w.localeSeparator());
     } catch (const ConversionError&) {
-        w.doc.putTextRows(kind.fixedRows, rows); // rows exchanged until then stay exchanged
+        w.doc.putTextRows(rows); // rows exchanged until then stay exchanged
         throw;
     }
-    w.doc.putTextRows(kind.fixedRows, rows);
+    w.doc.putTextRows(rows);
 }
 
 bool TextKind::write() {
     const std::string path = w.boxFilePath(std::string(kind.layout.extension));
     RecordEncoder records(kind.layout, w.doc.fields().info1, w.doc.fields().info2, w.doc.kindName);
     // Record after record into the file: a row without its first cell is no record.
-    const Grid& rows = w.doc.cells();
+    const Document& rows = w.doc;
     const bool written = w.writeMaterialFile(path, [&](ByteSink& out) {
-        for (int r = kind.fixedRows; r < rows.rowCount(); ++r)
-            if (!rows.cell(0, r).empty()) out.write(records.text(rows.packedRow(r)));
+        for (int r = 0; r < rows.shownRowCount(); ++r)
+            if (!rows.cell(0, r).empty()) out.write(records.text(rows.shownRow(r)));
     });
     if (!written) return false;
     w.doc.markSaved(path);
@@ -70,11 +74,11 @@ bool TextKind::write() {
 }
 
 void TextKind::insertRow(int rad) {
-    w.doc.insertTextRow(kind, rad);
+    w.doc.insertTextRow(kind, rad - kind.fixedRows);
 }
 
 void TextKind::removeRow(int s) {
-    w.doc.removeTextRow(kind, s);
+    w.doc.removeTextRow(kind, s - kind.fixedRows);
 }
 
 } // namespace belmora

@@ -80,9 +80,9 @@ TEST(BlockPaste, ABlockBreakingARuleIsRefusedWholeWithItsMessage) {
     };
     for (const auto& [block, message] : cases) {
         PipeGrid p;
-        const auto before = (*p)->doc.snapshot(3);
+        const auto before = (*p)->doc.snapshot();
         EXPECT_FALSE(p.paste(0, 4, block));
-        EXPECT_EQ(before, (*p)->doc.snapshot(3)) << block;
+        EXPECT_EQ(before, (*p)->doc.snapshot()) << block;
         ASSERT_FALSE((*p).messages().empty());
         EXPECT_NE(std::string::npos, (*p).messages().back().find(message)) << (*p).messages().back();
         EXPECT_FALSE((*p)->doc.unsavedChanges());
@@ -133,7 +133,7 @@ TEST(BlockPaste, AfterARefusedEditTheViewIsToldOfEveryChange) {
 TEST(EditHistory, UndoesEachEditBackToTheFileAndRedoesThem) {
     PipeGrid p;
     Workspace& ws = *p;
-    const auto read = ws->doc.snapshot(3);
+    const auto read = ws->doc.snapshot();
     // Three keystrokes in one cell are one edit.
     ws.type(0, 3, "1");
     ws.type(0, 3, "11");
@@ -150,11 +150,11 @@ TEST(EditHistory, UndoesEachEditBackToTheFileAndRedoesThem) {
         ws.w->handleEvent([&] { ws->undo(); });
         EXPECT_EQ(dims, p.dims());
     }
-    EXPECT_EQ(read, ws->doc.snapshot(3));
+    EXPECT_EQ(read, ws->doc.snapshot());
     EXPECT_FALSE(ws->doc.unsavedChanges());
     EXPECT_FALSE(ws->canUndo());
     ws->undo();
-    EXPECT_EQ(read, ws->doc.snapshot(3));
+    EXPECT_EQ(read, ws->doc.snapshot());
 
     for (int i = 0; i < 4; ++i) ws->redo();
     EXPECT_EQ((std::vector<int>{15, 40}), p.dims());
@@ -205,7 +205,7 @@ TEST(EditHistory, TheBuildersRowsAreOneEdit) {
     Workspace ws(dir);
     ws.click(KindId::Radiator);
     ws.pick("R");
-    const auto read = ws->doc.snapshot(ws->firstDataRow());
+    const auto read = ws->doc.snapshot();
     TInmatnHlp builder(ws.fake.platform(), *ws.w);
     const std::array<const char*, 11> cells = {"PK", "-", "4-6", "-", "45", "", "-", "600", "", "80,5", "0,26"};
     for (int col = 0; col < 11; ++col) builder.StringGrid1.editCell(col, builder.dataRow(), cells[col]);
@@ -215,7 +215,7 @@ TEST(EditHistory, TheBuildersRowsAreOneEdit) {
     ws.w->handleEvent([&] { builder.SkapaButtonClick(); });
     ASSERT_EQ(rowsRead + 3, ws->StringGrid1.rowCount());
     ws->undo();
-    EXPECT_EQ(read, ws->doc.snapshot(ws->firstDataRow()));
+    EXPECT_EQ(read, ws->doc.snapshot());
     ws->redo();
     EXPECT_EQ(rowsRead + 3, ws->StringGrid1.rowCount());
     EXPECT_EQ("PK-4-45-600", ws.cell(0, 4));
@@ -243,7 +243,7 @@ struct RadiatorGrid {
         ws->pick("R");
         first = (*ws)->firstDataRow();
     }
-    Document::Snapshot state() const { return ws->w->doc.snapshot(first); }
+    Document::Snapshot state() const { return ws->w->doc.snapshot(); }
 };
 
 } // namespace
@@ -310,8 +310,8 @@ TEST(EditHistory, UndoingToTheSavedRowsAsksNothingOnClosingAndRedoingAsksAgain) 
 TEST(TypedText, AGridShowingADocumentsCellsOnlyReportsWhatIsTyped) {
     for (const bool owned : {false, true}) {
         Grid grid;
-        GridCells document;
-        if (owned) grid.showCells(document);
+        Document document;
+        if (owned) grid.showRows(document);
         std::vector<std::string> reported;
         grid.onSetEditText = [&](int col, int row, const std::string& text) {
             reported.push_back(std::to_string(col) + "," + std::to_string(row) + ":" + text);
@@ -331,10 +331,10 @@ TEST(EditHistory, TheDeleteKeyOnTheOnlyRowChangesNothingAndLeavesNothingUnsaved)
     Workspace ws(dir);
     ws.click(KindId::Pipe);
     ws.pick("A");
-    const auto read = ws->doc.snapshot(ws->firstDataRow());
+    const auto read = ws->doc.snapshot();
     ws->handleEvent([&] { ws->GridDeleteKey(); });
     ASSERT_EQ(std::vector<std::string>{"Det går ej att ta bort sista sträckan"}, ws.messages());
-    EXPECT_EQ(read, ws->doc.snapshot(ws->firstDataRow()));
+    EXPECT_EQ(read, ws->doc.snapshot());
     EXPECT_FALSE(ws->doc.unsavedChanges());
     EXPECT_TRUE(ws->FormClose());
 }

@@ -29,7 +29,7 @@ struct Rerating {
         converter.Edit8.setText("20");
     }
     int first() { return ws->firstDataRow(); }
-    Document::Snapshot state() { return ws->doc.snapshot(first()); }
+    Document::Snapshot state() { return ws->doc.snapshot(); }
     void rerate() {
         converter.handleEvent([&] { converter.RerateButtonClick(); });
     }

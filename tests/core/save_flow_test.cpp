@@ -230,14 +230,14 @@ TEST(SaveFlow, FullDiskLeavesTheOldFile) {
     {
         Workspace ws(mountPoint);
         ws.click(KindId::Radiator);
-        ws->StringGrid1.setRowCount(4);
-        ws->StringGrid1.setCell(0, 3, "R1");
+        ws->doc.setShownRowCount(1);
+        ws->doc.writeCell(0, 0, "R1");
         ws->ComboBox1.type("Rad");
         ws.save();
         const std::string before = mountPoint.read("Rad.trm");
         ASSERT_EQ(266u, before.size());
-        ws->StringGrid1.setRowCount(403);
-        for (int r = 3; r < 403; ++r) ws->StringGrid1.setCell(0, r, "R" + std::to_string(r));
+        ws->doc.setShownRowCount(400);
+        for (int r = 3; r < 403; ++r) ws->doc.writeCell(0, r - 3, "R" + std::to_string(r));
         ws.save();
         EXPECT_NE(std::string::npos, ws.messages().back().find("Disken är full"));
         EXPECT_EQ(before, mountPoint.read("Rad.trm"));

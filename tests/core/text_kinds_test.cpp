@@ -37,12 +37,13 @@ TEST(Radiators, RowsWithoutDesignationAreSkippedAndTextsCut) {
     Workspace ws(dir);
     ws.click(KindId::Radiator);
     Grid& g = ws->StringGrid1;
-    g.setRowCount(6);
+    Document& rows = ws->doc;
+    rows.setShownRowCount(3);
     for (int c = 0; c < 9; ++c) {
-        g.setCell(c, 3, radiator("A")[c]);
-        g.setCell(c, 5, radiator(std::string(35, 'B'), "123456")[c]);
+        rows.writeCell(c, 0, radiator("A")[c]);
+        rows.writeCell(c, 2, radiator(std::string(35, 'B'), "123456")[c]);
     }
-    g.setCell(1, 4, "300");
+    rows.writeCell(1, 1, "300");
     g.setSelection(0, 5);
     ws->Inform1.setText("Panelradiatorer");
     ws->ComboBox1.type("R");
@@ -127,7 +128,7 @@ TEST(TapWater, ReadSortCheckAndWrite) {
     ws.save();
     EXPECT_EQ("Alla fälten i raden måste vara ifyllda\reller radera raden", ws.messages().back());
     EXPECT_EQ(0, ws.fake.sound.beeps);
-    for (int c = 1; c < 14; ++c) ws->StringGrid1.setCell(c, 7, "1");
+    for (int c = 1; c < 14; ++c) ws->doc.writeCell(c, 7 - ws->firstDataRow(), "1");
     ws.save();
     EXPECT_EQ((std::vector<std::string>{"9", "12", "15", "20"}), ws.column(0));
     EXPECT_EQ("13.0", ws.cell(1, 5)); // converted to the point mode by the check

@@ -1,0 +1,49 @@
+#pragma once
+// Rows of cell texts, as a grid shows them: the storage only ever grows, so rows outside the
+// count shown keep their texts. Each change can be told to a journal as it is made, so that
+// it can be taken back.
+#include <string_view>
+#include <vector>
+
+#include "platform/packed_row.h"
+
+namespace belmora {
+
+class RowTable {
+public:
+    class Journal {
+    public:
+        virtual ~Journal() = default;
+        virtual void rowReplaced(int row, const PackedRow& before, const PackedRow& after) = 0;
+        // shiftRows(from, to, delta, cols) ran; `overwritten` is the row it wrote over outside
+        // [from, to), as it was.
+        virtual void rowsShifted(int from, int to, int delta, int cols, const PackedRow& overwritten) = 0;
+    };
+    void setJournal(Journal* journal) { journal_ = journal; }
+
+    // Empty beyond the rows stored.
+    const PackedRow& row(int r) const;
+    std::string_view cell(int col, int r) const { return col < 0 ? std::string_view() : row(r).cell(col); }
+    int stored() const { return static_cast<int>(rows_.size()); }
+
+    // Each returns whether a text changed.
+    bool setCell(int col, int r, std::string_view text);
+    // Rows [firstRow, firstRow + rows.size()) take columns [0, cols) of `rows`; their other
+    // cells stay as they are.
+    bool putRows(int firstRow, int cols, std::vector<PackedRow> rows);
+    // Empties columns [firstCol, lastCol] of rows [firstRow, lastRow].
+    bool clearCells(int firstCol, int lastCol, int firstRow, int lastRow);
+    // Moves rows [from, to) of columns [0, cols) by delta rows (+1 or -1).
+    bool shiftRows(int from, int to, int delta, int cols);
+    // Gives a row back the texts it had (undo and redo); the journal is not told.
+    void restoreRow(int r, const PackedRow& texts);
+
+private:
+    void ensureStorage(int r);
+    void replaceRow(int r, PackedRow texts);
+
+    std::vector<PackedRow> rows_;
+    Journal* journal_ = nullptr;
+};
+
+} // namespace belmora
