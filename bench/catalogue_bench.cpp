@@ -135,7 +135,9 @@ void Save(benchmark::State& state) {
     Pairs pairs("save");
     for (auto _ : state) {
         const double bound = timed([&] { writeAndSync(dir + "bound.bin", bytes); });
-        const double saved = timed([&] { w.branch(KindId::Radiator).write(); });
+        bool written = false;
+        const double saved = timed([&] { written = w.branch(KindId::Radiator).write(); });
+        if (!written) return state.SkipWithError("the catalogue was not saved");
         pairs.add(state, saved, bound);
     }
     pairs.report(state);

@@ -46,11 +46,15 @@ std::vector<PackedRow> packed(const TextRows& texts) {
 } // namespace
 
 void writeCatalogueRecords(const Catalogue& c, ByteSink& out) {
-    const std::string kindName = c.layout->kindNameOffset ? kindNameToWrite(c) : std::string();
-    RecordEncoder records(*c.layout, c.header.info1, c.header.info2, kindName, c.drivKvs);
-    for (const NumberRow& row : c.numberRows) out.write(records.number(row));
+    writeCatalogueRecords(c, c.textRows, out);
+}
+
+void writeCatalogueRecords(const Catalogue& head, std::span<const PackedRow> textRows, ByteSink& out) {
+    const std::string kindName = head.layout->kindNameOffset ? kindNameToWrite(head) : std::string();
+    RecordEncoder records(*head.layout, head.header.info1, head.header.info2, kindName, head.drivKvs);
+    for (const NumberRow& row : head.numberRows) out.write(records.number(row));
     // A row without its first cell is no record.
-    for (const PackedRow& row : c.textRows)
+    for (const PackedRow& row : textRows)
         if (!row.cell(0).empty()) out.write(records.text(row));
 }
 
@@ -65,7 +69,12 @@ void sortCatalogue(Catalogue& c, DecimalMode mode) {
     if (kind.sortNumbers) kind.sortNumbers(kind.id, c.numberRows.data(), c.rowCount());
     if (!kind.sortTexts) return;
     TextRows texts = unpacked(c.textRows, static_cast<int>(kind.columns.size()));
-    kind.sortTexts(texts, separatorOf(mode));
+    try {
+        kind.sortTexts(texts, separatorOf(mode));
+    } catch (const ConversionError&) {
+        c.textRows = packed(texts);
+        throw;
+    }
     c.textRows = packed(texts);
 }
 
@@ -141,16 +150,18 @@ Catalogue catalogueFromBytes(const RecordLayout& layout, std::string_view bytes,
 }
 
 // Kinds without a check (radiators, absorbents, ducts, bends) are never refused.
-void checkCatalogue(Catalogue& c, DecimalMode mode) {
+std::optional<std::string> catalogueRefusal(Catalogue& c, DecimalMode mode) {
     const KindDescription& kind = describe(kindOf(c));
-    std::optional<std::string> refusal;
-    if (kind.checkNumbers) refusal = kind.checkNumbers(kind.id, c.numberRows.data(), c.rowCount());
-    if (kind.checkTexts) {
-        TextRows texts = unpacked(c.textRows, static_cast<int>(kind.columns.size()));
-        refusal = kind.checkTexts(texts, mode);
-        c.textRows = packed(texts);
-    }
-    if (refusal) throw BelmoraError(*refusal);
+    if (kind.checkNumbers) return kind.checkNumbers(kind.id, c.numberRows.data(), c.rowCount());
+    if (!kind.checkTexts) return std::nullopt;
+    TextRows texts = unpacked(c.textRows, static_cast<int>(kind.columns.size()));
+    std::optional<std::string> refusal = kind.checkTexts(texts, mode);
+    c.textRows = packed(texts);
+    return refusal;
+}
+
+void checkCatalogue(Catalogue& c, DecimalMode mode) {
+    if (auto refusal = catalogueRefusal(c, mode)) throw BelmoraError(*refusal);
 }
 
 namespace {

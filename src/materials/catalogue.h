@@ -2,6 +2,8 @@
 // A material file as the programs hold it: the content the reader of its kind gives, and the
 // way back to disk through the kind's check, sort and writer.
 #include <functional>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -50,12 +52,18 @@ Catalogue catalogueFromBytes(const RecordLayout& layout, std::string_view bytes,
 // The records the writer of the kind gives the catalogue, without check or sort, one after
 // another into `out`.
 void writeCatalogueRecords(const Catalogue& catalogue, ByteSink& out);
+// The same with the text rows held elsewhere (the editor's document): the records of `head`'s
+// number rows, or of `textRows` with `head`'s information lines and kind name.
+void writeCatalogueRecords(const Catalogue& head, std::span<const PackedRow> textRows, ByteSink& out);
 std::string catalogueBytes(const Catalogue& catalogue);
 
-// The kind's validation; a refusal (BelmoraError) carries the kind's message. Tap-water cells
-// get the decimal separator of `mode`, as the editor's check gives them.
+// The kind's validation: the kind's message when it refuses the rows. Tap-water cells get the
+// decimal separator of `mode` (also when refused), as the editor's check gives them.
+std::optional<std::string> catalogueRefusal(Catalogue& catalogue, DecimalMode mode);
+// The same, a refusal thrown as BelmoraError.
 void checkCatalogue(Catalogue& catalogue, DecimalMode mode);
-// The kind's order of rows; kinds without a sort keep theirs.
+// The kind's order of rows; kinds without a sort keep theirs. When a number cannot be read
+// (ConversionError), the rows exchanged until then stay exchanged.
 void sortCatalogue(Catalogue& catalogue, DecimalMode mode);
 
 // What the editor's Save does: the kind's check, its sort, its writer, an atomic write. A

@@ -25,6 +25,7 @@ public:
     const PackedRow& row(int r) const;
     std::string_view cell(int col, int r) const { return col < 0 ? std::string_view() : row(r).cell(col); }
     int stored() const { return static_cast<int>(rows_.size()); }
+    const std::vector<PackedRow>& rows() const { return rows_; }
 
     // Each returns whether a text changed.
     bool setCell(int col, int r, std::string_view text);

@@ -286,40 +286,11 @@ void Document::removeNumberRow(const KindDescription& kind, int storeRow) {
     rowCount_ = count - 1;
 }
 
-std::optional<std::string> Document::checkNumberRows(const KindDescription& kind) const {
-    return kind.checkNumbers(kind.id, &rows_[1], rowCount_);
-}
-
-void Document::sortNumberRows(const KindDescription& kind) {
-    kind.sortNumbers(kind.id, &rows_[1], rowCount_);
-}
-
-NumberFileContent Document::numberContent() const {
-    NumberFileContent content;
-    content.kindName = kindName;
-    content.info1 = fields_.info1;
-    content.info2 = fields_.info2;
-    content.rows = &rows_[1];
-    content.rowCount = rowCount_;
-    return content;
-}
-
 // ---- Text kinds -------------------------------------------------------------------------------
 
-TextRows Document::textRows(int columns) const {
-    TextRows rows;
-    for (int r = 0; r < shownCount_; ++r) {
-        std::vector<std::string> row;
-        for (int c = 0; c < columns; ++c) row.emplace_back(shown_.cell(c, r));
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
-
-void Document::putTextRows(const TextRows& rows) {
-    const Hold hold(*this);
-    for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t c = 0; c < rows[r].size(); ++c) writeCell(static_cast<int>(c), static_cast<int>(r), rows[r][c]);
+std::span<const PackedRow> Document::textRows() const {
+    // Rows never stored are empty: no record.
+    return {shown_.rows().data(), static_cast<size_t>(std::min(shownCount_, shown_.stored()))};
 }
 
 void Document::loadTextRows(const KindDescription& kind, std::vector<PackedRow> rows, const std::string& lastKindName,
@@ -386,6 +357,28 @@ std::vector<RerateRefusal> Document::rerateRadiatorRows(const TemperatureSystem&
     const int columns = static_cast<int>(describe(KindId::Radiator).columns.size());
     if (shown_.putRows(0, columns, std::move(rows))) shownRowsChanged();
     return refused;
+}
+
+// ---- The rows as a catalogue ------------------------------------------------------------------
+
+Catalogue Document::catalogue(const KindDescription& kind, bool withTextRows) const {
+    Catalogue c;
+    c.layout = &kind.layout;
+    c.header.version = kind.layout.version;
+    c.header.info1 = fields_.info1;
+    c.header.info2 = fields_.info2;
+    c.kindName = kindName;
+    if (kind.numeric()) c.numberRows.assign(rows_.begin() + 1, rows_.begin() + 1 + rowCount_);
+    if (!kind.numeric() && withTextRows) c.textRows.assign(textRows().begin(), textRows().end());
+    return c;
+}
+
+void Document::takeRows(const KindDescription& kind, const Catalogue& c) {
+    if (kind.numeric()) {
+        std::copy(c.numberRows.begin(), c.numberRows.end(), rows_.begin() + 1);
+        return;
+    }
+    if (shown_.putRows(0, static_cast<int>(kind.columns.size()), c.textRows)) shownRowsChanged();
 }
 
 // ---- Whole states ---------------------------------------------------------------------------

@@ -10,9 +10,11 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "materials/catalogue.h"
 #include "materials/files.h"
 #include "materials/kinds.h"
 #include "materials/records.h"
@@ -162,13 +164,9 @@ public:
     void insertNumberRow(const KindDescription& kind, int newRow);
     // Store row `storeRow` goes; the rows below move up.
     void removeNumberRow(const KindDescription& kind, int storeRow);
-    std::optional<std::string> checkNumberRows(const KindDescription& kind) const;
-    void sortNumberRows(const KindDescription& kind);
-    NumberFileContent numberContent() const;
 
     // ---- Text kinds: the shown rows are the catalogue's ---------------------------------------
-    TextRows textRows(int columns) const;
-    void putTextRows(const TextRows& rows);
+    std::span<const PackedRow> textRows() const;
     // The rows of a file just read; `lastKindName` is that of its last record.
     void loadTextRows(const KindDescription& kind, std::vector<PackedRow> rows, const std::string& lastKindName,
                       DecimalMode mode);
@@ -180,6 +178,14 @@ public:
     // Every radiator row re-rated to `target`, as one edit; the rows refused stay as they were
     // (numbered from 1).
     std::vector<RerateRefusal> rerateRadiatorRows(const TemperatureSystem& target);
+
+    // ---- The rows as a catalogue: what the kind's check, sort and writer take ------------------
+    // The fields and rows as a catalogue of `kind`: its number rows, and its text rows with
+    // `withTextRows` (they share their texts with the document's until one of them changes).
+    Catalogue catalogue(const KindDescription& kind, bool withTextRows) const;
+    // The catalogue's rows, as a check or sort left them, become the rows; every row changed is
+    // a change of the edit being made.
+    void takeRows(const KindDescription& kind, const Catalogue& catalogue);
 
     // ---- Whole states, to compare ------------------------------------------------------------
     // The row store and the shown rows as they are.

@@ -1,5 +1,8 @@
 #include "workspace/kind_branch.h"
 
+#include "materials/catalogue.h"
+#include "platform/errors.h"
+
 namespace belmora {
 
 void KindBranch::writeHeaders() {
@@ -26,9 +29,53 @@ std::string KindBranch::pathToRead() {
 
 bool KindBranch::versionAccepted(int version) {
     if (version == kind.layout.version) return true;
-    w.beep();
-    w.ask(MessageKind::Plain, MessageButtons::Ok, versionMessage(kind.layout, version));
+    refuseVersion(versionMessage(kind.layout, version));
     return false;
+}
+
+void KindBranch::refuseVersion(const std::string& message) {
+    w.beep();
+    w.ask(MessageKind::Plain, MessageButtons::Ok, message);
+}
+
+bool KindBranch::check() {
+    if (!kind.checkNumbers && !kind.checkTexts) return passOrRefuse(std::nullopt, false);
+    Catalogue rows = w.doc.catalogue(kind, true);
+    const std::optional<std::string> refusal = catalogueRefusal(rows, w.state.decimalMode);
+    w.doc.takeRows(kind, rows); // the check's conversions stay, also when it refuses
+    // A refused pipe or valve row comes with a beep.
+    return passOrRefuse(refusal, kind.numeric());
+}
+
+void KindBranch::sort() {
+    if (!kind.sortNumbers && !kind.sortTexts) return;
+    Catalogue rows = w.doc.catalogue(kind, true);
+    try {
+        sortCatalogue(rows, w.state.decimalMode);
+    } catch (const ConversionError&) {
+        w.doc.takeRows(kind, rows); // rows exchanged until then stay exchanged
+        throw;
+    }
+    w.doc.takeRows(kind, rows);
+}
+
+bool KindBranch::write() {
+    const std::string path = w.boxFilePath(std::string(kind.layout.extension));
+    Catalogue head = w.doc.catalogue(kind, false);
+    if (kind.layout.drivKvsOffset) head.drivKvs = drivePressureToWrite();
+    // Record after record into the file, the text rows straight from the document.
+    const std::span<const PackedRow> textRows = kind.numeric() ? std::span<const PackedRow>() : w.doc.textRows();
+    if (!w.writeMaterialFile(path, [&](ByteSink& out) { writeCatalogueRecords(head, textRows, out); })) return false;
+    w.doc.markSaved(path);
+    w.KnappEnabled();
+    return true;
+}
+
+float KindBranch::drivePressureToWrite() {
+    constexpr auto drive = Document::Field::DrivePressure;
+    if (w.doc.field(drive).empty()) w.doc.setField(drive, "0");
+    w.doc.setField(drive, w.DecimalFormat(w.doc.field(drive)));
+    return parseSingle(w.doc.field(drive), w.localeSeparator());
 }
 
 bool KindBranch::passOrRefuse(const std::optional<std::string>& refusal, bool beeps) {

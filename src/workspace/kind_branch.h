@@ -1,7 +1,8 @@
 #pragma once
 // How the main window's operations reach a kind's rows: one branch for the kinds whose rows
-// live in the row store (pipes and valves), one for those whose rows are the grid's texts.
-// What differs between the kinds of a branch is read from the kind's description.
+// live in the row store (pipes and valves), one for those whose rows are the shown texts.
+// What differs between the kinds of a branch is read from the kind's description; check, sort
+// and write are the catalogue's, the same for every kind and for belmora-cli.
 #include <string>
 
 #include "materials/kinds.h"
@@ -20,12 +21,13 @@ public:
     // The reader of the file named in the file-name box.
     virtual void read() = 0;
     // The kind's check; true when the rows may be written. Sets the check-failed flag.
-    virtual bool check() = 0;
-    virtual void sort() = 0;
+    bool check();
+    void sort();
     virtual void show() {}
-    // False when nothing was written: someone else saved the file meanwhile and the user
-    // keeps their file (and the edits stay unsaved).
-    [[nodiscard]] virtual bool write() = 0;
+    // The kind's writer into the file of the box's name. False when nothing was written:
+    // someone else saved the file meanwhile and the user keeps their file (and the edits stay
+    // unsaved).
+    [[nodiscard]] bool write();
     // A keystroke in a data cell; `converted` went through the decimal conversion.
     virtual void enterCell(int /*col*/, int /*row*/, const std::string& /*converted*/) {}
     virtual void insertRow(int rad) = 0;
@@ -39,11 +41,16 @@ protected:
     std::string pathToRead();
     // False, after the version message, when the file's version is not the kind's.
     bool versionAccepted(int version);
+    void refuseVersion(const std::string& message);
     // Shows the refusal of a check and sets the check-failed flag.
     bool passOrRefuse(const std::optional<std::string>& refusal, bool beeps);
 
     TMaterialdata& w;
     const KindDescription& kind;
+
+private:
+    // The valves' drive pressure as written: empty counts as 0, and the box shows it converted.
+    float drivePressureToWrite();
 };
 
 class NumberKind : public KindBranch {
@@ -51,10 +58,7 @@ public:
     using KindBranch::KindBranch;
     void prepareGrid() override;
     void read() override;
-    bool check() override;
-    void sort() override;
     void show() override;
-    bool write() override;
     void enterCell(int col, int row, const std::string& converted) override;
     void insertRow(int rad) override;
     void removeRow(int s) override;
@@ -65,9 +69,6 @@ public:
     using KindBranch::KindBranch;
     void prepareGrid() override;
     void read() override;
-    bool check() override;
-    void sort() override;
-    bool write() override;
     void insertRow(int rad) override;
     void removeRow(int s) override;
 

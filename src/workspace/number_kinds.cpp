@@ -1,6 +1,6 @@
 // The pipe and valve kinds: their rows live in the row store of twenty numeric rows and are
 // shown formatted in the grid.
-#include "platform/errors.h"
+#include "materials/catalogue.h"
 #include "workspace/kind_branch.h"
 
 namespace belmora {
@@ -20,49 +20,25 @@ void NumberKind::prepareGrid() {
 void NumberKind::read() {
     if (w.ComboBox1.text().empty()) return;
     const std::string path = pathToRead();
-    NumberFile file = decodeNumberFile(kind.layout, w.doc.readFile(path), path);
-    if (!versionAccepted(file.header.version)) return;
-    // Reading only the first twenty rows and saving later would silently drop the others.
-    if (file.rows.size() > static_cast<size_t>(*kind.rowLimit))
-        throw BelmoraError("Filen " + path + "\rhar " + std::to_string(file.rows.size()) +
-                           " rader. Högst 20 rader kan visas,\rså filen öppnas inte.");
+    Catalogue file;
+    try {
+        // More than twenty rows are refused: reading only twenty and saving later would drop the others.
+        file = catalogueFromBytes(kind.layout, w.doc.readFile(path), path);
+    } catch (const FormatVersionError& e) {
+        return refuseVersion(e.what());
+    }
     w.doc.currentPath = path;
     {
         const Document::Reload reload(w.doc);
         if (kind.layout.drivKvsOffset)
             w.doc.setField(Document::Field::DrivePressure, fixedCut(file.drivKvs, 5, 2, 10));
         w.doc.readFields(file.header);
-        w.doc.loadNumberRows(file.rows);
+        w.doc.loadNumberRows(file.numberRows);
         w.doc.setShownRowCount(w.doc.rowCount());
         show();
     }
     w.CaptionSparaKnapp();
     w.KnappEnabled();
-}
-
-bool NumberKind::check() {
-    return passOrRefuse(w.doc.checkNumberRows(kind), true);
-}
-
-void NumberKind::sort() {
-    w.doc.sortNumberRows(kind);
-}
-
-bool NumberKind::write() {
-    const std::string path = w.boxFilePath(std::string(kind.layout.extension));
-    NumberFileContent content = w.doc.numberContent();
-    if (kind.layout.drivKvsOffset) {
-        constexpr auto drive = Document::Field::DrivePressure;
-        if (w.doc.field(drive).empty()) w.doc.setField(drive, "0");
-        w.doc.setField(drive, w.DecimalFormat(w.doc.field(drive)));
-        const std::string& typed = w.doc.field(drive);
-        content.drivKvs = parseSingle(typed, w.localeSeparator());
-    }
-    const std::string bytes = encodeNumberFile(kind.layout, content);
-    if (!w.writeMaterialFile(path, [&bytes](ByteSink& out) { out.write(bytes); })) return false;
-    w.doc.markSaved(path);
-    w.KnappEnabled();
-    return true;
 }
 
 void NumberKind::show() {

@@ -1,6 +1,5 @@
 // Tap-water pipes, radiators, absorbents, ducts and duct bends: their rows are texts, held by
 // the document and shown in the grid's data cells, and stored cell by cell as short strings.
-#include "platform/errors.h"
 #include "workspace/kind_branch.h"
 
 namespace belmora {
@@ -35,42 +34,6 @@ void TextKind::read() {
         w.doc.loadTextRows(kind, std::move(file.rows()), file.lastKindName(), w.state.decimalMode);
     }
     w.CaptionSparaKnapp();
-}
-
-bool TextKind::check() {
-    w.state.checkFailed = false;
-    if (!kind.checkTexts) return true;
-    auto rows = w.doc.textRows(columnCount());
-    auto refusal = kind.checkTexts(rows, w.state.decimalMode);
-    w.doc.putTextRows(rows);
-    return passOrRefuse(refusal, false);
-}
-
-void TextKind::sort() {
-    if (!kind.sortTexts) return;
-    auto rows = w.doc.textRows(columnCount());
-    try {
-        kind.sortTexts(rows, w.localeSeparator());
-    } catch (const ConversionError&) {
-        w.doc.putTextRows(rows); // rows exchanged until then stay exchanged
-        throw;
-    }
-    w.doc.putTextRows(rows);
-}
-
-bool TextKind::write() {
-    const std::string path = w.boxFilePath(std::string(kind.layout.extension));
-    RecordEncoder records(kind.layout, w.doc.fields().info1, w.doc.fields().info2, w.doc.kindName);
-    // Record after record into the file: a row without its first cell is no record.
-    const Document& rows = w.doc;
-    const bool written = w.writeMaterialFile(path, [&](ByteSink& out) {
-        for (int r = 0; r < rows.shownRowCount(); ++r)
-            if (!rows.cell(0, r).empty()) out.write(records.text(rows.shownRow(r)));
-    });
-    if (!written) return false;
-    w.doc.markSaved(path);
-    w.KnappEnabled();
-    return true;
 }
 
 void TextKind::insertRow(int rad) {

@@ -4,6 +4,7 @@
 
 #include "workspace_fixture.h"
 
+#include "materials/catalogue.h"
 #include "materials/codec.h"
 
 using namespace belmora;
@@ -345,4 +346,41 @@ TEST(SaveFlow, NamesWindowsCannotHoldAreRefusedOnSaveButTheirFilesAreRead) {
     ws.fake.messages.answer(Answer::Yes);
     ws->handleEvent([&] { ws->RaderaClick(); });
     EXPECT_FALSE(dir.exists("A?B.rrm"));
+}
+
+// The editor's Save and belmora-cli take the rows through the same check, sort and writer: a
+// file saved by either gives the same bytes.
+TEST(SaveFlow, TheEditorAndBelmoraCliSaveTheSameBytes) {
+    auto tapWater = [](const std::string& dim) {
+        std::vector<std::string> r{dim, "13,0", "0,0015", "0,5"};
+        for (int i = 0; i < 10; ++i) r.push_back("2");
+        return r;
+    };
+    const std::vector<std::string> radiator{"PK-11", "600", "400", "500", "1,5", "55", "45", "20", "1.3"};
+    struct Case {
+        KindId kind;
+        std::string file, bytes;
+    };
+    const std::vector<Case> cases{
+        {KindId::Pipe, "P.rrm", numberFile(pipeLayout(), {pipeRow(15, 0.0216f), pipeRow(10, 0.0125f)}, "Rör")},
+        {KindId::TapWater, "T.wrm", textFile(tapWaterLayout(), {tapWater("20"), tapWater("12")}, "")},
+        {KindId::Radiator, "R.trm", textFile(radiatorLayout(), {radiator, {"", "300"}, radiator}, "radiator")},
+    };
+    for (const Case& c : cases) {
+        TempDir editorDir, cliDir;
+        editorDir.write(c.file, c.bytes);
+        cliDir.write(c.file, c.bytes);
+        Workspace ws(editorDir, '.');
+        ws.click(c.kind);
+        ws.pick(c.file.substr(0, 1));
+        ws.save();
+        ASSERT_TRUE(ws.messages().empty()) << c.file << ": " << ws.messages().front();
+        const RecordLayout& layout = describe(c.kind).layout;
+        Catalogue catalogue = readCatalogue(cliDir.file(c.file), layout);
+        saveCatalogue(catalogue, cliDir.file(c.file), DecimalMode::Point);
+        EXPECT_EQ(cliDir.read(c.file), editorDir.read(c.file)) << c.file;
+        if (c.kind != KindId::Radiator) {
+            EXPECT_NE(c.bytes, editorDir.read(c.file)) << c.file << " was sorted";
+        }
+    }
 }
