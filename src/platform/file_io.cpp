@@ -85,8 +85,21 @@ std::string systemErrorReason(int err) {
     }
 }
 
-std::string readWholeFile(const std::string& path) {
+namespace {
+
+// The stamp of what was read from `file`, whose bytes have the hash `hash`. Its identity
+// vouches for those bytes only when the system vouched for it before the first byte was read
+// (`vouchedBefore`) and nothing changed it until the last one was.
+FileStamp stampOfRead(const ReadableFile& file, uint64_t hash, bool vouchedBefore) {
+    const FileIdentity after = file.identityNow();
+    return {after, hash, vouchedBefore && after == file.identity()};
+}
+
+} // namespace
+
+std::string readWholeFile(const std::string& path, FileStamp* stamp) {
     ReadableFile file(path);
+    const bool vouchedBefore = stamp && file.identityVouchesFromNow();
     // One byte more than the size, so that the read that meets the end needs no new buffer.
     std::string bytes(static_cast<size_t>(file.size()) + 1, '\0');
     size_t done = file.readUpTo(bytes.data(), bytes.size());
@@ -98,11 +111,15 @@ std::string readWholeFile(const std::string& path) {
         done += file.readUpTo(bytes.data() + done, bytes.size() - done);
     }
     bytes.resize(done);
+    if (stamp) *stamp = stampOfRead(file, contentHash(bytes), vouchedBefore);
     return bytes;
 }
 
-void readFileInBlocks(const std::string& path, size_t blockSize, const std::function<void(std::string_view)>& block) {
+void readFileInBlocks(const std::string& path, size_t blockSize, const std::function<void(std::string_view)>& block,
+                      FileStamp* stamp) {
     ReadableFile file(path);
+    const bool vouchedBefore = stamp && file.identityVouchesFromNow();
+    ContentHash hash;
     std::string buffer(blockSize, '\0');
     size_t total = 0;
     for (;;) {
@@ -111,9 +128,12 @@ void readFileInBlocks(const std::string& path, size_t blockSize, const std::func
         // A file that grows while it is read is followed, up to the limit.
         if (total > static_cast<size_t>(kMaxReadableFileSize))
             refuseToRead(path, "Filen är större än 1 GiB och läses inte.");
-        if (got > 0) block(std::string_view(buffer.data(), got));
-        if (got < blockSize) return;
+        const std::string_view bytes(buffer.data(), got);
+        if (stamp) hash.add(bytes);
+        if (got > 0) block(bytes);
+        if (got < blockSize) break;
     }
+    if (stamp) *stamp = stampOfRead(file, hash.value(), vouchedBefore);
 }
 
 std::string readFirstBytes(const std::string& path, size_t n) {
@@ -141,9 +161,12 @@ void writeFileAtomically(const std::string& path, const std::string& bytes) {
 
 bool changedSince(const std::string& path, const FileStamp& stamp) {
     if (file_system::isMissing(path)) return false;
+    if (stamp.identityVouches && file_system::identityAt(path) == stamp.identity) return false;
+    // Only the bytes tell: a file merely touched, or saved again with the same bytes, is not
+    // changed, and one given other bytes of the same size and the old times is.
     ContentHash hash;
     readFileInBlocks(path, 1 << 20, [&hash](std::string_view bytes) { hash.add(bytes); });
-    return stampOf(path, hash.value()) != stamp;
+    return hash.value() != stamp.hash;
 }
 
 namespace file_system {

@@ -15,10 +15,31 @@ namespace belmora {
 // The largest file the readers take into memory.
 constexpr long long kMaxReadableFileSize = 1LL << 30;
 
+// What the system tells of a file without reading it.
+struct FileIdentity {
+    uint64_t device = 0; // on Windows the volume's serial number
+    uint64_t file = 0;   // the inode; on Windows the file index
+    uint64_t size = 0;
+    int64_t modifiedNs = 0;
+    int64_t changedNs = 0; // the last change of bytes, name or attributes (not kept on Windows)
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// What a file was when it was read or written here, to tell whether someone has changed its
+// bytes since: what the system told of it and a hash of the bytes.
+struct FileStamp {
+    FileIdentity identity;
+    uint64_t hash = 0;
+    // The system vouches that the bytes cannot change while the identity stays as it is, so
+    // an unchanged identity answers without reading the file. See changedSince.
+    bool identityVouches = false;
+};
+
 // Whole file; throws IoError. Only a regular file (also behind a symbolic link) of at most
 // kMaxReadableFileSize bytes is read: a directory, a device, a named pipe or a socket is
-// refused before it is opened, so that nothing blocks or reads without end.
-std::string readWholeFile(const std::string& path);
+// refused before it is opened, so that nothing blocks or reads without end. With `stamp`, the
+// bytes are hashed as they are read and the file read is stamped there.
+std::string readWholeFile(const std::string& path, FileStamp* stamp = nullptr);
 // Input that may come through a pipe ("-" for standard input, or a named pipe such as a
 // shell's <(...)): read until it ends, refused beyond kMaxReadableFileSize. Any other path is
 // read by readWholeFile. Throws IoError.
@@ -28,8 +49,9 @@ std::string readFileOrPipe(const std::string& path);
 void refuseUnlessMaterialFile(const std::string& path);
 
 // Reads the file in blocks of `blockSize` bytes (the last one shorter) and hands each over;
-// the same refusals as readWholeFile. Throws IoError.
-void readFileInBlocks(const std::string& path, size_t blockSize, const std::function<void(std::string_view)>& block);
+// the same refusals and the same `stamp` as readWholeFile. Throws IoError.
+void readFileInBlocks(const std::string& path, size_t blockSize, const std::function<void(std::string_view)>& block,
+                      FileStamp* stamp = nullptr);
 
 // The first n bytes; throws IoError when the file cannot be opened, is no regular file or is
 // shorter.
@@ -37,14 +59,6 @@ std::string readFirstBytes(const std::string& path, size_t n);
 // The last whole record of `recordSize` bytes, "" for a file shorter than one; the same
 // refusals as readWholeFile. Throws IoError.
 std::string readLastRecord(const std::string& path, size_t recordSize);
-// What a file was when it was read or written: its size, modification time and a hash of
-// its bytes, to tell whether someone has changed it since.
-struct FileStamp {
-    uint64_t size = 0;
-    int64_t modifiedNs = 0;
-    uint64_t hash = 0;
-    bool operator==(const FileStamp&) const = default;
-};
 
 // Throws FileNameError when Windows could not hold a file of the name the path ends with: a
 // device name (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any extension), one of
@@ -74,20 +88,20 @@ public:
     virtual void write(std::string_view bytes) = 0;
 };
 // As writeFileAtomically above, with the bytes that `produce` gives the sink while the
-// temporary file is written. With `hash`, they are also added to it (only a caller that
-// stamps the file needs them hashed). With `unchangedSince`, the file is looked at once more
-// right before it is replaced: when someone else has changed it meanwhile (see changedSince),
-// FileChangedError is thrown and their file stays.
+// temporary file is written. With `written`, the new file is stamped there (its bytes hashed
+// as they are written: only a caller that stamps the file needs that). With `unchangedSince`,
+// the file is looked at once more right before it is replaced: when someone else has changed
+// it meanwhile (see changedSince), FileChangedError is thrown and their file stays.
 void writeFileAtomically(const std::string& path, const std::function<void(ByteSink&)>& produce,
-                         ContentHash* hash = nullptr, const FileStamp* unchangedSince = nullptr);
+                         FileStamp* written = nullptr, const FileStamp* unchangedSince = nullptr);
 // The name prefix of every temporary file the writer creates; such files are this program's.
 inline constexpr const char* kTemporaryFilePrefix = ".belmora-";
 void deleteFile(const std::string& path);
 
-// The stamp of `path`, whose bytes (just read or written) have the content hash `hash`.
+// True when the file's bytes are no longer those `stamp` describes; a file that is gone is not
+// changed, nor is one given the same bytes again or only touched. Where the stamp's identity
+// vouches and is still the file's, the file is not read; otherwise its bytes are hashed.
 // Throws IoError.
-FileStamp stampOf(const std::string& path, uint64_t hash);
-// True when the file is no longer what `stamp` describes; a file that is gone is not changed.
 bool changedSince(const std::string& path, const FileStamp& stamp);
 // The Swedish reason for a system error number (errno), as IoError carries it.
 std::string systemErrorReason(int err);

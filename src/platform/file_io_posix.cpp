@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <linux/magic.h>
 #include <limits.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,6 +34,48 @@ namespace {
 
 [[noreturn]] void refuseToRead(const std::string& path, const std::string& reason) {
     throw IoError(path, reason);
+}
+
+int64_t nanosecondsOf(const timespec& time) {
+    return static_cast<int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+FileIdentity identityOf(const struct stat& st) {
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_size),
+            nanosecondsOf(st.st_mtim), nanosecondsOf(st.st_ctim)};
+}
+
+// A local file system whose times this kernel sets from its own clock, where every change of
+// a file's bytes, name or attributes sets its change time and no program can set that time
+// back. Elsewhere (a network share takes the server's clock, a FUSE file system its own
+// program's times) nothing is vouched for and the bytes are hashed.
+bool timesKeptByThisKernel(int fd) {
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC: // also ext2 and ext3
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC: return true;
+    default: return false;
+    }
+}
+
+// True once no change can be given the file time `ns` any more. The kernel gives a change the
+// time of its clock's last tick (or a finer one), cut to what the file system keeps: a time
+// ending in k decimal zeros may have been cut to steps of 10^k ns, a whole second to two
+// seconds. Once the coarse clock has passed the time by such a step, every later change gets
+// a later time.
+bool timeIsPast(int64_t ns) {
+    int64_t step = 1;
+    if (ns % 1000000000 == 0)
+        step = 2000000000;
+    else
+        while (ns % (step * 10) == 0) step *= 10;
+    timespec now {};
+    return ::clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0 && nanosecondsOf(now) >= ns + step;
 }
 
 bool writable(const struct stat& st) {
@@ -226,6 +271,21 @@ void keepOwnerAndMode(int fd, const struct stat& old, const std::string& pathFor
     if (::fchmod(fd, old.st_mode & 07777) != 0 && !notAllowed()) fail(pathForMessage, errno);
 }
 
+// The stamp of the file a writer has just renamed into place, which `ours` described before
+// the rename. Its identity vouches for the written bytes only when the file is still the
+// writer's (the same file, size and modification time: no write came after the rename, since
+// that time was past before it) and the change time the rename gave it is past too.
+FileStamp stampOfWritten(const std::string& target, const struct stat& ours, bool oursModifiedTimePast, uint64_t hash,
+                         const std::string& pathForMessage) {
+    struct stat now {};
+    if (::stat(target.c_str(), &now) != 0) fail(pathForMessage, errno);
+    const FileIdentity identity = identityOf(now);
+    const FileIdentity before = identityOf(ours);
+    const bool stillOurs = identity.device == before.device && identity.file == before.file &&
+                           identity.size == before.size && identity.modifiedNs == before.modifiedNs;
+    return {identity, hash, oursModifiedTimePast && stillOurs && timeIsPast(identity.changedNs)};
+}
+
 } // namespace
 
 std::string readFileOrPipe(const std::string& path) {
@@ -255,7 +315,7 @@ void refuseUnlessMaterialFile(const std::string& path) {
     refuseUnlessReadable(path, st);
 }
 
-void writeFileAtomically(const std::string& path, const std::function<void(ByteSink&)>& produce, ContentHash* hash,
+void writeFileAtomically(const std::string& path, const std::function<void(ByteSink&)>& produce, FileStamp* written,
                          const FileStamp* unchangedSince) {
     refuseNameWindowsCannotHold(path);
     const std::string target = followLinks(path);
@@ -278,16 +338,24 @@ void writeFileAtomically(const std::string& path, const std::function<void(ByteS
     removeStaleTemporaries(dir, prefix);
     TemporaryFile tmp = createTemporary(dir, prefix, existed ? (st.st_mode & 07777) : 0644, path);
     if (existed) keepOwnerAndMode(tmp.fd(), st, path);
-    file_system::FileSink sink(tmp.fd(), path, hash);
+    ContentHash hash;
+    file_system::FileSink sink(tmp.fd(), path, written ? &hash : nullptr);
     produce(sink);
     sink.flush();
     if (::fsync(tmp.fd()) != 0) fail(path, errno);
+    struct stat ours {};
+    if (written && ::fstat(tmp.fd(), &ours) != 0) fail(path, errno);
+    const bool oursModifiedTimePast =
+        written && timesKeptByThisKernel(tmp.fd()) && timeIsPast(nanosecondsOf(ours.st_mtim));
     tmp.close(path);
     // Another program may have saved the file while this one was written. What remains is the
     // time from this look (its last stat) to the rename: a save finishing in it is replaced.
     if (unchangedSince && changedSince(path, *unchangedSince)) throw FileChangedError(path);
     tmp.renameOver(target, path);
+    // Looked at at once, so that little time is left for another program to change it unseen.
+    const FileStamp stamp = written ? stampOfWritten(target, ours, oursModifiedTimePast, hash.value(), path) : FileStamp{};
     syncDirectory(dir, path);
+    if (written) *written = stamp;
 }
 
 void deleteFile(const std::string& path) {
@@ -296,19 +364,22 @@ void deleteFile(const std::string& path) {
     if (::unlink(path.c_str()) != 0) fail(path, errno);
 }
 
-FileStamp stampOf(const std::string& path, uint64_t hash) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) fail(path, errno);
-    return {static_cast<uint64_t>(st.st_size),
-            static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, hash};
-}
-
 namespace file_system {
 
 ReadableFile::ReadableFile(const std::string& path) : handle_(-1), path_(path) {
     struct stat st {};
     handle_ = openForReading(path, st).release();
-    size_ = static_cast<uint64_t>(st.st_size);
+    identity_ = identityOf(st);
+}
+
+FileIdentity ReadableFile::identityNow() const {
+    struct stat st {};
+    if (::fstat(static_cast<int>(handle_), &st) != 0) fail(path_, errno);
+    return identityOf(st);
+}
+
+bool ReadableFile::identityVouchesFromNow() const {
+    return timesKeptByThisKernel(static_cast<int>(handle_)) && timeIsPast(identity_.changedNs);
 }
 
 ReadableFile::~ReadableFile() {
@@ -326,6 +397,12 @@ void ReadableFile::seek(uint64_t offset) {
 bool isMissing(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) != 0 && errno == ENOENT;
+}
+
+FileIdentity identityAt(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) fail(path, errno);
+    return identityOf(st);
 }
 
 void writeAll(std::intptr_t handle, std::string_view bytes, uint64_t offset, const std::string& pathForMessage) {

@@ -21,19 +21,29 @@ public:
     ReadableFile& operator=(const ReadableFile&) = delete;
 
     // The size when it was opened.
-    uint64_t size() const { return size_; }
+    uint64_t size() const { return identity_.size; }
+    // What the system told of the file when it was opened.
+    const FileIdentity& identity() const { return identity_; }
+    // What it tells of the open file now. Throws IoError.
+    FileIdentity identityNow() const;
+    // True when the system vouches that from now on no change to the file can leave it the
+    // identity it had when it was opened.
+    bool identityVouchesFromNow() const;
     // Up to n bytes; fewer only at the end of the file. Throws IoError.
     size_t readUpTo(char* into, size_t n);
     void seek(uint64_t offset);
 
 private:
     std::intptr_t handle_;
-    uint64_t size_ = 0;
+    FileIdentity identity_;
     std::string path_;
 };
 
 // True only when nothing at all is at the path (a failure to look is no proof of absence).
 bool isMissing(const std::string& path);
+// What the system tells of the file at the path (behind its symbolic links, as the readers
+// read it). Throws IoError.
+FileIdentity identityAt(const std::string& path);
 
 // Writes all of `bytes` at the end of what the open file `handle` has had written so far
 // (`offset` bytes). Throws IoError naming `pathForMessage`.

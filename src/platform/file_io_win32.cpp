@@ -237,6 +237,13 @@ int64_t nanosecondsOf(const FILETIME& time) {
     return (ticks - kTicksFrom1601To1970) * 100;
 }
 
+FileIdentity identityOf(HANDLE file, const std::string& pathForMessage) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(file, &info)) failWithLastError(pathForMessage);
+    return {info.dwVolumeSerialNumber, (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
+            sizeOf(info), nanosecondsOf(info.ftLastWriteTime), 0};
+}
+
 } // namespace
 
 std::string windowsErrorReason(unsigned long code) {
@@ -303,7 +310,7 @@ void refuseUnlessMaterialFile(const std::string& path) {
     if (file.valid()) refuseUnlessReadable(path, file.get());
 }
 
-void writeFileAtomically(const std::string& path, const std::function<void(ByteSink&)>& produce, ContentHash* hash,
+void writeFileAtomically(const std::string& path, const std::function<void(ByteSink&)>& produce, FileStamp* written,
                          const FileStamp* unchangedSince) {
     refuseNameWindowsCannotHold(path);
     const fs::path native = nativePath(path);
@@ -316,7 +323,8 @@ void writeFileAtomically(const std::string& path, const std::function<void(ByteS
     const std::string prefix = file_system::temporaryPrefixFor(utf8Of(native.filename()));
     removeStaleTemporaries(dir, prefix);
     TemporaryFile tmp = createTemporary(dir, prefix, path);
-    file_system::FileSink sink(reinterpret_cast<std::intptr_t>(tmp.handle()), path, hash);
+    ContentHash hash;
+    file_system::FileSink sink(reinterpret_cast<std::intptr_t>(tmp.handle()), path, written ? &hash : nullptr);
     produce(sink);
     sink.flush();
     if (!::FlushFileBuffers(tmp.handle())) failWithLastError(path);
@@ -324,6 +332,7 @@ void writeFileAtomically(const std::string& path, const std::function<void(ByteS
     // Another program may have saved the file while this one was written.
     if (unchangedSince && changedSince(path, *unchangedSince)) throw FileChangedError(path);
     tmp.replace(target, path);
+    if (written) *written = {file_system::identityAt(path), hash.value(), false};
 }
 
 void deleteFile(const std::string& path) {
@@ -331,13 +340,6 @@ void deleteFile(const std::string& path) {
     const DWORD attributes = ::GetFileAttributesW(name.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) fail(path, ERROR_ACCESS_DENIED);
     if (!::DeleteFileW(name.c_str())) failWithLastError(path);
-}
-
-FileStamp stampOf(const std::string& path, uint64_t hash) {
-    Handle file = openToLookAt(wide(path));
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!file.valid() || !::GetFileInformationByHandle(file.get(), &info)) failWithLastError(path);
-    return {sizeOf(info), nanosecondsOf(info.ftLastWriteTime), hash};
 }
 
 namespace file_system {
@@ -351,10 +353,18 @@ ReadableFile::ReadableFile(const std::string& path) : handle_(0), path_(path) {
                               nullptr));
     if (!file.valid()) failWithLastError(path);
     refuseUnlessReadable(path, file.get());
-    LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(file.get(), &size)) failWithLastError(path);
-    size_ = static_cast<uint64_t>(size.QuadPart);
+    identity_ = identityOf(file.get(), path);
     handle_ = reinterpret_cast<std::intptr_t>(file.release());
+}
+
+FileIdentity ReadableFile::identityNow() const {
+    return identityOf(reinterpret_cast<HANDLE>(handle_), path_);
+}
+
+// Any program that may write a file's attributes can set every one of its times, the change
+// time too, so no time proves that the bytes are as they were: they are always hashed.
+bool ReadableFile::identityVouchesFromNow() const {
+    return false;
 }
 
 ReadableFile::~ReadableFile() {
@@ -375,6 +385,12 @@ bool isMissing(const std::string& path) {
     if (::GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES) return false;
     const DWORD code = ::GetLastError();
     return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+}
+
+FileIdentity identityAt(const std::string& path) {
+    Handle file = openToLookAt(wide(path));
+    if (!file.valid()) failWithLastError(path);
+    return identityOf(file.get(), path);
 }
 
 void writeAll(std::intptr_t handle, std::string_view bytes, uint64_t, const std::string& pathForMessage) {

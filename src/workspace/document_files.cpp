@@ -5,27 +5,25 @@ namespace belmora {
 
 std::string Document::readFile(const std::string& path) {
     refuseUnlessMaterialFile(path);
-    std::string bytes = readWholeFile(path);
-    stamps_[path] = stampOf(path, contentHash(bytes));
+    FileStamp stamp;
+    std::string bytes = readWholeFile(path, &stamp);
+    stamps_[path] = stamp;
     return bytes;
 }
 
 void Document::readFile(const std::string& path, size_t blockSize, const std::function<void(std::string_view)>& block) {
     refuseUnlessMaterialFile(path);
-    ContentHash hash;
-    readFileInBlocks(path, blockSize, [&](std::string_view bytes) {
-        hash.add(bytes);
-        block(bytes);
-    });
-    stamps_[path] = stampOf(path, hash.value());
+    FileStamp stamp;
+    readFileInBlocks(path, blockSize, block, &stamp);
+    stamps_[path] = stamp;
 }
 
 bool Document::writeFile(const std::string& path, const std::function<void(ByteSink&)>& produce,
                          const std::function<bool()>& replaceChanged) {
     const auto write = [&](const FileStamp* unchangedSince) {
-        ContentHash hash;
-        writeFileAtomically(path, produce, &hash, unchangedSince);
-        stamps_[path] = stampOf(path, hash.value());
+        FileStamp written;
+        writeFileAtomically(path, produce, &written, unchangedSince);
+        stamps_[path] = written;
     };
     // The file was looked at before the rows were written; someone else may still save it
     // while they are, and the writer looks once more.

@@ -2,10 +2,14 @@
 // file, UTF-8 names with å, ä and ö, stamps, and its refusals in Swedish.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/errors.h"
 #include "workspace_fixture.h"
@@ -88,11 +92,10 @@ TEST(FileLayer, NamesWithSwedishLettersAreListedReadAndReplaced) {
 TEST(FileLayer, AStampTellsAnotherWriterFromNone) {
     TempDir dir;
     const std::string path = dir.file("Panel.trm");
-    ContentHash hash;
-    writeFileAtomically(path, [](ByteSink& out) { out.write("radiatorer"); }, &hash);
-    EXPECT_EQ(contentHash("radiatorer"), hash.value());
-    const FileStamp stamp = stampOf(path, hash.value());
-    EXPECT_EQ(10u, stamp.size);
+    FileStamp stamp;
+    writeFileAtomically(path, [](ByteSink& out) { out.write("radiatorer"); }, &stamp);
+    EXPECT_EQ(contentHash("radiatorer"), stamp.hash);
+    EXPECT_EQ(10u, stamp.identity.size);
     EXPECT_FALSE(changedSince(path, stamp));
     writeFileAtomically(path, "radiatorer, ändrade");
     EXPECT_TRUE(changedSince(path, stamp));
@@ -101,6 +104,56 @@ TEST(FileLayer, AStampTellsAnotherWriterFromNone) {
     EXPECT_EQ("radiatorer, ändrade", readWholeFile(path));
     deleteFile(path);
     EXPECT_FALSE(changedSince(path, stamp));
+}
+
+// Only other bytes are someone else's change: a file touched or given the same bytes again is
+// not changed, one given other bytes of the same size is, also under its old modification
+// time. The stamp comes from the writer, from a read at once, and from a read once the file's
+// times are past (where the system may vouch for them).
+TEST(FileLayer, OnlyOtherBytesAreAChange) {
+    const std::string ours = "radiatorer";
+    const auto overwrite = [](const std::string& path, const std::string& bytes) {
+        std::ofstream(nativePath(path), std::ios::binary | std::ios::trunc) << bytes;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> meanwhile;
+        bool changed;
+    };
+    const std::vector<Case> cases{
+        {"touched",
+         [](const std::string& path) {
+             std::filesystem::last_write_time(nativePath(path), std::filesystem::file_time_type::clock::now() +
+                                                                    std::chrono::hours(1));
+         },
+         false},
+        {"the same bytes saved again", [&](const std::string& path) { writeFileAtomically(path, ours); }, false},
+        {"the same bytes written over", [&](const std::string& path) { overwrite(path, ours); }, false},
+        {"other bytes of the same size", [](const std::string& path) { writeFileAtomically(path, "Radiatorer"); }, true},
+        {"other bytes written over under the old time",
+         [&](const std::string& path) {
+             const auto old = std::filesystem::last_write_time(nativePath(path));
+             overwrite(path, "radiatorEr");
+             std::filesystem::last_write_time(nativePath(path), old);
+         },
+         true},
+    };
+    enum class Stamped { Written, ReadAtOnce, ReadLater };
+    for (const Case& c : cases) {
+        for (Stamped stamped : {Stamped::Written, Stamped::ReadAtOnce, Stamped::ReadLater}) {
+            SCOPED_TRACE(std::string(c.name) + ", stamp " + std::to_string(static_cast<int>(stamped)));
+            TempDir dir;
+            const std::string path = dir.file("Panel.trm");
+            FileStamp stamp;
+            writeFileAtomically(path, [&](ByteSink& out) { out.write(ours); }, &stamp);
+            if (stamped == Stamped::ReadLater) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            if (stamped != Stamped::Written) {
+                EXPECT_EQ(ours, readWholeFile(path, &stamp));
+            }
+            c.meanwhile(path);
+            EXPECT_EQ(c.changed, changedSince(path, stamp));
+        }
+    }
 }
 
 TEST(FileLayer, RefusalsSayWhyInSwedish) {

@@ -107,6 +107,33 @@ TEST(SharedCatalogue, YesReplacesAndTheEditorsOwnSavesAskNothing) {
     EXPECT_EQ(14, readInt16(e.dir.read("A.rrm"), 2));
 }
 
+// A catalogue that someone only touched, or saved again with the same bytes, has not been
+// changed by anyone: it is replaced without a question.
+TEST(SharedCatalogue, ATouchedOrResavedCatalogueIsReplacedWithoutAQuestion) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempDir&)> meanwhile;
+    };
+    const std::vector<Case> cases{
+        {"touched",
+         [](const TempDir& dir) {
+             const timespec times[2] = {{0, UTIME_NOW}, {0, UTIME_NOW}};
+             ASSERT_EQ(0, ::utimensat(AT_FDCWD, dir.file("A.rrm").c_str(), times, 0));
+         }},
+        {"saved again", [](const TempDir& dir) { writeFileAtomically(dir.file("A.rrm"), dir.read("A.rrm")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Edited e;
+        Workspace& ws = *e;
+        c.meanwhile(e.dir);
+        ws.save();
+        EXPECT_TRUE(ws.messages().empty()) << ws.messages().back();
+        EXPECT_EQ(12, readInt16(e.dir.read("A.rrm"), 2));
+        EXPECT_FALSE(ws->doc.unsavedChanges());
+    }
+}
+
 // A colleague's save that finishes while the editor is already past its first look (here while
 // the user answers that question) is noticed right before the rename, and asked about again.
 TEST(SharedCatalogue, ASaveFinishedWhileTheEditorWritesIsReplacedOnlyAfterTheQuestion) {

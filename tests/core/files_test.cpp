@@ -7,9 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -41,6 +44,33 @@ std::vector<std::string> temporaries(const std::string& dir) {
 }
 std::vector<std::string> temporaries(const TempDir& dir) {
     return temporaries(dir.path());
+}
+
+// The bytes this thread has read through the system so far.
+uint64_t bytesReadByThisThread() {
+    std::ifstream io("/proc/thread-self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    ADD_FAILURE() << "no rchar in /proc/thread-self/io";
+    return 0;
+}
+
+// The stamp of a read of the file once the system vouches for it: once its last change is
+// past the clock's tick (or the step of times the file system keeps).
+FileStamp vouchedStamp(const std::string& path) {
+    FileStamp stamp;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (readWholeFile(path, &stamp); !stamp.identityVouches && std::chrono::steady_clock::now() < deadline;
+         readWholeFile(path, &stamp))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return stamp;
+}
+
+void setModifiedTime(const std::string& path, const timespec& time) {
+    const timespec times[2] = {{0, UTIME_OMIT}, time};
+    ASSERT_EQ(0, ::utimensat(AT_FDCWD, path.c_str(), times, 0));
 }
 
 bool run(const std::string& command) {
@@ -135,7 +165,8 @@ TEST(Files, ASaveThatFinishesMeanwhileIsNotReplaced) {
         TempDir dir;
         const std::string path = dir.file("A.rrm");
         dir.write("A.rrm", "read here");
-        const FileStamp read = stampOf(path, contentHash("read here"));
+        FileStamp read;
+        ASSERT_EQ("read here", readWholeFile(path, &read));
         const auto produce = [&](ByteSink& out) {
             out.write(std::string(2 << 20, 'm'));
             c.meanwhile(path);
@@ -150,6 +181,69 @@ TEST(Files, ASaveThatFinishesMeanwhileIsNotReplaced) {
         }
         EXPECT_TRUE(temporaries(dir).empty());
     }
+}
+
+// While a file is what the system told when it was read, and the system vouches for that, the
+// question whether someone else changed it needs no read of it. Every change of its bytes
+// changes what the system tells, also one that puts the old modification time back; so does a
+// touch, and then the bytes are read and found the same.
+TEST(Files, AFileTheSystemVouchesForIsNotReadAgainUntilItChanges) {
+    TempDir dir;
+    const std::string path = dir.file("Stor.trm");
+    const std::string bytes(4 << 20, 'r');
+    dir.write("Stor.trm", bytes);
+    const FileStamp stamp = vouchedStamp(path);
+    ASSERT_TRUE(stamp.identityVouches);
+    struct stat read {};
+    ASSERT_EQ(0, ::stat(path.c_str(), &read));
+    struct Step {
+        const char* name;
+        std::function<void()> meanwhile;
+        bool changed;
+        bool bytesRead;
+    };
+    const std::vector<Step> steps{
+        {"nothing", [] {}, false, false},
+        {"touched", [&] { setModifiedTime(path, {read.st_mtim.tv_sec + 3600, read.st_mtim.tv_nsec}); }, false, true},
+        {"the old time back", [&] { setModifiedTime(path, read.st_mtim); }, false, true},
+        {"other bytes of the same size under the old time",
+         [&] {
+             dir.write("Stor.trm", std::string(bytes.size(), 's'));
+             setModifiedTime(path, read.st_mtim);
+         },
+         true, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.meanwhile();
+        const uint64_t before = bytesReadByThisThread();
+        EXPECT_EQ(step.changed, changedSince(path, stamp));
+        EXPECT_EQ(step.bytesRead, bytesReadByThisThread() - before >= bytes.size());
+    }
+}
+
+// A file someone changes while it is read is not vouched for by what the system told before
+// or after: the bytes read are compared the next time.
+TEST(Files, AFileChangedWhileItIsReadIsNotVouchedFor) {
+    TempDir dir;
+    const std::string path = dir.file("Stor.trm");
+    dir.write("Stor.trm", std::string(2 << 20, 'r'));
+    ASSERT_TRUE(vouchedStamp(path).identityVouches);
+    struct stat before {};
+    ASSERT_EQ(0, ::stat(path.c_str(), &before));
+    FileStamp stamp;
+    bool changed = false;
+    readFileInBlocks(
+        path, 1 << 20,
+        [&](std::string_view) {
+            if (changed) return;
+            dir.write("Stor.trm", std::string(2 << 20, 's'));
+            setModifiedTime(path, before.st_mtim);
+            changed = true;
+        },
+        &stamp);
+    EXPECT_FALSE(stamp.identityVouches);
+    EXPECT_TRUE(changedSince(path, stamp));
 }
 
 // A symbolic link stays a link; the file it points to, the one the readers read, gets the
