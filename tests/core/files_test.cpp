@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <grp.h>
 #include <signal.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,6 +57,22 @@ uint64_t bytesReadByThisThread() {
         if (key == "rchar:") return value;
     ADD_FAILURE() << "no rchar in /proc/thread-self/io";
     return 0;
+}
+
+// Whether the program trusts the times of the file system under `path` (local ones whose
+// times the kernel sets); elsewhere it always compares the bytes.
+bool timesVouchedFor(const std::string& path) {
+    struct statfs fs {};
+    if (::statfs(path.c_str(), &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC: return true;
+    default: return false;
+    }
 }
 
 // The stamp of a read of the file once the system vouches for it: once its last change is
@@ -192,6 +210,7 @@ TEST(Files, AFileTheSystemVouchesForIsNotReadAgainUntilItChanges) {
     const std::string path = dir.file("Stor.trm");
     const std::string bytes(4 << 20, 'r');
     dir.write("Stor.trm", bytes);
+    if (!timesVouchedFor(path)) GTEST_SKIP() << "the temporary directory's file system is always read";
     const FileStamp stamp = vouchedStamp(path);
     ASSERT_TRUE(stamp.identityVouches);
     struct stat read {};
@@ -228,6 +247,7 @@ TEST(Files, AFileChangedWhileItIsReadIsNotVouchedFor) {
     TempDir dir;
     const std::string path = dir.file("Stor.trm");
     dir.write("Stor.trm", std::string(2 << 20, 'r'));
+    if (!timesVouchedFor(path)) GTEST_SKIP() << "the temporary directory's file system is always read";
     ASSERT_TRUE(vouchedStamp(path).identityVouches);
     struct stat before {};
     ASSERT_EQ(0, ::stat(path.c_str(), &before));
