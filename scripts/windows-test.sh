@@ -49,6 +49,13 @@ run_both() { # name, then the command's arguments (file names relative to the si
       (cd "$work/$side" && "$linux_cli" "$@" >"$name.out" 2>"$name.err" </dev/null) || code=$?
     else
       (cd "$work/$side" && wine "$build/belmora-cli.exe" "$@" >"$name.out" 2>"$name.err" </dev/null) || code=$?
+      # belmora-cli says why whenever it fails: a failure without a word is wine's own (seen
+      # once on a loaded machine), and the command is run once more.
+      if [ "$code" -ne 0 ] && [ ! -s "$work/$side/$name.out" ] && [ ! -s "$work/$side/$name.err" ]; then
+        echo "wine gav kod $code utan meddelande; körs om: belmora-cli $*" >&2
+        code=0
+        (cd "$work/$side" && wine "$build/belmora-cli.exe" "$@" >"$name.out" 2>"$name.err" </dev/null) || code=$?
+      fi
     fi
     echo "$code" >"$work/$side/$name.code"
   done
