@@ -338,3 +338,18 @@ TEST(EditHistory, TheDeleteKeyOnTheOnlyRowChangesNothingAndLeavesNothingUnsaved)
     EXPECT_FALSE(ws->doc.unsavedChanges());
     EXPECT_TRUE(ws->FormClose());
 }
+
+// A keystroke is shown as the one cell it changed, not as a new model of every row: at a million
+// rows the view would take that long for every key.
+TEST(TypedText, AKeystrokeTellsTheViewOfItsCellAlone) {
+    PipeGrid pipes;
+    RadiatorGrid radiators;
+    for (Workspace* ws : {&*pipes, radiators.ws.get()}) {
+        ToldView view;
+        (*ws)->StringGrid1.setListener(&view);
+        ws->type(1, (*ws)->firstDataRow(), "12");
+        EXPECT_EQ(1, view.cells);
+        EXPECT_EQ(0, view.resets);
+        (*ws)->StringGrid1.setListener(nullptr);
+    }
+}
