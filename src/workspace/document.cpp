@@ -34,7 +34,7 @@ Document::Hold::~Hold() {
     if (pending == Pending::AllRows) doc_.tellRowsChanged();
 }
 
-void Document::shownRowChanged(int row, int col) const {
+void Document::shownRowChanged(int row, int col) {
     if (holding_ == 0) return tellRowChanged(row, col);
     const bool sameCell = pending_ == Pending::OneCell && pendingRow_ == row && pendingCol_ == col;
     if (pending_ == Pending::Nothing) {
@@ -46,7 +46,7 @@ void Document::shownRowChanged(int row, int col) const {
     }
 }
 
-void Document::shownRowsChanged() const {
+void Document::shownRowsChanged() {
     if (holding_ == 0) return tellRowsChanged();
     pending_ = Pending::AllRows;
 }

@@ -30,13 +30,13 @@ class Document : public GridRows, private RowTable::Journal {
     // when only one changed, else of all rows.
     class [[nodiscard]] Hold {
     public:
-        explicit Hold(const Document& doc) : doc_(doc) { ++doc_.holding_; }
+        explicit Hold(Document& doc) : doc_(doc) { ++doc_.holding_; }
         ~Hold();
         Hold(const Hold&) = delete;
         Hold& operator=(const Hold&) = delete;
 
     private:
-        const Document& doc_;
+        Document& doc_;
     };
 
 public:
@@ -206,8 +206,8 @@ private:
     void rowsShifted(int from, int to, int delta, int cols, const PackedRow& overwritten) override;
     bool tracking() const { return reloading_ == 0 && !replaying_; }
 
-    void shownRowChanged(int row, int col) const;
-    void shownRowsChanged() const;
+    void shownRowChanged(int row, int col);
+    void shownRowsChanged();
 
     // The changes made since the last recorded edit, as one edit.
     Edit takeChanges();
@@ -221,10 +221,10 @@ private:
     std::map<std::string, FileStamp> stamps_; // by path: each file as last read or written here
     RowTable shown_;
     int shownCount_ = 1;
-    mutable int holding_ = 0;
+    int holding_ = 0;
     enum class Pending { Nothing, OneCell, AllRows };
-    mutable Pending pending_ = Pending::Nothing;
-    mutable int pendingRow_ = 0, pendingCol_ = 0;
+    Pending pending_ = Pending::Nothing;
+    int pendingRow_ = 0, pendingCol_ = 0;
     NumberStore rows_{};
     int rowCount_ = 1;
     Fields fields_;
