@@ -70,12 +70,12 @@ void describeSampleModel(TInmatnHlp& builder) {
 void addWindowPictures(QTextDocument& doc, const std::string& sampleDir) {
     FakePlatform fakes('.');
     QtScreenMetrics metrics(GridView::gridFont());
-    Platform platform{fakes.messages, fakes.sound,   fakes.shell,   metrics,
-                      fakes.locale,   fakes.printer, fakes.pdfFiles};
+    Platform platform{fakes.messages, fakes.sound,   fakes.shell,    metrics,
+                      fakes.locale,   fakes.printer, fakes.pdfFiles, fakes.work};
     // The builder sizes its grid's columns in its own font, as in the editor.
     QtScreenMetrics builderMetrics(toolWindowFont());
-    Platform builderPlatform{fakes.messages, fakes.sound,   fakes.shell, builderMetrics,
-                             fakes.locale,   fakes.printer, fakes.pdfFiles};
+    Platform builderPlatform{fakes.messages, fakes.sound,   fakes.shell,    builderMetrics,
+                             fakes.locale,   fakes.printer, fakes.pdfFiles, fakes.work};
     auto add = [&doc](const char* name, QWidget& window) {
         settle(window);
         if (window.findChild<QLabel*>(QStringLiteral("Path"))) showInstalledProgramDirectory(window);

@@ -121,14 +121,19 @@ private:
             if (numberLongerThanField(columns[col], field, cell))
                 reader_.fail(i, field.name, numberLongerThanFieldReason(field, cell));
         }
-        // A row without its first column is never written; without a check or a sort that
-        // could look at it, it need not be kept either.
-        if (row_.front().empty() && !textKind_->checkTexts && !textKind_->sortTexts) return;
         for (std::string_view cell : row_) rowBuilder_.add(cell);
+        PackedRow row = rowBuilder_.take();
+        if (hasValuesWithoutKey(*textKind_, row)) {
+            const size_t key = static_cast<size_t>(std::find(order_.begin(), order_.end(), 0) - order_.begin());
+            reader_.fail(key, c_.layout->columns.front().name, rowWithoutKeyReason(*textKind_));
+        }
+        // A wholly empty row is never written; without a check or a sort that could look at it,
+        // it need not be kept either.
+        if (row_.front().empty() && !textKind_->checkTexts && !textKind_->sortTexts) return;
         if (rowSink_)
-            (*rowSink_)(c_, rowBuilder_.take());
+            (*rowSink_)(c_, row);
         else
-            c_.textRows.push_back(rowBuilder_.take());
+            c_.textRows.push_back(std::move(row));
     }
 
     // A cell of a column of numbers, quoted or not (some spreadsheets quote every cell): a

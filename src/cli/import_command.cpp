@@ -91,7 +91,10 @@ public:
         readKindName(root, c);
         readDrivKvs(root, c);
         order_ = columnOrder(field(root, "columns"), *c.layout);
-        if (!c.layout->numeric()) textColumns_ = &describe(*kindOfFile(*c.layout, "")).columns;
+        if (!c.layout->numeric()) {
+            textKind_ = &describe(*kindOfFile(*c.layout, ""));
+            textColumns_ = &textKind_->columns;
+        }
         expectType(field(root, "rows"), Type::Array, "rows");
         return c;
     }
@@ -123,10 +126,15 @@ public:
             return;
         }
         for (std::string_view text : texts_) rowBuilder_.add(text);
+        PackedRow packed = rowBuilder_.take();
+        if (hasValuesWithoutKey(*textKind_, packed)) {
+            const size_t key = static_cast<size_t>(std::find(order_.begin(), order_.end(), 0) - order_.begin());
+            fail(row.items[key], Place(r, key, fields.front().name), rowWithoutKeyReason(*textKind_));
+        }
         if (rowSink_)
-            (*rowSink_)(c, rowBuilder_.take());
+            (*rowSink_)(c, packed);
         else
-            c.textRows.push_back(rowBuilder_.take());
+            c.textRows.push_back(std::move(packed));
     }
 
 private:
@@ -285,6 +293,7 @@ private:
     const std::vector<PackedRow>* replaced_;
     const TextRowSink* rowSink_; // where text rows go instead of the catalogue, when given
     std::vector<size_t> order_; // for each column of the input, its field in the layout
+    const KindDescription* textKind_ = nullptr;
     const std::vector<GridColumn>* textColumns_ = nullptr;
     std::vector<std::string_view> texts_; // the row being read, in the order of the record's fields
     RowBuilder rowBuilder_;

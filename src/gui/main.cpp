@@ -20,6 +20,7 @@
 #include "gui/qt_ports.h"
 #include "gui/default_printer.h"
 #include "gui/tool_window_font.h"
+#include "gui/work_indicator.h"
 #include "gui/translations.h"
 #include "platform/errors.h"
 #include "workspace/materialdata.h"
@@ -72,7 +73,7 @@ public:
             builderMetrics_ = std::make_unique<belmora::QtScreenMetrics>(belmora::toolWindowFont());
             belmora::Platform builderPlatform{platform_.messages, platform_.sound,  platform_.shell,
                                               *builderMetrics_,   platform_.locale, platform_.printer,
-                                              platform_.pdfFiles};
+                                              platform_.pdfFiles, platform_.work};
             builderLogic_ = std::make_unique<belmora::TInmatnHlp>(builderPlatform, main_);
             converterLogic_ = std::make_unique<belmora::TNfaktor>(platform_, &main_);
             // The builder shows the converter, so the converter's window must exist first.
@@ -119,7 +120,8 @@ int main(int argc, char* argv[]) {
     QtLocaleInfo locale;
     DefaultPrinter printer;
     QtPdfFiles pdfFiles;
-    Platform platform{messages, sound, shell, metrics, locale, printer, pdfFiles};
+    QtWorkIndicator work;
+    Platform platform{messages, sound, shell, metrics, locale, printer, pdfFiles, work};
 
     MainWindow window(platform, programDirectory(), argumentsAfterProgramName());
     SecondaryWindows secondary(platform, window.logic());

@@ -210,6 +210,7 @@ void MainWindow::editBox(EditBox& control, const char* name, QWidget* parent) {
     connect(edit, &QLineEdit::textEdited, this,
             [this, &control](const QString& text) { run([&] { control.setText(text.toStdString()); }); });
     leaveOnFocusOut(edit, [&control] { control.leave(); });
+    fieldBoxes_.push_back(edit);
 }
 
 void MainWindow::label(Control& control, const char* name, QWidget* parent) {
@@ -346,6 +347,10 @@ void MainWindow::createGrid() {
     grid_ = new GridView(m.StringGrid1, *gridModel_, options, this);
     grid_->setObjectName(QStringLiteral("StringGrid1"));
     m.StringGrid1.onViewUpdate = [this, &m] { place(grid_, m.StringGrid1); };
+    m.StringGrid1.onFocusRequest = [this] {
+        // Given after the message box that asked for it has given the focus back.
+        QMetaObject::invokeMethod(grid_, [this] { grid_->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+    };
     mirrored_.push_back(&m.StringGrid1);
     connect(grid_, &GridView::deleteKeyPressed, this, [this, &m] { run([&m] { m.GridDeleteKey(); }); });
     // A file of many rows brings the scroll bar without a resize of the window; the columns
@@ -523,6 +528,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && leavesControl(event)) {
         for (auto& [widget, leave] : leaveHandlers_)
             if (widget == watched) run(leave);
+    }
+    if (event->type() == QEvent::KeyPress &&
+        std::find(fieldBoxes_.begin(), fieldBoxes_.end(), watched) != fieldBoxes_.end()) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const bool undo = key->matches(QKeySequence::Undo);
+        const bool redo = key->matches(QKeySequence::Redo) || key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y);
+        if (undo) run([this] { logic_->undo(); });
+        if (redo) run([this] { logic_->redo(); });
+        if (undo || redo) return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -101,6 +101,9 @@ private:
     std::vector<Anchored> anchored_;
     std::vector<QGroupBox*> captionGroups_;
     std::vector<std::pair<QObject*, std::function<void()>>> leaveHandlers_;
+    // The boxes of the fields saved with the rows: their Ctrl+Z and Ctrl+Y walk the document's
+    // history, as the grid's do, instead of the box's own.
+    std::vector<QObject*> fieldBoxes_;
     std::function<AboutDialog*()> makeAbout_;
     std::function<QWidget*()> makeBuilder_;
     QPointer<QWidget> builder_; // once made

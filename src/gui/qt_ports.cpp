@@ -49,7 +49,28 @@ QString withLineBreaks(const std::string& text) {
 
 } // namespace
 
+namespace {
+
+// A message during long work is answered with the ordinary pointer, not the busy one.
+class [[nodiscard]] ArrowWhileAsked {
+public:
+    ArrowWhileAsked() : busy_(QApplication::overrideCursor() != nullptr) {
+        if (busy_) QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~ArrowWhileAsked() {
+        if (busy_) QApplication::restoreOverrideCursor();
+    }
+    ArrowWhileAsked(const ArrowWhileAsked&) = delete;
+    ArrowWhileAsked& operator=(const ArrowWhileAsked&) = delete;
+
+private:
+    bool busy_;
+};
+
+} // namespace
+
 Answer QtMessageBoxes::show(MessageKind kind, MessageButtons buttons, const std::string& text) {
+    const ArrowWhileAsked arrow;
     QMessageBox box(iconOf(kind), titleOf(kind), withLineBreaks(text), QMessageBox::NoButton,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);

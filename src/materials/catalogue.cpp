@@ -53,7 +53,7 @@ void writeCatalogueRecords(const Catalogue& head, std::span<const PackedRow> tex
     const std::string kindName = head.layout->kindNameOffset ? kindNameToWrite(head) : std::string();
     RecordEncoder records(*head.layout, head.header.info1, head.header.info2, kindName, head.drivKvs);
     for (const NumberRow& row : head.numberRows) out.write(records.number(row));
-    // A row without its first cell is no record.
+    // A row without its first cell is empty (one with values is refused before): no record.
     for (const PackedRow& row : textRows)
         if (!row.cell(0).empty()) out.write(records.text(row));
 }
@@ -149,9 +149,34 @@ Catalogue catalogueFromBytes(const RecordLayout& layout, std::string_view bytes,
     return c;
 }
 
-// Kinds without a check (radiators, absorbents, ducts, bends) are never refused.
+bool hasValuesWithoutKey(const KindDescription& kind, const PackedRow& row) {
+    if (!row.cell(0).empty()) return false;
+    for (int col = 1; col < static_cast<int>(kind.columns.size()); ++col)
+        if (!row.cell(col).empty()) return true;
+    return false;
+}
+
+std::optional<int> firstRowWithoutKey(const KindDescription& kind, std::span<const PackedRow> rows) {
+    for (size_t r = 0; r < rows.size(); ++r)
+        if (hasValuesWithoutKey(kind, rows[r])) return static_cast<int>(r);
+    return std::nullopt;
+}
+
+std::string rowWithoutKeyMessage(const KindDescription& kind, int row) {
+    return "Rad " + std::to_string(row) + " har värden men " + std::string(kind.key.missing) + ". Skriv " +
+           std::string(kind.key.one) + " eller ta bort raden.";
+}
+
+std::string rowWithoutKeyReason(const KindDescription& kind) {
+    return "raden har värden men " + std::string(kind.key.missing) + "; skriv " + std::string(kind.key.one) +
+           " eller ta bort raden";
+}
+
+// Kinds without a check (radiators, absorbents, ducts, bends) are refused only for a row
+// without its key.
 std::optional<std::string> catalogueRefusal(Catalogue& c, DecimalMode mode) {
     const KindDescription& kind = describe(kindOf(c));
+    if (auto row = firstRowWithoutKey(kind, c.textRows)) return rowWithoutKeyMessage(kind, *row + 1);
     if (kind.checkNumbers) return kind.checkNumbers(kind.id, c.numberRows.data(), c.rowCount());
     if (!kind.checkTexts) return std::nullopt;
     TextRows texts = unpacked(c.textRows, static_cast<int>(kind.columns.size()));
@@ -197,12 +222,18 @@ bool savedAsTheRowsCome(const RecordLayout& layout) {
 void saveRowsAsTheyCome(const std::string& path, const std::function<Catalogue(const TextRowSink&)>& read) {
     writeFileAtomically(path, [&read](ByteSink& out) {
         std::optional<RecordEncoder> records; // made with the first row, when the head is known
+        const KindDescription* kind = nullptr;
         bool anyRecord = false;
+        int rowsRead = 0;
         const Catalogue c = read([&](const Catalogue& head, const PackedRow& row) {
-            if (!records)
+            if (!records) {
                 records.emplace(*head.layout, head.header.info1, head.header.info2,
                                 head.layout->kindNameOffset ? kindNameToWrite(head) : std::string(), head.drivKvs);
-            // A row without its first cell is no record.
+                kind = &describe(kindOf(head));
+            }
+            ++rowsRead;
+            if (hasValuesWithoutKey(*kind, row)) throw BelmoraError(rowWithoutKeyMessage(*kind, rowsRead));
+            // A wholly empty row is no record.
             if (row.cell(0).empty()) return;
             anyRecord = true;
             out.write(records->text(row));

@@ -57,7 +57,20 @@ void writeCatalogueRecords(const Catalogue& catalogue, ByteSink& out);
 void writeCatalogueRecords(const Catalogue& head, std::span<const PackedRow> textRows, ByteSink& out);
 std::string catalogueBytes(const Catalogue& catalogue);
 
-// The kind's validation: the kind's message when it refuses the rows. Tap-water cells get the
+// A text kind's row that holds values but no name in its first column: the design programs
+// could not name it, so it is refused rather than left out. Only a wholly empty row is no record.
+bool hasValuesWithoutKey(const KindDescription& kind, const PackedRow& row);
+// The first such row of `rows` (counted from 0), if any.
+std::optional<int> firstRowWithoutKey(const KindDescription& kind, std::span<const PackedRow> rows);
+// "Rad 4 har värden men ingen beteckning. Skriv en beteckning eller ta bort raden." for row
+// `row` counted from 1.
+std::string rowWithoutKeyMessage(const KindDescription& kind, int row);
+// The same words for a place an import names itself: "raden har värden men ingen beteckning;
+// skriv en beteckning eller ta bort raden".
+std::string rowWithoutKeyReason(const KindDescription& kind);
+
+// The kind's validation: the kind's message when it refuses the rows. A row with values but no
+// key is refused first, for every text kind. Tap-water cells get the
 // decimal separator of `mode` (also when refused), as the editor's check gives them.
 std::optional<std::string> catalogueRefusal(Catalogue& catalogue, DecimalMode mode);
 // The same, a refusal thrown as BelmoraError.
@@ -78,8 +91,8 @@ bool savedAsTheRowsCome(const RecordLayout& layout);
 using TextRowSink = std::function<void(const Catalogue& head, const PackedRow& row)>;
 // saveCatalogue for a layout saved as the rows come, without holding them: `read` reads the
 // catalogue, handing each row to the sink, and returns it (without those rows). Each row's
-// record goes into the temporary file as it comes. A failure of `read`, or a catalogue without
-// a record (refused as saveCatalogue refuses it), writes nothing.
+// record goes into the temporary file as it comes. A failure of `read`, a row with values but no
+// key, or a catalogue without a record (refused as saveCatalogue refuses them) writes nothing.
 void saveRowsAsTheyCome(const std::string& path, const std::function<Catalogue(const TextRowSink&)>& read);
 
 } // namespace belmora

@@ -164,7 +164,8 @@ KindDescription textKind(KindId id, std::string_view button, std::string_view ca
 
 // Ducts and bends: their records keep the kind name they were read with.
 KindDescription acousticsPart(KindId id, std::string_view button, std::string_view caption, std::string_view kindName,
-                              const RecordLayout& layout, std::vector<GridColumn> columns, ColumnWidths widths) {
+                              const RecordLayout& layout, std::vector<GridColumn> columns, ColumnWidths widths,
+                              KindDescription::KeyWords key) {
     KindDescription k = textKind(id, button, caption, kindName, layout, DesignProgram::Acoustics, std::move(columns));
     k.dormant = true;
     k.fileList = FileList::NamesOnly;
@@ -176,6 +177,7 @@ KindDescription acousticsPart(KindId id, std::string_view button, std::string_vi
     k.rowCountAfterRead = RowCountAfterRead::One;
     k.restoresRowAfterSave = true;
     k.columnWidths = widths;
+    k.key = key;
     return k;
 }
 
@@ -202,7 +204,8 @@ std::vector<KindDescription> makeTable() {
                  .fileList = FileList::NamesOnly, .nameCheck = NameCheck::OtherValveKindRefused,
                  .listing = Listing::None, .keepsDrivePressureText = true, .startsWithOneRow = true,
                  .notesPathBeforeVersionCheck = false, .insertCopiesFromColumn = 3, .sortsOnQuestionSave = false,
-                 .columnWidths = tapWaterColumnWidths, .paint = tapWaterPaint});
+                 .columnWidths = tapWaterColumnWidths, .paint = tapWaterPaint,
+                 .key = {"ingen dimension", "en dimension"}});
 
     KindDescription radiator = textKind(KindId::Radiator, "RadiatorButton", "&Radiator", "radiator", radiatorLayout(),
                                         DesignProgram::Heat, radiatorColumns());
@@ -214,6 +217,7 @@ std::vector<KindDescription> makeTable() {
                                    record.column("RumsTemp"), record.column("NFaktor")};
     radiator.restoresRowAfterSave = true;
     radiator.columnWidths = radiatorColumnWidths;
+    radiator.key = {"ingen beteckning", "en beteckning"};
     t.push_back(std::move(radiator));
 
     KindDescription absorbent = textKind(KindId::Absorbent, "AbsorbentButton", "Ljudabsorbenter", "absorbent",
@@ -223,13 +227,14 @@ std::vector<KindDescription> makeTable() {
     absorbent.restoresRowAfterSave = true;
     absorbent.columnWidths = absorbentColumnWidths;
     absorbent.paint = absorbentPaint;
+    absorbent.key = {"inget materialnamn", "ett materialnamn"};
     t.push_back(std::move(absorbent));
 
     // Ducts and bends: no design program reads them yet, so their buttons stay hidden.
     t.push_back(acousticsPart(KindId::Duct, "KanalButton", "Kanaler", "kanal", ductLayout(), ductColumns(),
-                              ductColumnWidths));
+                              ductColumnWidths, {"ingen dimension", "en dimension"}));
     t.push_back(acousticsPart(KindId::Bend, "BojKanalButton", "Böjar", "kanalboj", bendLayout(), bendColumns(),
-                              bendColumnWidths));
+                              bendColumnWidths, {"inget fritt mått", "ett fritt mått"}));
     return t;
 }
 

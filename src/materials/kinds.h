@@ -99,6 +99,12 @@ struct KindDescription {
     bool sortsOnQuestionSave = true; // the unsaved-changes question sorts before it saves
     ColumnWidths columnWidths = nullptr;
     PaintRule paint = nullptr;
+    // Text kinds: the first column names the row, and a row without a name is no record.
+    // "Rad 4 har värden men {missing}. Skriv {one} eller ta bort raden."
+    struct KeyWords {
+        std::string_view missing; // "ingen beteckning"
+        std::string_view one;     // "en beteckning"
+    } key{};
 
     bool isValve() const { return layout.family == FileFamily::Valve; }
     bool numeric() const { return layout.numeric(); }

@@ -96,6 +96,20 @@ public:
     }
 };
 
+// Records the long work begun, and whether any is still under way.
+class RecordingWork : public WorkIndicator {
+public:
+    std::vector<std::string> begun;
+    int open = 0;
+    int progressReports = 0;
+    void begin(const std::string& what) override {
+        begun.push_back(what);
+        ++open;
+    }
+    void progress(double) override { ++progressReports; }
+    void end() override { --open; }
+};
+
 // All fakes together, ready to hand to the logic as a Platform.
 struct FakePlatform {
     ScriptedMessages messages;
@@ -105,9 +119,10 @@ struct FakePlatform {
     FixedLocale locale;
     RecordingPrinter printer;
     RecordingPdfFiles pdfFiles;
+    RecordingWork work;
 
     explicit FakePlatform(char decimalSeparator = ',') : locale(decimalSeparator) {}
-    Platform platform() { return Platform{messages, sound, shell, metrics, locale, printer, pdfFiles}; }
+    Platform platform() { return Platform{messages, sound, shell, metrics, locale, printer, pdfFiles, work}; }
 };
 
 } // namespace belmora

@@ -82,6 +82,18 @@ public:
     virtual Printer& printerFor(const std::string& path) = 0;
 };
 
+// Long work on the windows' one thread (see long_work.h): the desktop shows at once that the
+// program works, and when the work goes on, how far it has come, with the windows repainted.
+class WorkIndicator {
+public:
+    virtual ~WorkIndicator() = default;
+    // `what` says it in Swedish: "Räknar om katalogen".
+    virtual void begin(const std::string& what) = 0;
+    // The part done, from 0 to 1; below 0 when it cannot be told.
+    virtual void progress(double fraction) = 0;
+    virtual void end() = 0;
+};
+
 // Everything the logic needs from the desktop, handed to it at construction.
 struct Platform {
     MessageBoxes& messages;
@@ -91,6 +103,7 @@ struct Platform {
     LocaleInfo& locale;
     Printer& printer;
     PdfFiles& pdfFiles;
+    WorkIndicator& work;
 };
 
 } // namespace belmora

@@ -171,6 +171,7 @@ public:
 
     std::function<void(int col, int row, const std::string& value)> onSetEditText;
     std::function<void(int col, int row)> onSelectCell;
+    std::function<void()> onFocusRequest;
 
     Grid();
     Grid(const Grid&) = delete;
@@ -204,6 +205,10 @@ public:
     void setSelection(int col, int row);
     // User side: selecting a cell runs the select handler first.
     void selectCell(int col, int row);
+    // The keyboard focus goes to the selected cell (after a message about it).
+    void requestFocus() const {
+        if (onFocusRequest) onFocusRequest();
+    }
     // User side: the cell editor's text changed (each keystroke); reported to onSetEditText.
     void editCell(int col, int row, const std::string& text);
 

@@ -1,22 +1,26 @@
 // Pasting, cutting, undo and redo in the main window's grid: each goes through the same cell
 // entry as typing, and each is one edit of the document's history.
 #include "platform/errors.h"
+#include "platform/long_work.h"
 #include "workspace/kind_branch.h"
 #include "workspace/materialdata.h"
 
 namespace belmora {
 
 void TMaterialdata::writeRadiatorRows(const std::function<void()>& write) {
+    LongWork work(platform_.work, "Skapar radiatorer");
     const Document::Change rows(doc);
     write();
 }
 
-void TMaterialdata::enterBlock(int col, int row, const TextRows& rows) {
+void TMaterialdata::enterBlock(int col, int row, const TextRows& rows, LongWork& work) {
     {
         const Grid::Batch batch(StringGrid1);
-        for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t r = 0; r < rows.size(); ++r) {
             for (size_t c = 0; c < rows[r].size(); ++c)
                 StringGrid1.editCell(col + static_cast<int>(c), row + static_cast<int>(r), rows[r][c]);
+            work.advance(r + 1, rows.size());
+        }
     }
     // A typed cell is shown by its editor; these cells have none, so the grid is drawn again.
     if (onRepaint) onRepaint();
@@ -42,10 +46,14 @@ std::optional<CellBlock> TMaterialdata::pasteBlock(int col, int row, const std::
     }
     const int selectedCol = StringGrid1.col(), selectedRow = StringGrid1.row();
     try {
+        LongWork work(platform_.work, "Klistrar in");
         // A block goes in whole or not at all: a refused cell takes back the cells before it.
         const Document::Change block(doc, std::nullopt, Document::OnFailure::Undo);
-        for (int i = 0; i < missingRows; ++i) LaegTillRad(StringGrid1.rowCount() - 1);
-        enterBlock(col, row, rows);
+        for (int i = 0; i < missingRows; ++i) {
+            LaegTillRad(StringGrid1.rowCount() - 1);
+            work.tick();
+        }
+        enterBlock(col, row, rows, work);
     } catch (const BelmoraError&) {
         StringGrid1.setSelection(selectedCol, selectedRow);
         throw;
@@ -61,8 +69,9 @@ void TMaterialdata::clearBlock(const CellBlock& block) {
     const TextRows empty(block.lastRow - first + 1, std::vector<std::string>(block.lastCol - block.firstCol + 1));
     const int selectedCol = StringGrid1.col(), selectedRow = StringGrid1.row();
     {
+        LongWork work(platform_.work, "Tar bort");
         const Document::Change cut(doc);
-        enterBlock(block.firstCol, first, empty);
+        enterBlock(block.firstCol, first, empty, work);
     }
     StringGrid1.setSelection(selectedCol, selectedRow);
 }

@@ -15,14 +15,9 @@ Document::Document() {
 void Document::markSaved(const std::string& path) {
     currentPath = path;
     savedFile = true;
-    forgetChanges();
-}
-
-void Document::forgetChanges() {
+    // What the edit under way has changed so far is what was written.
     record(std::nullopt);
     history_.saved();
-    savedFields_ = fields_;
-    fieldsChanged_ = false;
 }
 
 // ---- The shown rows -----------------------------------------------------------------------
@@ -52,6 +47,11 @@ void Document::shownRowsChanged() {
 }
 
 void Document::setShownRowCount(int n) {
+    const Change edit(*this);
+    changeShownRowCount(n);
+}
+
+void Document::changeShownRowCount(int n) {
     n = std::max(n, 1);
     if (n == shownCount_) return;
     if (tracking()) shownChanges_.emplace_back(ShownRowCountChanged{shownCount_, n});
@@ -59,30 +59,40 @@ void Document::setShownRowCount(int n) {
     shownRowsChanged();
 }
 
+void Document::setRowCount(int n) {
+    const Change edit(*this);
+    rowCount_ = n;
+}
+
 void Document::clearRows(int columns, int firstRow, int lastRow) {
+    const Change edit(*this);
     if (shown_.clearCells(0, columns - 1, firstRow, lastRow)) shownRowsChanged();
 }
 
 void Document::writeCell(int col, int row, std::string_view text) {
+    const Change edit(*this);
     if (shown_.setCell(col, row, text)) shownRowChanged(row, col);
 }
 
 // ---- The edit history -------------------------------------------------------------------------
 
 Document::Change::Change(Document& doc, std::optional<MergeKey> merge, OnFailure onFailure)
-    : doc_(doc), merge_(merge), onFailure_(onFailure), exceptions_(std::uncaught_exceptions()), hold_(doc),
-      firstShownChange_(doc.shownChanges_.size()), rows_(doc.rows_), rowCount_(doc.rowCount_) {
+    : doc_(doc), merge_(merge), exceptions_(std::uncaught_exceptions()), hold_(doc) {
     ++doc_.changeDepth_;
-    // What it may take back must stay apart from the changes before it.
-    if (onFailure_ == OnFailure::Undo) doc_.joinsFrom_ = firstShownChange_;
+    if (onFailure == OnFailure::Undo) {
+        before_.emplace(Before{doc.shownChanges_.size(), doc.fieldChanges_.size(), doc.rows_, doc.rowCount_});
+        // What it may take back must stay apart from the changes before it.
+        doc_.joinsFrom_ = before_->firstShownChange;
+    }
 }
 
 Document::Change::~Change() {
-    const bool takenBack = onFailure_ == OnFailure::Undo && std::uncaught_exceptions() > exceptions_;
+    const bool takenBack = before_ && std::uncaught_exceptions() > exceptions_;
     if (takenBack) {
-        doc_.revertShownChanges(firstShownChange_);
-        doc_.rows_ = rows_;
-        doc_.rowCount_ = rowCount_;
+        doc_.revertShownChanges(before_->firstShownChange);
+        doc_.revertFieldChanges(before_->firstFieldChange);
+        doc_.rows_ = before_->rows;
+        doc_.rowCount_ = before_->rowCount;
     }
     if (--doc_.changeDepth_ == 0 && !takenBack) doc_.record(merge_);
 }
@@ -93,12 +103,11 @@ Document::Reload::~Reload() {
 
 void Document::startHistory() {
     shownChanges_.clear();
+    fieldChanges_.clear();
     joinsFrom_ = 0;
     recordedRows_ = rows_;
     recordedRowCount_ = rowCount_;
     history_.start();
-    savedFields_ = fields_;
-    fieldsChanged_ = false;
 }
 
 void Document::rowReplaced(int row, const PackedRow& before, const PackedRow& after) {
@@ -120,6 +129,8 @@ Edit Document::takeChanges() {
     Edit edit;
     edit.shown = std::move(shownChanges_);
     shownChanges_.clear();
+    for (FieldChanged& change : fieldChanges_) addFieldChange(edit.fields, std::move(change));
+    fieldChanges_.clear();
     joinsFrom_ = 0;
     for (int i = 1; i <= kMaxStoreRows; ++i)
         if (rows_[i] != recordedRows_[i]) edit.store.push_back({i, recordedRows_[i], rows_[i]});
@@ -148,7 +159,7 @@ void Document::revertShownChanges(size_t first) {
                     shown_.shiftRows(change.from + change.delta, change.to + change.delta, -change.delta, change.cols);
                     shown_.restoreRow(change.delta > 0 ? change.to : change.from + change.delta, change.overwritten);
                 } else {
-                    setShownRowCount(change.before);
+                    changeShownRowCount(change.before);
                 }
             },
             shownChanges_[i]);
@@ -159,21 +170,23 @@ void Document::revertShownChanges(size_t first) {
     shownRowsChanged();
 }
 
+void Document::revertFieldChanges(size_t first) {
+    for (size_t i = fieldChanges_.size(); i-- > first;) putField(fieldChanges_[i].field, fieldChanges_[i].before);
+    fieldChanges_.erase(fieldChanges_.begin() + static_cast<std::ptrdiff_t>(first), fieldChanges_.end());
+}
+
 void Document::revert(const Edit& edit) {
-    // Changes not yet recorded (rows cleared for a new name) go first, as they came last.
-    revertShownChanges(0);
-    rows_ = recordedRows_;
     shownChanges_ = edit.shown;
     revertShownChanges(0);
     for (const StoreRowChanged& change : edit.store) rows_[change.row] = change.before;
     rowCount_ = edit.rowCountBefore;
+    for (auto change = edit.fields.rbegin(); change != edit.fields.rend(); ++change)
+        putField(change->field, change->before);
     recordedRows_ = rows_;
     recordedRowCount_ = rowCount_;
 }
 
 void Document::apply(const Edit& edit) {
-    revertShownChanges(0);
-    rows_ = recordedRows_;
     replaying_ = true;
     {
         const Hold hold(*this);
@@ -186,7 +199,7 @@ void Document::apply(const Edit& edit) {
                     else if constexpr (std::is_same_v<T, RowsShifted>)
                         shown_.shiftRows(c.from, c.to, c.delta, c.cols);
                     else
-                        setShownRowCount(c.after);
+                        changeShownRowCount(c.after);
                 },
                 change);
         shownRowsChanged();
@@ -194,22 +207,17 @@ void Document::apply(const Edit& edit) {
     replaying_ = false;
     for (const StoreRowChanged& change : edit.store) rows_[change.row] = change.after;
     rowCount_ = edit.rowCountAfter;
+    for (const FieldChanged& change : edit.fields) putField(change.field, change.after);
     recordedRows_ = rows_;
     recordedRowCount_ = rowCount_;
 }
 
 void Document::undo() {
-    const Edit* edit = history_.undo();
-    if (!edit) return;
-    revert(*edit);
-    fieldsChanged_ = fields_ != savedFields_;
+    if (const Edit* edit = history_.undo()) revert(*edit);
 }
 
 void Document::redo() {
-    const Edit* edit = history_.redo();
-    if (!edit) return;
-    apply(*edit);
-    fieldsChanged_ = fields_ != savedFields_;
+    if (const Edit* edit = history_.redo()) apply(*edit);
 }
 
 // ---- Fields ---------------------------------------------------------------------------------
@@ -228,12 +236,22 @@ const std::string& Document::field(Field f) const {
 }
 
 void Document::setField(Field f, const std::string& text) {
-    fieldText(f) = f == Field::DrivePressure ? text : utf8Left(text, kInfoCapacity);
-    fieldsChanged_ = true;
+    const Change edit(*this, MergeKey{-1, static_cast<int>(f)});
+    std::string value = f == Field::DrivePressure ? text : utf8Left(text, kInfoCapacity);
+    std::string& current = fieldText(f);
+    if (value != current && tracking()) fieldChanges_.push_back({static_cast<int>(f), current, value});
+    current = std::move(value);
+    if (onFieldChanged) onFieldChanged(f);
+}
+
+void Document::putField(int field, const std::string& text) {
+    const auto f = static_cast<Field>(field);
+    fieldText(f) = text;
     if (onFieldChanged) onFieldChanged(f);
 }
 
 void Document::readFields(const FileHeader& header) {
+    const Change edit(*this);
     setField(Field::Info1, header.info1);
     setField(Field::Info2, header.info2);
 }
@@ -241,12 +259,13 @@ void Document::readFields(const FileHeader& header) {
 // ---- Number kinds -------------------------------------------------------------------------
 
 void Document::resetNumberRows() {
+    const Change edit(*this);
     rowCount_ = 1;
     rows_[1] = NumberRow{};
 }
 
 void Document::showNumberRows(const KindDescription& kind) {
-    const Hold hold(*this);
+    const Change edit(*this);
     const int columns = static_cast<int>(kind.columns.size());
     clearRows(columns, 0, kMaxStoreRows);
     for (int i = 1; i <= rowCount_; ++i)
@@ -254,16 +273,19 @@ void Document::showNumberRows(const KindDescription& kind) {
 }
 
 void Document::loadNumberRows(const std::vector<NumberRow>& rows) {
+    const Change edit(*this);
     rowCount_ = static_cast<int>(rows.size());
     std::copy(rows.begin(), rows.end(), rows_.begin() + 1);
 }
 
 void Document::enterNumberCell(const GridColumn& column, int storeRow, const std::string& converted, char separator) {
     if (storeRow < 1 || storeRow > kMaxStoreRows) return;
+    const Change edit(*this);
     enterCellText(column, rows_[storeRow], converted, separator);
 }
 
 void Document::insertNumberRow(const KindDescription& kind, int newRow) {
+    const Change edit(*this);
     const int last = std::min(rowCount_, kMaxStoreRows);
     for (int i = last; i > newRow && i >= 2; --i) {
         rows_[i].dim = rows_[i - 1].dim;
@@ -276,6 +298,7 @@ void Document::insertNumberRow(const KindDescription& kind, int newRow) {
 }
 
 void Document::removeNumberRow(const KindDescription& kind, int storeRow) {
+    const Change edit(*this);
     const int count = rowCount_;
     for (int i = std::max(storeRow, 1); i < count; ++i) {
         rows_[i].dim = rows_[i + 1].dim;
@@ -310,7 +333,7 @@ void Document::loadTextRows(const KindDescription& kind, std::vector<PackedRow> 
             row = converted.take();
         }
     }
-    setShownRowCount(n + (kind.emptyRowAfterRows ? 1 : 0));
+    changeShownRowCount(n + (kind.emptyRowAfterRows ? 1 : 0));
     shown_.putRows(0, columns, std::move(rows));
     if (kind.emptyRowAfterRows) shown_.clearCells(0, columns - 1, n, n);
     shownRowsChanged();
@@ -324,9 +347,9 @@ void Document::loadTextRows(const KindDescription& kind, std::vector<PackedRow> 
 
 void Document::insertTextRow(const KindDescription& kind, int after) {
     // Counted as the grid counts its rows, header rows included.
+    const Change edit(*this);
     rowCount_ = kind.fixedRows + shownCount_;
     const int cols = static_cast<int>(kind.columns.size());
-    const Hold hold(*this);
     const int newRow = after + 1;
     shown_.shiftRows(newRow, shownCount_ - 1, +1, cols);
     shown_.clearCells(0, cols - 1, newRow, newRow);
@@ -337,9 +360,9 @@ void Document::insertTextRow(const KindDescription& kind, int after) {
 }
 
 void Document::removeTextRow(const KindDescription& kind, int row) {
-    const Hold hold(*this);
+    const Change edit(*this);
     shown_.shiftRows(row + 1, shownCount_, -1, static_cast<int>(kind.columns.size()));
-    setShownRowCount(shownCount_ - 1);
+    changeShownRowCount(shownCount_ - 1);
     shownRowsChanged();
 }
 
@@ -374,6 +397,7 @@ Catalogue Document::catalogue(const KindDescription& kind, bool withTextRows) co
 }
 
 void Document::takeRows(const KindDescription& kind, const Catalogue& c) {
+    const Change edit(*this);
     if (kind.numeric()) {
         std::copy(c.numberRows.begin(), c.numberRows.end(), rows_.begin() + 1);
         return;

@@ -2,7 +2,9 @@
 // What the main window edits: the rows, the fields written into every record with them (the
 // information lines, the valves' drive pressure), the kind name its records get, the file they
 // came from, and the history of its edits, which tells whether they differ from what was saved.
-// Every change of the rows and the fields passes through here, in one place. The rows the grid
+// Every change of the rows and the fields passes through here, in one place, and each function
+// that changes them is an edit of its own, or a part of the edit that encloses it: nothing
+// changes outside the history. The rows the grid
 // shows below its header rows are held here as texts, packed row by row: the rows of the text
 // kinds themselves, and the pipe and valve rows as shown, whose numbers live in a store of
 // twenty numeric rows. The grid only shows them and reports what is typed.
@@ -50,7 +52,7 @@ public:
     const NumberStore& rows() const { return rows_; }
     // Rows being edited (number kinds: of the store; the others count as their reader says).
     int rowCount() const { return rowCount_; }
-    void setRowCount(int n) { rowCount_ = n; }
+    void setRowCount(int n);
 
     // ---- The rows shown below the grid's header rows (row 0 first), always at least one ----
     int shownRowCount() const override { return shownCount_; }
@@ -68,19 +70,16 @@ public:
     std::string currentName; // the name it was read or saved under
     bool savedFile = false;  // the name in the file-name box is a file of the kind
 
-    // The rows differ from those of the file, or a field was changed. Undo and redo, which
-    // leave the fields as they are, look whether the fields are those of the file again.
-    bool unsavedChanges() const { return !history_.atSaved() || fieldsChanged_; }
-    // The rows and fields as they are count as those of the file (the user threw the edits away).
-    void forgetChanges();
+    // The rows or fields differ from those of the file: the history is not where it was saved.
+    bool unsavedChanges() const { return !history_.atSaved(); }
     // The rows were written to `path`.
     void markSaved(const std::string& path);
 
     // ---- The edit history ---------------------------------------------------------------------
     using MergeKey = EditHistory::MergeKey;
     // The changes made while it lives are one edit, recorded when the outermost one ends;
-    // keystrokes in one cell pass the same `merge` and join one edit. On failure an
-    // `UndoOnFailure` change takes back what it made (a block goes in whole or not at all);
+    // keystrokes in one cell or field pass the same `merge` and join one edit. On failure an
+    // `OnFailure::Undo` change takes back what it made (a block goes in whole or not at all);
     // the others keep it as an edit.
     enum class OnFailure { Keep, Undo };
     class [[nodiscard]] Change {
@@ -92,14 +91,17 @@ public:
         Change& operator=(const Change&) = delete;
 
     private:
+        // What a change that may be taken back restores.
+        struct Before {
+            size_t firstShownChange, firstFieldChange;
+            NumberStore rows;
+            int rowCount;
+        };
         Document& doc_;
         std::optional<MergeKey> merge_;
-        OnFailure onFailure_;
         int exceptions_;
         Hold hold_;
-        size_t firstShownChange_;
-        NumberStore rows_;
-        int rowCount_;
+        std::optional<Before> before_;
     };
     // The rows are read again (or made empty) while it lives: what it changes is no edit, and
     // the history starts again from the rows and fields as they are when it ends.
@@ -145,7 +147,7 @@ public:
     const Fields& fields() const { return fields_; }
     const std::string& field(Field f) const;
     // A new text, typed or set by the program; an information line keeps at most the
-    // characters a record holds. The fields are saved with the rows but not undone.
+    // characters a record holds. Keystrokes in one field are one edit, as in a cell.
     void setField(Field f, const std::string& text);
     // The file's information lines, as a reader takes them.
     void readFields(const FileHeader& header);
@@ -200,6 +202,8 @@ public:
 
 private:
     std::string& fieldText(Field f);
+    void putField(int field, const std::string& text);
+    void changeShownRowCount(int n);
 
     // RowTable::Journal: the shown rows' changes since the last recorded edit.
     void rowReplaced(int row, const PackedRow& before, const PackedRow& after) override;
@@ -214,6 +218,8 @@ private:
     void record(std::optional<MergeKey> merge);
     // Takes back the shown rows' changes from `first` on, the last first.
     void revertShownChanges(size_t first);
+    // Takes back the fields' changes from `first` on, the last first.
+    void revertFieldChanges(size_t first);
     void revert(const Edit& edit);
     void apply(const Edit& edit);
     void startHistory();
@@ -228,10 +234,9 @@ private:
     NumberStore rows_{};
     int rowCount_ = 1;
     Fields fields_;
-    Fields savedFields_;
-    bool fieldsChanged_ = false;
     EditHistory history_;
     std::vector<ShownRowsChange> shownChanges_; // not yet recorded
+    std::vector<FieldChanged> fieldChanges_;     // not yet recorded
     NumberStore recordedRows_{};           // the row store as the history last left it
     int recordedRowCount_ = 1;
     size_t joinsFrom_ = 0; // the first change a row replaced may join: none before a change that may be taken back

@@ -5,6 +5,14 @@
 
 namespace belmora {
 
+void addFieldChange(std::vector<FieldChanged>& fields, FieldChanged change) {
+    auto known = std::find_if(fields.begin(), fields.end(), [&](const FieldChanged& c) { return c.field == change.field; });
+    if (known == fields.end())
+        fields.push_back(std::move(change));
+    else
+        known->after = std::move(change.after);
+}
+
 void Edit::append(Edit later) {
     shown.insert(shown.end(), std::make_move_iterator(later.shown.begin()), std::make_move_iterator(later.shown.end()));
     for (StoreRowChanged& change : later.store) {
@@ -14,6 +22,7 @@ void Edit::append(Edit later) {
         else
             known->after = change.after;
     }
+    for (FieldChanged& change : later.fields) addFieldChange(fields, std::move(change));
     rowCountAfter = later.rowCountAfter;
 }
 

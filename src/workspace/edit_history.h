@@ -1,9 +1,10 @@
 #pragma once
 // The list of edits that Ctrl+Z and Ctrl+Y walk. Each edit holds what it changed: the shown rows
-// it replaced (before and after), the rows it moved, the row counts and the rows of the row
-// store it changed. An edit costs what it changed, whatever the size of the catalogue. The
+// it replaced (before and after), the rows it moved, the row counts, the rows of the row store
+// and the fields saved with the rows that it changed. An edit costs what it changed, whatever the size of the catalogue. The
 // position last saved tells whether the rows differ from the file.
 #include <optional>
+#include <string>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -32,11 +33,24 @@ struct StoreRowChanged {
     NumberRow before, after;
 };
 
+// A field saved with the rows (an information line, the drive pressure), by its number.
+struct FieldChanged {
+    int field;
+    std::string before, after;
+};
+
+// Adds a field's change to the changes of an edit: a field already changed keeps its first text
+// before and takes the new one after.
+void addFieldChange(std::vector<FieldChanged>& fields, FieldChanged change);
+
 struct Edit {
     std::vector<ShownRowsChange> shown; // in the order they were made
     std::vector<StoreRowChanged> store;
+    std::vector<FieldChanged> fields; // one per field, in the order they were first changed
     int rowCountBefore = 0, rowCountAfter = 0;
-    bool empty() const { return shown.empty() && store.empty() && rowCountBefore == rowCountAfter; }
+    bool empty() const {
+        return shown.empty() && store.empty() && fields.empty() && rowCountBefore == rowCountAfter;
+    }
     // `later` made after this one: one edit with the changes of both.
     void append(Edit later);
 };

@@ -2,6 +2,7 @@
 
 #include "materials/catalogue.h"
 #include "platform/errors.h"
+#include "platform/long_work.h"
 
 namespace belmora {
 
@@ -39,6 +40,15 @@ void KindBranch::refuseVersion(const std::string& message) {
 }
 
 bool KindBranch::check() {
+    if (!kind.numeric())
+        if (auto row = firstRowWithoutKey(kind, w.doc.textRows())) {
+            w.beep();
+            passOrRefuse(rowWithoutKeyMessage(kind, *row + 1), false);
+            // The user writes the name where it is missing.
+            w.StringGrid1.setSelection(0, kind.fixedRows + *row);
+            w.StringGrid1.requestFocus();
+            return false;
+        }
     if (!kind.checkNumbers && !kind.checkTexts) return passOrRefuse(std::nullopt, false);
     Catalogue rows = w.doc.catalogue(kind, true);
     const std::optional<std::string> refusal = catalogueRefusal(rows, w.state.decimalMode);
@@ -59,13 +69,39 @@ void KindBranch::sort() {
     w.doc.takeRows(kind, rows);
 }
 
+namespace {
+
+// The records on their way into the file, counted for the indicator of a long save.
+class RecordsCounted : public ByteSink {
+public:
+    RecordsCounted(ByteSink& out, LongWork& work, size_t records) : out_(out), work_(work), records_(records) {}
+    void write(std::string_view record) override {
+        out_.write(record);
+        work_.advance(++written_, records_);
+    }
+
+private:
+    ByteSink& out_;
+    LongWork& work_;
+    size_t records_;
+    size_t written_ = 0;
+};
+
+} // namespace
+
 bool KindBranch::write() {
     const std::string path = w.boxFilePath(std::string(kind.layout.extension));
     Catalogue head = w.doc.catalogue(kind, false);
     if (kind.layout.drivKvsOffset) head.drivKvs = drivePressureToWrite();
     // Record after record into the file, the text rows straight from the document.
     const std::span<const PackedRow> textRows = kind.numeric() ? std::span<const PackedRow>() : w.doc.textRows();
-    if (!w.writeMaterialFile(path, [&](ByteSink& out) { writeCatalogueRecords(head, textRows, out); })) return false;
+    LongWork work(w.platform().work, "Sparar " + baseNameOf(path) + extensionOf(path));
+    const size_t records = head.numberRows.size() + textRows.size();
+    const auto produce = [&](ByteSink& out) {
+        RecordsCounted counted(out, work, records);
+        writeCatalogueRecords(head, textRows, counted);
+    };
+    if (!w.writeMaterialFile(path, produce)) return false;
     w.doc.markSaved(path);
     w.KnappEnabled();
     return true;

@@ -7,6 +7,7 @@
 #include "materials/valve.h"
 #include "platform/errors.h"
 #include "platform/event_boundary.h"
+#include "platform/long_work.h"
 #include "printing/listings.h"
 #include "platform/text.h"
 #include "workspace/kind_branch.h"
@@ -418,6 +419,8 @@ void TMaterialdata::ComboBox1Exit() {
     if (ask(MessageKind::Warning, MessageButtons::YesNoDefaultNo, "Nytt filnamn. Skall materialtabell raderas?") !=
         Answer::Yes)
         return;
+    // One edit: Ctrl+Z brings the rows back under the new name.
+    const Document::Change clearing(doc);
     doc.clearRows(StringGrid1.colCount(), 0, doc.shownRowCount() - 1);
     doc.setShownRowCount(1);
     auto kind = selectedKind();
@@ -473,12 +476,17 @@ void TMaterialdata::SparaClick() {
     doc.currentName = text;
     const std::string savedName = utf8Left(fromAnsi(toAnsi(text)), 12);
     KindBranch& b = branch(*kind);
-    if (!b.check()) return;
-    b.sort();
-    b.show();
     const bool restoresRow = describe(*kind).restoresRowAfterSave;
-    const int notedRow = StringGrid1.row();
-    if (!b.write()) return;
+    int notedRow = 0;
+    {
+        // What the check and the sort change is one edit, also when nothing is written.
+        const Document::Change tidying(doc);
+        if (!b.check()) return;
+        b.sort();
+        b.show();
+        notedRow = StringGrid1.row();
+        if (!b.write()) return;
+    }
     ComboBoxKomplettering();
     ComboBox1.setText(savedName);
     b.read();
@@ -521,6 +529,7 @@ void TMaterialdata::ComboBoxKomplettering() {
 bool TMaterialdata::saveByKind(KindId kind, bool sortFirst) {
     if (!mayReplace(writerPath(kind), false)) return false;
     KindBranch& b = branch(kind);
+    const Document::Change tidying(doc);
     if (!b.check()) return false;
     if (sortFirst) b.sort();
     return b.write();
@@ -607,11 +616,10 @@ void TMaterialdata::Edit2Exit() {
 
 void TMaterialdata::StringGrid1SetEditText(int col, int row, const std::string& value) {
     if (row < firstDataRow()) return StringGrid1.setCell(col, row, value);
-    auto kind = selectedKind();
-    if (!kind) return doc.writeCell(col, row - firstDataRow(), value);
     const Document::Change typing(doc, Document::MergeKey{col, row});
     doc.writeCell(col, row - firstDataRow(), value);
-    if (describe(*kind).cellEntry) branch(*kind).enterCell(col, row, DecimalFormat(value));
+    auto kind = selectedKind();
+    if (kind && describe(*kind).cellEntry) branch(*kind).enterCell(col, row, DecimalFormat(value));
 }
 
 void TMaterialdata::StringGrid1SelectCell(int /*col*/, int row) {
@@ -692,6 +700,7 @@ void TMaterialdata::UtskriftClick() {
         if (doc.unsavedChanges()) return;
     } else if (doc.unsavedChanges()) {
         // Unsaved pipe or valve rows are only tidied: the listing shows the file as saved.
+        const Document::Change tidying(doc);
         if (!b.check()) return;
         b.sort();
         b.show();
@@ -700,7 +709,9 @@ void TMaterialdata::UtskriftClick() {
     refuseUnlessMaterialFile(path);
     // Without a printer the listing may be saved beside the material file, as "<file>.pdf".
     printOrSaveAsPdf(platform_, path + ".pdf", [&](Printer& printer) {
-        return printListing(info, printer, platform_.messages, path, ComboBox1.text(), state.decimalMode);
+        LongWork work(platform_.work, "Skriver ut " + ComboBox1.text());
+        PrinterShowingWork printing(printer, work);
+        return printListing(info, printing, platform_.messages, path, ComboBox1.text(), state.decimalMode);
     });
 }
 

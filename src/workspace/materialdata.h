@@ -23,6 +23,7 @@
 namespace belmora {
 
 class KindBranch;
+class LongWork;
 
 // The labels of the About dialog, set each time it is opened.
 struct AboutTexts {
@@ -203,7 +204,7 @@ private:
     bool replaceChangedFile(const std::string& path, bool deleting);
 
     // Puts cells into the grid through the cell entry, rows `rows` from the cell on.
-    void enterBlock(int col, int row, const TextRows& rows);
+    void enterBlock(int col, int row, const TextRows& rows, LongWork& work);
 
     Platform platform_;
     ProgramDirectory dir_;

@@ -1,5 +1,6 @@
 // Tap-water pipes, radiators, absorbents, ducts and duct bends: their rows are texts, held by
 // the document and shown in the grid's data cells, and stored cell by cell as short strings.
+#include "platform/long_work.h"
 #include "workspace/kind_branch.h"
 
 namespace belmora {
@@ -24,7 +25,13 @@ void TextKind::read() {
     if (w.ComboBox1.text().empty()) return;
     const std::string path = pathToRead();
     TextFileDecoder file(kind.layout);
-    w.doc.readFile(path, file.blockSize(), [&file](std::string_view block) { file.feed(block); });
+    {
+        LongWork work(w.platform().work, "Läser " + baseNameOf(path) + extensionOf(path));
+        w.doc.readFile(path, file.blockSize(), [&](std::string_view block) {
+            file.feed(block);
+            work.tick();
+        });
+    }
     const FileHeader header = file.header(path);
     if (!versionAccepted(header.version)) return;
     w.doc.currentPath = path;

@@ -114,7 +114,7 @@ TEST(BlockPaste, AfterARefusedEditTheViewIsToldOfEveryChange) {
         ws->StringGrid1.setListener(&view);
         refuse(p);
         ASSERT_FALSE(ws.messages().empty()) << what;
-        ws->doc.forgetChanges();
+        if (ws->doc.unsavedChanges()) ws.fake.messages.answer(Answer::No); // the edits are thrown away
         int before = view.told();
         ws.pick("B");
         EXPECT_GT(view.told(), before) << what << ": read";
@@ -185,17 +185,75 @@ TEST(EditHistory, TheFlagFollowsTheFileAndANewEditDropsTheRedos) {
     EXPECT_TRUE(ws->doc.unsavedChanges());
 }
 
-TEST(EditHistory, AChangedFieldKeepsTheRowsOfTheFileUnsaved) {
+TEST(EditHistory, TheFieldsAreUndoneAndRedoneLikeACell) {
     PipeGrid p;
     Workspace& ws = *p;
     ws.type(0, 3, "12");
-    ws->Inform1.setText("Ny rad");
+    // Keystrokes in one line are one edit, as in a cell.
+    ws->Inform1.setText("N");
+    ws->Inform1.setText("Ny");
+    ws->Inform2.setText("Två");
+    ws->undo();
+    EXPECT_EQ("Info 2", ws->Inform2.text());
+    EXPECT_EQ("Ny", ws->Inform1.text());
+    ws->undo();
+    EXPECT_EQ("Info 1", ws->Inform1.text());
+    EXPECT_EQ("Info 1", ws->doc.field(Document::Field::Info1));
+    EXPECT_EQ((std::vector<int>{12, 15}), p.dims());
+    ws->undo();
+    EXPECT_FALSE(ws->doc.unsavedChanges()) << "rows and fields are the file's again";
+    ws->redo();
+    ws->redo();
+    EXPECT_EQ("Ny", ws->Inform1.text());
+    EXPECT_TRUE(ws->doc.unsavedChanges());
+}
+
+// Rows change only as edits: clearing them for a new name, typing before a kind is chosen and
+// tidying unsaved pipe rows for a listing are each taken back by Ctrl+Z, and nothing is folded
+// into the edit that follows.
+TEST(EditHistory, ClearingTheRowsForANewNameIsAnEditOfItsOwn) {
+    PipeGrid p;
+    Workspace& ws = *p;
+    ws.typeName("Ny");
+    ws.fake.messages.answer(Answer::Yes);
+    ws->handleEvent([&] { ws->ComboBox1.leave(); });
+    ASSERT_EQ("Nytt filnamn. Skall materialtabell raderas?", ws.messages().back());
+    EXPECT_EQ((std::vector<int>{0}), p.dims());
+    ws.type(0, 3, "20");
+    ws->undo();
+    EXPECT_EQ((std::vector<int>{0}), p.dims());
+    EXPECT_EQ("", ws.cell(0, 3));
+    EXPECT_EQ("Ny", ws->ComboBox1.text());
+    EXPECT_TRUE(ws->doc.unsavedChanges());
     ws->undo();
     EXPECT_EQ((std::vector<int>{10, 15}), p.dims());
-    EXPECT_TRUE(ws->doc.unsavedChanges()) << "the information line is still changed";
-    ws->Inform1.setText("Info 1");
+    EXPECT_EQ("10", ws.cell(0, 3));
+    EXPECT_FALSE(ws->doc.unsavedChanges());
     ws->redo();
+    EXPECT_EQ((std::vector<int>{0}), p.dims());
+    EXPECT_TRUE(ws->doc.unsavedChanges());
+}
+
+TEST(EditHistory, TypingBeforeAKindIsChosenAndTidyingForAListingAreEdits) {
+    {
+        TempDir dir;
+        Workspace ws(dir);
+        ws.type(0, 3, "1");
+        ws.type(0, 3, "12");
+        EXPECT_TRUE(ws->doc.unsavedChanges());
+        ws->undo();
+        EXPECT_EQ("", ws.cell(0, 3));
+        EXPECT_FALSE(ws->doc.unsavedChanges());
+    }
+    PipeGrid p;
+    Workspace& ws = *p;
+    ws.type(0, 3, "20");
+    ws->handleEvent([&] { ws->UtskriftClick(); });
+    EXPECT_EQ((std::vector<int>{15, 20}), p.dims()) << "sorted for the listing";
     ws->undo();
+    EXPECT_EQ((std::vector<int>{20, 15}), p.dims());
+    ws->undo();
+    EXPECT_EQ((std::vector<int>{10, 15}), p.dims());
     EXPECT_FALSE(ws->doc.unsavedChanges());
 }
 
@@ -352,4 +410,29 @@ TEST(TypedText, AKeystrokeTellsTheViewOfItsCellAlone) {
         EXPECT_EQ(0, view.resets);
         (*ws)->StringGrid1.setListener(nullptr);
     }
+}
+
+// Work that may take long shows that it works, and stops showing it on every way out, a refusal
+// included.
+TEST(LongWork, PasteSaveReadAndPrintShowThatTheyWork) {
+    PipeGrid p;
+    Workspace& ws = *p;
+    const RecordingWork& work = ws.fake.work;
+    ws->handleEvent([&] { ws->UtskriftClick(); });
+    p.paste(0, 5, "40\n");
+    p.paste(0, 3, "x\n");
+    ASSERT_FALSE(ws.messages().empty()) << "the second paste is refused";
+    EXPECT_EQ((std::vector<std::string>{"Skriver ut A", "Klistrar in", "Klistrar in"}), work.begun);
+    EXPECT_EQ(0, work.open);
+    EXPECT_GT(work.progressReports, 0);
+
+    TempDir dir;
+    dir.write("R.trm", textFile(radiatorLayout(), {{"PK", "600"}}, "radiator"));
+    Workspace radiators(dir);
+    radiators.click(KindId::Radiator);
+    radiators.pick("R");
+    radiators.type(1, 3, "300");
+    radiators.save();
+    EXPECT_EQ((std::vector<std::string>{"Läser R.trm", "Sparar R.trm", "Läser R.trm"}), radiators.fake.work.begun);
+    EXPECT_EQ(0, radiators.fake.work.open);
 }

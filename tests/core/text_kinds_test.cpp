@@ -32,7 +32,7 @@ TEST(Radiators, WholeRecordsOnlyAndShortFilesAreVersionZero) {
     EXPECT_EQ((std::vector<std::string>{"A", "B"}), ws.column(0));
 }
 
-TEST(Radiators, RowsWithoutDesignationAreSkippedAndTextsCut) {
+TEST(Radiators, EmptyRowsAreSkippedAndTextsCut) {
     TempDir dir;
     Workspace ws(dir);
     ws.click(KindId::Radiator);
@@ -43,7 +43,6 @@ TEST(Radiators, RowsWithoutDesignationAreSkippedAndTextsCut) {
         rows.writeCell(c, 0, radiator("A")[c]);
         rows.writeCell(c, 2, radiator(std::string(35, 'B'), "123456")[c]);
     }
-    rows.writeCell(1, 1, "300");
     g.setSelection(0, 5);
     ws->Inform1.setText("Panelradiatorer");
     ws->ComboBox1.type("R");
@@ -58,6 +57,45 @@ TEST(Radiators, RowsWithoutDesignationAreSkippedAndTextsCut) {
     EXPECT_EQ(std::string(12, '\0'), std::string(second.substr(81, 12))); // the reserved fields
     EXPECT_EQ(2u, ws.column(0).size());
     EXPECT_EQ(4, g.row()); // the selected row was 5; the reloaded grid ends at 4
+}
+
+// Only a wholly empty row is left out. A row with values but no name in the first column is
+// refused by Save, naming the row, with the selection on its empty cell; nothing is written and
+// the edits stay.
+TEST(TextKinds, SaveRefusesARowWithValuesButNoKey) {
+    const struct {
+        KindId kind;
+        const char* ext;
+        const char* message;
+    } cases[] = {
+        {KindId::Radiator, ".trm", "Rad 2 har värden men ingen beteckning. Skriv en beteckning eller ta bort raden."},
+        {KindId::Absorbent, ".lab",
+         "Rad 2 har värden men inget materialnamn. Skriv ett materialnamn eller ta bort raden."},
+        {KindId::TapWater, ".wrm", "Rad 2 har värden men ingen dimension. Skriv en dimension eller ta bort raden."},
+        {KindId::Duct, ".lm3", "Rad 2 har värden men ingen dimension. Skriv en dimension eller ta bort raden."},
+        {KindId::Bend, ".lm4", "Rad 2 har värden men inget fritt mått. Skriv ett fritt mått eller ta bort raden."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ext);
+        TempDir dir;
+        Workspace ws(dir);
+        ws.click(c.kind);
+        Document& doc = ws->doc;
+        const int columns = static_cast<int>(describe(c.kind).columns.size());
+        doc.setShownRowCount(3);
+        for (int col = 0; col < columns; ++col) doc.writeCell(col, 0, col == 0 ? "20" : "1");
+        doc.writeCell(columns - 1, 1, "300");
+        ws->ComboBox1.type("R");
+        ws.save();
+        ASSERT_FALSE(ws.messages().empty());
+        EXPECT_EQ(c.message, ws.messages().back());
+        EXPECT_FALSE(dir.exists(std::string("R") + c.ext));
+        const int fixed = ws->StringGrid1.fixedRows();
+        EXPECT_EQ("300", ws.cell(columns - 1, fixed + 1));
+        EXPECT_EQ(0, ws->StringGrid1.col());
+        EXPECT_EQ(fixed + 1, ws->StringGrid1.row());
+        EXPECT_TRUE(doc.unsavedChanges());
+    }
 }
 
 TEST(Radiators, CarryDownFillsHeightTemperaturesAndExponent) {

@@ -67,6 +67,8 @@ private slots:
     void captionsReadOnALightAndADarkPalette();
     void aBlockIsCopiedPastedUndoneAndRedoneWithTheKeys();
     void aBlockSelectedWithTheMouseIsCutAndTheMenuOffersTheEdits();
+    void theInformationLinesAreUndoneWithTheGridsKeys();
+    void aRowWithoutItsNameIsRefusedWithTheFocusOnItsCell();
 
 private:
     // Writes a pipe file of `rows` rows: dimensions 15, 20, ... with inner diameter 21.6 mm.
@@ -542,6 +544,42 @@ void MainWindowTest::aBlockSelectedWithTheMouseIsCutAndTheMenuOffersTheEdits() {
 
     grid_->actions()[5]->trigger();
     QCOMPARE(grid_->selectedBlock(), (CellBlock{0, 3, 4, 5}));
+}
+
+void MainWindowTest::theInformationLinesAreUndoneWithTheGridsKeys() {
+    writePipeFile("Stalror.rrm", 2);
+    selectPipeKindAndPick("Stalror");
+    auto* line = child<QLineEdit>("Inform1");
+    line->setFocus();
+    line->end(false);
+    QTest::keyClicks(line, QStringLiteral(" nytt"));
+    QCOMPARE(logic().doc.field(Document::Field::Info1), std::string("Stålrör nytt"));
+    QVERIFY(logic().doc.unsavedChanges());
+    QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(line->text(), QStringLiteral("Stålrör"));
+    QVERIFY(!logic().doc.unsavedChanges());
+    QTest::keyClick(line, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(line->text(), QStringLiteral("Stålrör nytt"));
+    QCOMPARE(logic().doc.field(Document::Field::Info1), std::string("Stålrör nytt"));
+    QVERIFY(logic().doc.unsavedChanges());
+}
+
+void MainWindowTest::aRowWithoutItsNameIsRefusedWithTheFocusOnItsCell() {
+    clickKind(window_.get(), "RadiatorButton");
+    QComboBox* box = child<QComboBox>("ComboBox1");
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("Ny"));
+    logic().doc.setShownRowCount(2);
+    logic().doc.writeCell(0, 0, "PK-11");
+    logic().doc.writeCell(1, 1, "600");
+    fakes_->messages.answer(Answer::No); // a new name: the rows stay
+
+    QTest::mouseClick(child<QToolButton>("Spara"), Qt::LeftButton);
+    QCOMPARE(QString::fromStdString(fakes_->messages.shown.back().text),
+             QStringLiteral("Rad 2 har värden men ingen beteckning. Skriv en beteckning eller ta bort raden."));
+    QVERIFY(!QFile::exists(dir_->filePath(QStringLiteral("Ny.trm"))));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid_));
+    QCOMPARE(grid_->currentIndex(), grid_->model()->index(1, 0));
 }
 
 QTEST_MAIN(MainWindowTest)

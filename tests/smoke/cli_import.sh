@@ -83,9 +83,9 @@ expect_success export "$WORK/comma.wrm" --format csv --sep ';'
 [ "$(cut -d';' -f5 "$WORK/out" | tr -d '\r' | tr '\n' ' ')" = "KvUtbFord 2.0 2.0 2.0 " ] ||
     fail "tap water in comma mode as a table: $(cat "$WORK/out")"
 
-# Radiators: texts cut to their field, rows without a designation left out, the kind's own name
-# written; a number too long for its field is refused, since cut it would be another number.
-radiator_json other '["Panelradiator typ 22, 600 x 1000 mm", "60000", "1000", "820", "5,8", "55", "45", "20", "1.3"], ["", "600", "", "", "", "", "", "", ""], ["B", "300", "400", "190", "1.3", "55", "45", "20", "1.3"]' >"$WORK/radiator.json"
+# Radiators: texts cut to their field, wholly empty rows left out, the kind's own name written;
+# a number too long for its field is refused, since cut it would be another number.
+radiator_json other '["Panelradiator typ 22, 600 x 1000 mm", "60000", "1000", "820", "5,8", "55", "45", "20", "1.3"], ["", "", "", "", "", "", "", "", ""], ["B", "300", "400", "190", "1.3", "55", "45", "20", "1.3"]' >"$WORK/radiator.json"
 expect_success import "$WORK/radiator.json" -o "$WORK/radiator.trm"
 [ "$(stat -c %s "$WORK/radiator.trm")" -eq 532 ] || fail "two radiator records are not 532 bytes"
 expect_success export "$WORK/radiator.trm"
@@ -96,9 +96,19 @@ for height in '"600000"' 600000; do
     expect_failure_mentioning 2 "(Hojd): talet 600000 har fler än 5 tecken och ryms inte i fältet" import "$WORK/long.json" -o "$WORK/long.trm"
     [ ! -e "$WORK/long.trm" ] || fail "a number cut to its field was written"
 done
-radiator_json radiator '["", "600", "", "", "", "", "", "", ""]' >"$WORK/nothing.json"
+radiator_json radiator '["", "", "", "", "", "", "", "", ""]' >"$WORK/nothing.json"
 expect_failure_mentioning 1 "Ingen rad att spara" import "$WORK/nothing.json" -o "$WORK/nothing.trm"
 [ ! -e "$WORK/nothing.trm" ] || fail "an import without rows wrote a file"
+# A row with values but no designation is never left out without a word: refused with its place.
+radiator_json radiator '["A", "600", "", "", "", "", "", "", ""], ["", "600", "", "", "", "", "", "", ""]' >"$WORK/keyless.json"
+printf 'Hojd,Beteckning,Bredd,MaxEffekt,Vattenvolym,TilloppTemp,ReturTemp,RumsTemp,NFaktor\nA,600,,,,,,,\n600,,,,,,,,\n' >"$WORK/keyless.csv"
+while IFS='|' read -r input output message; do
+    expect_failure_mentioning 2 "$message" import "$WORK/$input" -o "$WORK/$output"
+    [ ! -e "$WORK/$output" ] || fail "$input: a row without its key was written"
+done <<'CASES'
+keyless.json|keyless.trm|rows[1][0] (Beteckning): raden har värden men ingen beteckning; skriv en beteckning eller ta bort raden.
+keyless.csv|keyless.trm|keyless.csv, rad 3, kolumn 2 (Beteckning): raden har värden men ingen beteckning
+CASES
 
 # Radiators are written as their rows are read. Still a fault of the document comes before one
 # of the file, a refusal in the last row leaves the existing file as it was, and nothing is left
