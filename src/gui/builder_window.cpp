@@ -12,6 +12,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 
 #include <algorithm>
@@ -53,6 +54,8 @@ BuilderWindow::BuilderWindow(TInmatnHlp& logic, ConverterWindow& converter, QWid
     designGridWidth_ = logic_.StringGrid1.width;
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
+    // Tab goes through the controls, not the area around them.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     contents_ = new QWidget;
     scroll_->setWidget(contents_);
     buildControls();
@@ -90,8 +93,11 @@ void BuilderWindow::placeOnScreen() {
     // The window manager's frame, once the window has one.
     const QSize frame = frameGeometry().size() - size();
     const QSize room = free.size() - frame;
+    QSize wanted = contentSize_;
+    // A screen narrower than the contents adds a scroll bar below them.
+    if (wanted.width() > room.width()) wanted.rheight() += scroll_->horizontalScrollBar()->sizeHint().height();
     setMinimumSize(contentSize_.boundedTo(room));
-    resize(size().boundedTo(room));
+    resize(wanted.boundedTo(room));
     move(placeBeside(free, avoided, size() + frame));
 }
 
