@@ -13,6 +13,7 @@
 #include "cli/help.h"
 #include "materials/numbers.h"
 #include "platform/errors.h"
+#include "platform/text.h"
 #include "tools/effekt.h"
 #include "tools/rerate.h"
 
@@ -87,6 +88,15 @@ std::string refusalLines(const std::vector<RerateRefusal>& refused, char lineBre
     return lines;
 }
 
+// An information line given on the command line, taken as import takes it.
+std::optional<std::string> infoOption(const Arguments& a, const std::string& option) {
+    const std::optional<std::string> text = a.value(option);
+    if (!text) return std::nullopt;
+    if (const auto c = firstCharacterNotInAnsi(*text))
+        refuse(option + ": tecknet " + characterLabel(*c) + " finns inte i teckentabellen Windows-1252.");
+    return text;
+}
+
 void printDocument(const Catalogue& catalogue, const ExportForm& form) {
     TextOut out(standardOutputSink());
     exportBytes(*catalogue.layout, catalogueBytes(catalogue), form, out);
@@ -124,6 +134,8 @@ int rerateCommand(const Args& args) {
                              {"-o", true},
                              {"--in-place", false},
                              {"--keep-incomplete", false},
+                             {"--info1", true},
+                             {"--info2", true},
                              {"--format", true},
                              {"--sep", true},
                              {"--decimal-comma", false}});
@@ -133,12 +145,18 @@ int rerateCommand(const Args& args) {
         usageError("'" + input + "' är ingen radiatorfil (.trm); bara radiatorer räknas om.");
     const TemperatureSystem target = temperaturesOf(a, "--to");
     const RerateTarget output = rerateTargetOf(a, input);
+    const std::optional<std::string> info1 = infoOption(a, "--info1");
+    const std::optional<std::string> info2 = infoOption(a, "--info2");
+    checkRerateTarget(target);
     Catalogue catalogue = readCatalogue(input, radiatorLayout());
-    const std::vector<RerateRefusal> refused = rerateRadiatorRows(catalogue.textRows, target);
+    const RerateOutcome outcome = rerateRadiatorRows(catalogue.textRows, target);
+    const std::vector<RerateRefusal>& refused = outcome.refused;
     if (!refused.empty() && !a.has("--keep-incomplete"))
         refuse(refusalLines(refused, '\r') + "\rInget har skrivits: " + std::to_string(refused.size()) +
                (refused.size() == 1 ? " rad" : " rader") +
                " kunde inte räknas om. Med --keep-incomplete behålls de oförändrade.");
+    catalogue.header.info1 = info1 ? *info1 : reratedInfoLine(1, catalogue.header.info1, outcome, target);
+    catalogue.header.info2 = info2 ? *info2 : reratedInfoLine(2, catalogue.header.info2, outcome, target);
     if (!refused.empty()) std::fprintf(stderr, "%s\n", refusalLines(refused, '\n').c_str());
     if (output.document) {
         printDocument(catalogue, *output.document);

@@ -21,7 +21,8 @@ Användning:
   belmora-cli output   --from T/R/RUM --to T/R/RUM --power P --n N
   belmora-cli exponent --from T/R/RUM --power P --to T/R/RUM --target P2
   belmora-cli rerate FIL.trm --to T/R/RUM (-o UT.trm | --in-place | --format json|csv)
-                     [--keep-incomplete] [--sep TECKEN] [--decimal-comma]
+                     [--keep-incomplete] [--info1 TEXT] [--info2 TEXT] [--sep TECKEN]
+                     [--decimal-comma]
   belmora-cli diff GAMMAL NY [--numeric] [--format text|json|csv] [--sep TECKEN]
   belmora-cli KOMMANDO --help
   belmora-cli --version
@@ -184,16 +185,18 @@ Exempel:
   belmora-cli output --from 55/45/20 --to 80/60/20 --power 1000 --n 1,3
   (skriver 1932)
 )"},
-    {"rerate", R"(belmora-cli rerate FIL.trm --to T/R/RUM -o UT.trm [--keep-incomplete]
-belmora-cli rerate FIL.trm --to T/R/RUM --in-place [--keep-incomplete]
+    {"rerate", R"(belmora-cli rerate FIL.trm --to T/R/RUM -o UT.trm [--keep-incomplete] [--info1 TEXT] [--info2 TEXT]
+belmora-cli rerate FIL.trm --to T/R/RUM --in-place [--keep-incomplete] [--info1 TEXT] [--info2 TEXT]
 belmora-cli rerate FIL.trm --to T/R/RUM --format json|csv [--sep TECKEN] [--decimal-comma]
-                   [--keep-incomplete]
+                   [--keep-incomplete] [--info1 TEXT] [--info2 TEXT]
 
 Räknar om varje radiator i FIL.trm till temperatursystemet --to (tillopps-, retur- och
 rumstemperatur i hela grader): raden får den effekt som output-kommandot och
 omräkningsfönstret ger ur radens egen effekt (MaxEffekt), dess system (TilloppTemp,
 ReturTemp, RumsTemp) och dess exponent (NFaktor), och det nya systemets tre
-temperaturer. Radens övriga celler står kvar.
+temperaturer. Radens övriga celler står kvar. Framledningen måste vara högre än returen
+och returen högre än rumstemperaturen, och varje temperatur måste rymmas i sitt fält (5
+tecken); annars avvisas --to innan någon rad räknas om.
   -o UT.trm          sparar resultatet som UT.trm, med slagets kontroll och sortering
                      som import; UT.trm får inte vara FIL.trm och inte - (en
                      materialfil är binär)
@@ -202,11 +205,17 @@ temperaturer. Radens övriga celler står kvar.
   --format json|csv  skriver de omräknade raderna på standard ut i export-kommandots
                      form i stället för att spara; --sep och --decimal-comma som för export
   --keep-incomplete  behåller rader som inte kan räknas om oförändrade
+  --info1, --info2   ger informationsraderna dessa texter
+
+Utan --info1 och --info2 får en informationsrad som anger ett system som raderna hade
+(tre hela tal med snedstreck och därefter °C, som i "vid 55/45/20 °C") det nya systemet
+i stället, när ingen rad står kvar vid det gamla.
 
 En rad som inte kan räknas om (effekt, temperatur eller exponent saknas eller är inget
-tal, eller ett system som beräkningen inte klarar) nämns på standard fel med radnummer,
-beteckning och skäl. Då skrivs ingenting och slutkoden blir 1, om inte --keep-incomplete
-är given.
+tal, framledningen är inte högre än returen eller returen inte högre än rummet,
+n-faktorn är inte större än 0, eller den nya effekten ryms inte i fältet) nämns på
+standard fel med radnummer, beteckning och skäl. Då skrivs ingenting och slutkoden blir
+1, om inte --keep-incomplete är given.
 
 Exempel:
   belmora-cli rerate Panel.trm --to 45/35/20 -o Panel-45.trm

@@ -2,12 +2,17 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 
 #include <algorithm>
@@ -47,16 +52,79 @@ BuilderWindow::BuilderWindow(TInmatnHlp& logic, ConverterWindow& converter, QWid
     setFont(toolWindowFont());
     designGroupWidth_ = logic_.GroupBox1.width;
     designGridWidth_ = logic_.StringGrid1.width;
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    // Tab goes through the controls, not the area around them.
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    contents_ = new QWidget;
+    scroll_->setWidget(contents_);
     buildControls();
     bindStates();
     // Wide enough for every column of the designation grid in the font the desktop gives.
     const int width = TInmatnHlp::kClientWidth + std::max(0, logic_.designationGridWidthNeeded() - designGridWidth_);
-    setMinimumSize(width, TInmatnHlp::kClientHeight);
-    resize(width, TInmatnHlp::kClientHeight);
+    contentSize_ = QSize(width, TInmatnHlp::kClientHeight);
+    setMinimumSize(contentSize_);
+    resize(contentSize_);
+}
+
+QPoint placeBeside(const QRect& screen, const QRect& avoided, const QSize& size) {
+    const auto inside = [&](QPoint p) {
+        p.setX(std::max(screen.left(), std::min(p.x(), screen.right() + 1 - size.width())));
+        p.setY(std::max(screen.top(), std::min(p.y(), screen.bottom() + 1 - size.height())));
+        return p;
+    };
+    const QPoint places[] = {inside({avoided.right() + 1, avoided.top()}),
+                             inside({avoided.left() - size.width(), avoided.top()}),
+                             inside({avoided.left(), avoided.bottom() + 1}),
+                             inside({avoided.left(), avoided.top() - size.height()})};
+    const auto covered = [&](const QPoint& p) {
+        const QRect overlap = QRect(p, size).intersected(avoided);
+        return overlap.isEmpty() ? 0LL : static_cast<long long>(overlap.width()) * overlap.height();
+    };
+    return *std::min_element(std::begin(places), std::end(places),
+                             [&](const QPoint& a, const QPoint& b) { return covered(a) < covered(b); });
+}
+
+void BuilderWindow::placeOnScreen() {
+    const QRect avoided = avoided_ ? avoided_() : QRect();
+    QScreen* onScreen = avoided.isValid() ? QGuiApplication::screenAt(avoided.center()) : nullptr;
+    if (!onScreen) onScreen = screen();
+    const QRect free = onScreen->availableGeometry();
+    // The window manager's frame, once the window has one.
+    const QSize frame = frameGeometry().size() - size();
+    const QSize room = free.size() - frame;
+    QSize wanted = contentSize_;
+    // A screen narrower than the contents adds a scroll bar below them.
+    if (wanted.width() > room.width()) wanted.rheight() += scroll_->horizontalScrollBar()->sizeHint().height();
+    setMinimumSize(contentSize_.boundedTo(room));
+    resize(wanted.boundedTo(room));
+    move(placeBeside(free, avoided, size() + frame));
+}
+
+void BuilderWindow::focusFirstInput() {
+    designation_->setFocus(Qt::OtherFocusReason);
+    const int firstShown = designation_->horizontalHeader()->logicalIndex(0);
+    designation_->setCurrentIndex(designation_->model()->index(0, firstShown));
+}
+
+void BuilderWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous()) return;
+    placeOnScreen();
+    focusFirstInput();
+}
+
+void BuilderWindow::keyPressEvent(QKeyEvent* event) {
+    // Reaches the window only when no control took it: an open cell editor takes it first.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void BuilderWindow::buildControls() {
-    groupBox_ = new QGroupBox(qs(logic_.GroupBox1.caption), this);
+    groupBox_ = new QGroupBox(qs(logic_.GroupBox1.caption), contents_);
     groupBox_->setGeometry(geometryOf(logic_.GroupBox1));
     label3_ = new QLabel(qs(logic_.Label3.caption), groupBox_);
     label3_->setGeometry(geometryOf(logic_.Label3));
@@ -156,8 +224,11 @@ void BuilderWindow::showConverter() {
 
 void BuilderWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    scroll_->setGeometry(rect());
+    const QSize contents = contentSize_.expandedTo(size());
+    contents_->resize(contents);
     // The group box and the designation grid are anchored to the right edge.
-    const int grown = width() - TInmatnHlp::kClientWidth;
+    const int grown = contents.width() - TInmatnHlp::kClientWidth;
     logic_.GroupBox1.width = designGroupWidth_ + grown;
     logic_.StringGrid1.width = designGridWidth_ + grown;
     groupBox_->setGeometry(geometryOf(logic_.GroupBox1));

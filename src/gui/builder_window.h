@@ -5,10 +5,13 @@
 
 #include "tools/inmatnhlp.h"
 
+#include <functional>
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace belmora {
 
@@ -22,7 +25,13 @@ public:
     // `converter` is shown at this window's top-left corner by the button "n-faktor".
     BuilderWindow(TInmatnHlp& logic, ConverterWindow& converter, QWidget* parent = nullptr);
 
+    // Where the main window's grid lies on the screen, in global coordinates: the builder opens
+    // beside it where the screen has room.
+    void setAvoided(std::function<QRect()> avoided) { avoided_ = std::move(avoided); }
+
 protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -30,9 +39,17 @@ private:
     void buildControls();
     void bindStates();
     void showConverter();
+    // Fits the window into the screen's free area, beside the avoided area where there is room.
+    void placeOnScreen();
+    // The data row's first cell, as the columns are shown, takes the focus.
+    void focusFirstInput();
 
     TInmatnHlp& logic_;
     ConverterWindow& converter_;
+    std::function<QRect()> avoided_;
+    // The window's contents, which scroll when the screen is smaller than they are.
+    QScrollArea* scroll_ = nullptr;
+    QWidget* contents_ = nullptr;
     QGroupBox* groupBox_ = nullptr;
     QLabel* label3_ = nullptr;
     QLabel* label4_ = nullptr;
@@ -45,6 +62,12 @@ private:
     // The widths the layout gives the parts anchored to the right edge.
     int designGroupWidth_ = 0;
     int designGridWidth_ = 0;
+    // The size the contents need.
+    QSize contentSize_;
 };
+
+// The top-left corner for a window of `size` (frame included): wholly inside `screen`, and of
+// the places right of, left of, below and above `avoided` the first that covers least of it.
+QPoint placeBeside(const QRect& screen, const QRect& avoided, const QSize& size);
 
 } // namespace belmora

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStyle>
 #include <QToolButton>
 
@@ -86,6 +87,7 @@ ConverterWindow::ConverterWindow(TNfaktor& logic, QWidget* parent)
     addSystem(logic_.GroupBox1,
               {{&logic_.Edit2, "Edit2"}, {&logic_.Edit3, "Edit3"}, {&logic_.Edit4, "Edit4"}, {&logic_.Edit1, "Edit1"}},
               {&logic_.Label1, &logic_.Label2, &logic_.Label3, &logic_.Label4});
+    firstField_ = findChild<QLineEdit*>(QStringLiteral("Edit2"));
     addSystem(logic_.GroupBox2,
               {{&logic_.Edit6, "Edit6"}, {&logic_.Edit7, "Edit7"}, {&logic_.Edit8, "Edit8"}, {&logic_.Edit9, "Edit9"}},
               {&logic_.Label5, &logic_.Label6, &logic_.Label7, &logic_.Label8});
@@ -132,6 +134,21 @@ QLineEdit* ConverterWindow::addField(ColouredEdit& state, QWidget* parent, const
 bool ConverterWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) logic_.handleEvent([this] { logic_.FormActivate(); });
     return QWidget::event(event);
+}
+
+void ConverterWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous()) return;
+    firstField_->setFocus(Qt::OtherFocusReason);
+    firstField_->selectAll();
+}
+
+void ConverterWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {

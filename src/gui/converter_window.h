@@ -20,12 +20,15 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLineEdit* addField(ColouredEdit& state, QWidget* parent, const char* name);
 
     TNfaktor& logic_;
+    QLineEdit* firstField_ = nullptr; // the existing supply temperature
 };
 
 } // namespace belmora

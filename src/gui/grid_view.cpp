@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyle>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
@@ -16,6 +17,9 @@
 namespace belmora {
 
 namespace {
+
+// The frame around the cell that has the focus.
+constexpr int kFocusMarkWidth = 2;
 
 // A row of the grid: the cell and its grid line below.
 constexpr int kRowPitch = Grid::kDefaultRowHeight + Grid::kGridLineWidth;
@@ -45,13 +49,22 @@ public:
     }
 
     void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
-    // A required empty cell is red all over, also while selected.
+    // A required empty cell is red all over, also while selected. The cell that keys go to,
+    // while its grid has the focus, is framed, whatever its colour.
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        if (index.data(Qt::BackgroundRole).value<QColor>() == QColor(Qt::red)) {
+        if (index.data(Qt::BackgroundRole).value<QColor>() == QColor(Qt::red))
             painter->fillRect(option.rect, QColor(Qt::red));
-            return;
-        }
-        QStyledItemDelegate::paint(painter, option, index);
+        else
+            QStyledItemDelegate::paint(painter, option, index);
+        if (option.state & QStyle::State_HasFocus) paintFocusMark(painter, option.rect, option.palette);
+    }
+
+    static void paintFocusMark(QPainter* painter, const QRect& cell, const QPalette& palette) {
+        painter->save();
+        painter->setPen(QPen(palette.color(QPalette::Active, QPalette::Text), kFocusMarkWidth));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(cell).adjusted(1, 1, -1, -1));
+        painter->restore();
     }
 
 protected:

@@ -60,7 +60,8 @@ std::string programDirectory() {
 // The windows the start does not show, made on first use.
 class SecondaryWindows {
 public:
-    SecondaryWindows(belmora::Platform platform, belmora::TMaterialdata& main) : platform_(platform), main_(main) {}
+    SecondaryWindows(belmora::Platform platform, belmora::TMaterialdata& main, const QWidget& mainWindow)
+        : platform_(platform), main_(main), mainWindow_(mainWindow) {}
 
     belmora::AboutDialog* about() {
         if (!about_) about_ = secondary(std::make_unique<belmora::AboutDialog>());
@@ -79,11 +80,19 @@ public:
             // The builder shows the converter, so the converter's window must exist first.
             converter_ = secondary(std::make_unique<belmora::ConverterWindow>(*converterLogic_));
             builder_ = secondary(std::make_unique<belmora::BuilderWindow>(*builderLogic_, *converter_));
+            builder_->setAvoided([this] { return mainGrid(); });
         }
         return builder_.get();
     }
 
 private:
+    // The main window's editing grid on the screen; the whole window while it has none.
+    QRect mainGrid() const {
+        const auto* grid = mainWindow_.findChild<const QWidget*>(QStringLiteral("StringGrid1"));
+        const QWidget& shown = grid ? *grid : mainWindow_;
+        return QRect(shown.mapToGlobal(QPoint(0, 0)), shown.size());
+    }
+
     // Closing one of them does not end the program.
     template <class Window>
     static std::unique_ptr<Window> secondary(std::unique_ptr<Window> window) {
@@ -93,6 +102,7 @@ private:
 
     belmora::Platform platform_;
     belmora::TMaterialdata& main_;
+    const QWidget& mainWindow_;
     std::unique_ptr<belmora::AboutDialog> about_;
     std::unique_ptr<belmora::QtScreenMetrics> builderMetrics_;
     std::unique_ptr<belmora::TInmatnHlp> builderLogic_;
@@ -124,7 +134,7 @@ int main(int argc, char* argv[]) {
     Platform platform{messages, sound, shell, metrics, locale, printer, pdfFiles, work};
 
     MainWindow window(platform, programDirectory(), argumentsAfterProgramName());
-    SecondaryWindows secondary(platform, window.logic());
+    SecondaryWindows secondary(platform, window.logic(), window);
     window.setAboutDialog([&secondary] { return secondary.about(); });
     window.setBuilderWindow([&secondary] { return secondary.builder(); });
 

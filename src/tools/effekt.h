@@ -14,6 +14,7 @@ struct TemperatureSystem {
     int supply = 0;
     int ret = 0;
     int room = 0;
+    bool operator==(const TemperatureSystem&) const = default;
 };
 
 // A computation left the number range: temperatures for which the formula is undefined, or a

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "materials/kinds.h"
 #include "materials/numbers.h"
 #include "materials/records.h"
 #include "platform/errors.h"
@@ -215,11 +216,9 @@ void TInmatnHlp::Uppdatera() {
     Granska.setCaption(preview);
 }
 
-void TInmatnHlp::SkapaSektionsRadiator() {
-    Grid& grid = host_.radiatorGrid();
-    int row = grid.row();
+std::vector<TInmatnHlp::RadiatorTexts> TInmatnHlp::radiators() const {
     const Gathered values = gather();
-    const Grid::Batch batch(grid);
+    std::vector<RadiatorTexts> made;
     try {
         const long long smallest = parseInteger(values.smallest);
         const long long largest = parseInteger(values.largest);
@@ -230,11 +229,57 @@ void TInmatnHlp::SkapaSektionsRadiator() {
             appendDesignation(designation, count, [&values, sections] {
                 return parseInteger(values.hiddenWidth) * sections;
             });
-            row = placeRow(grid, row);
-            writeRadiator(row, sections, values, designation);
+            made.push_back({designation});
+            appendRadiator(made.back(), sections, values);
         }
     } catch (const ConversionError&) {
-        // Stops silently; the rows written so far stay in the main grid.
+        // Stops silently; the radiators made so far are written, the last one up to its failing column.
+    }
+    return made;
+}
+
+void TInmatnHlp::appendRadiator(RadiatorTexts& texts, long long sections, const Gathered& values) const {
+    texts.push_back(values.height);
+    const std::string& width = values.shownWidth.empty() ? values.hiddenWidth : values.shownWidth;
+    texts.push_back(std::to_string(parseInteger(width) * sections));
+    const char separator = platform_.locale.decimalSeparator();
+    const double output = checkedProduct(values.output, parseReal(values.output, separator) * sections);
+    texts.push_back(std::to_string(roundHalfEven(output)));
+    // With its point until the fields are checked, as numbers are stored.
+    const double volume = checkedProduct(values.volume, parseReal(values.volume, separator) * sections);
+    texts.push_back(fixed(volume, 0, 1));
+    // The system and exponent typed once in the second grid, in its column order.
+    for (int col = 0; col < 4; ++col) texts.emplace_back(StringGrid2.cell(col, StringGrid2.fixedRows()));
+}
+
+void TInmatnHlp::checkFieldsHold(const std::vector<RadiatorTexts>& radiators) {
+    const RecordLayout& layout = radiatorLayout();
+    const KindDescription& kind = describe(KindId::Radiator);
+    const std::pair<const char*, const char*> computed[] = {
+        {"Bredd", "Bredd"}, {"MaxEffekt", "Max. effekt"}, {"Vattenvolym", "Vattenvolym"}};
+    for (const RadiatorTexts& texts : radiators) {
+        for (const auto& [name, shownName] : computed) {
+            const auto col = static_cast<size_t>(layout.column(name));
+            if (col < texts.size() && numberLongerThanField(kind.columns[col], layout.columns[col], texts[col]))
+                throw BelmoraError("Radiatorn " + texts[0] + ": " + shownName + ": " +
+                                   numberLongerThanFieldReason(layout.columns[col], texts[col]) +
+                                   ".\rInga radiatorer har skapats.");
+        }
+    }
+}
+
+void TInmatnHlp::SkapaSektionsRadiator() {
+    const std::vector<RadiatorTexts> made = radiators();
+    checkFieldsHold(made);
+    const size_t volumeCol = static_cast<size_t>(radiatorLayout().column("Vattenvolym"));
+    const char separator = platform_.locale.decimalSeparator();
+    Grid& grid = host_.radiatorGrid();
+    int row = grid.row();
+    const Grid::Batch batch(grid);
+    for (RadiatorTexts texts : made) {
+        if (volumeCol < texts.size()) std::replace(texts[volumeCol].begin(), texts[volumeCol].end(), '.', separator);
+        row = placeRow(grid, row);
+        for (size_t col = 0; col < texts.size(); ++col) host_.writeRadiatorCell(static_cast<int>(col), row, texts[col]);
     }
 }
 
@@ -244,27 +289,6 @@ int TInmatnHlp::placeRow(Grid& grid, int row) {
     host_.LaegTillRad(row);
     grid.selectCell(grid.col(), row + 1);
     return row + 1;
-}
-
-void TInmatnHlp::writeRadiator(int row, long long sections, const Gathered& values, const std::string& designation) {
-    const RecordLayout& radiator = radiatorLayout();
-    const auto write = [&](const char* field, const std::string& text) {
-        host_.writeRadiatorCell(radiator.column(field), row, text);
-    };
-    write("Beteckning", designation);
-    write("Hojd", values.height);
-    const std::string& width = values.shownWidth.empty() ? values.hiddenWidth : values.shownWidth;
-    write("Bredd", std::to_string(parseInteger(width) * sections));
-    const char separator = platform_.locale.decimalSeparator();
-    const double output = checkedProduct(values.output, parseReal(values.output, separator) * sections);
-    write("MaxEffekt", std::to_string(roundHalfEven(output)));
-    const double volume = checkedProduct(values.volume, parseReal(values.volume, separator) * sections);
-    std::string volumeText = fixed(volume, 0, 1);
-    volumeText[volumeText.find('.')] = separator;
-    write("Vattenvolym", volumeText);
-    // The system and exponent typed once in the second grid, in its column order.
-    const char* const carried[] = {"TilloppTemp", "ReturTemp", "RumsTemp", "NFaktor"};
-    for (int col = 0; col < 4; ++col) write(carried[col], std::string(StringGrid2.cell(col, StringGrid2.fixedRows())));
 }
 
 bool TInmatnHlp::StringGrid1DrawCell(int col, int row) const {

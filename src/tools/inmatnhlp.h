@@ -4,6 +4,7 @@
 // the main window's radiator grid. The Qt window only shows this state and forwards events.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/ports.h"
 #include "platform/widgets.h"
@@ -55,6 +56,8 @@ public:
     // The width `StringGrid1` needs to show all its columns whole in the grid's font.
     int designationGridWidthNeeded() const;
     void Uppdatera();
+    // Writes the radiators into the main grid; refuses all of them, writing nothing, when a
+    // computed width, output or volume would not fit its field.
     void SkapaSektionsRadiator();
 
     int dataRow() const { return StringGrid1.fixedRows(); }
@@ -75,10 +78,17 @@ private:
                            const std::function<long long()>& totalWidth) const;
     bool requiredCellMissing() const;
     void refreshAndRepaint();
+    // One radiator's texts, from column 0 of the radiator grid on; a radiator whose conversions
+    // failed has those before the failing one.
+    using RadiatorTexts = std::vector<std::string>;
+    // The radiators of the range; a failing conversion ends them silently at that point.
+    std::vector<RadiatorTexts> radiators() const;
+    // Appends the radiator's texts column by column; throws ConversionError.
+    void appendRadiator(RadiatorTexts& texts, long long sections, const Gathered& values) const;
+    // Throws BelmoraError naming the first radiator with a computed number longer than its field.
+    static void checkFieldsHold(const std::vector<RadiatorTexts>& radiators);
     // The row of the main grid that takes the next radiator.
     int placeRow(Grid& grid, int row);
-    void writeRadiator(int row, long long sections, const Gathered& values,
-                       const std::string& designation);
 
     Platform platform_;
     RadiatorGridHost& host_;

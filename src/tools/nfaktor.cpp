@@ -10,6 +10,11 @@ namespace belmora {
 
 TNfaktor::TNfaktor(Platform platform, RadiatorCatalogue* catalogue) : platform_(platform), catalogue_(catalogue) {
     FormCreate();
+    if (catalogue_) catalogue_->onRowsShownChanged = [this] { refreshRerateButton(); };
+}
+
+TNfaktor::~TNfaktor() {
+    if (catalogue_) catalogue_->onRowsShownChanged = nullptr;
 }
 
 void TNfaktor::FormCreate() {
@@ -67,9 +72,10 @@ void TNfaktor::placeControls() {
 
 void TNfaktor::wireFields() {
     for (ColouredEdit* edit : {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7, &Edit8, &Edit9}) {
-        edit->onChange = [edit] {
+        edit->onChange = [this, edit] {
             // A result written into the disabled field keeps it grey.
             if (edit->enabled) colourByText(*edit);
+            refreshRerateButton();
         };
     }
 }
@@ -105,7 +111,7 @@ std::string rerateRefusalMessage(const std::vector<RerateRefusal>& refused) {
 } // namespace
 
 void TNfaktor::refreshRerateButton() {
-    RerateButton.setEnabled(catalogue_ && catalogue_->showsRadiatorRows());
+    RerateButton.setEnabled(catalogue_ && catalogue_->showsRadiatorRows() && newSystemReadable());
 }
 
 void TNfaktor::RerateButtonClick() {
@@ -148,6 +154,15 @@ TemperatureSystem TNfaktor::existingSystem() const {
 
 TemperatureSystem TNfaktor::newSystem() const {
     return {parseInteger(Edit6.text()), parseInteger(Edit7.text()), parseInteger(Edit8.text())};
+}
+
+bool TNfaktor::newSystemReadable() const {
+    try {
+        newSystem();
+        return true;
+    } catch (const ConversionError&) {
+        return false;
+    }
 }
 
 float TNfaktor::exponent() const {

@@ -19,6 +19,8 @@ class RadiatorCatalogue {
 public:
     virtual ~RadiatorCatalogue() = default;
     virtual bool showsRadiatorRows() const = 0;
+    // Told whenever the kind or the rows shown may have changed.
+    std::function<void()> onRowsShownChanged;
     // Every row re-rated to `target`, as one edit; the rows refused stay as they were.
     virtual std::vector<RerateRefusal> rerateRadiatorRows(const TemperatureSystem& target) = 0;
 };
@@ -49,6 +51,9 @@ public:
 
     // `catalogue`: the main window's rows, re-rated by RerateButton; none leaves it disabled.
     explicit TNfaktor(Platform platform, RadiatorCatalogue* catalogue = nullptr);
+    ~TNfaktor();
+    TNfaktor(const TNfaktor&) = delete;
+    TNfaktor& operator=(const TNfaktor&) = delete;
 
     std::string Caption;
     RadioItems<2> RadioGroup1;
@@ -67,7 +72,8 @@ public:
     void SpeedButton1Click();
     // Re-rates the main window's radiator rows to the new system; names the rows it could not.
     void RerateButtonClick();
-    // Enabled only while the main window shows radiator rows.
+    // Enabled only while the main window shows radiator rows and the new system's fields hold
+    // whole numbers.
     void refreshRerateButton();
     // Any key, seen before the focused field gets it.
     void FormKeyDown(int key);
@@ -88,6 +94,7 @@ private:
     float exponent() const;
     TemperatureSystem existingSystem() const;
     TemperatureSystem newSystem() const;
+    bool newSystemReadable() const;
     void say(const std::string& text);
 
     Platform platform_;

@@ -373,13 +373,16 @@ bool Document::hasRows() const {
 }
 
 std::vector<RerateRefusal> Document::rerateRadiatorRows(const TemperatureSystem& target) {
+    std::vector<PackedRow> rows(shown_.rows().begin(), shown_.rows().begin() + std::min(shownCount_, shown_.stored()));
+    const RerateOutcome outcome = belmora::rerateRadiatorRows(rows, target);
+    const std::string info1 = reratedInfoLine(1, fields_.info1, outcome, target);
+    const std::string info2 = reratedInfoLine(2, fields_.info2, outcome, target);
     const Change rerating(*this);
-    std::vector<PackedRow> rows;
-    for (int r = 0; r < shownCount_; ++r) rows.push_back(shown_.row(r));
-    std::vector<RerateRefusal> refused = belmora::rerateRadiatorRows(rows, target);
     const int columns = static_cast<int>(describe(KindId::Radiator).columns.size());
     if (shown_.putRows(0, columns, std::move(rows))) shownRowsChanged();
-    return refused;
+    if (info1 != fields_.info1) setField(Field::Info1, info1);
+    if (info2 != fields_.info2) setField(Field::Info2, info2);
+    return outcome.refused;
 }
 
 // ---- The rows as a catalogue ------------------------------------------------------------------

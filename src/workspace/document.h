@@ -177,8 +177,10 @@ public:
     void removeTextRow(const KindDescription& kind, int row);
     // Whether a shown row holds text.
     bool hasRows() const;
-    // Every radiator row re-rated to `target`, as one edit; the rows refused stay as they were
-    // (numbered from 1).
+    // Every radiator row re-rated to `target`, with the information lines that state the
+    // rows' old system, as one edit; the rows refused stay as they were (numbered from 1).
+    // Throws BelmoraError, changing nothing, when no row can be re-rated to `target` or an
+    // information line would no longer fit.
     std::vector<RerateRefusal> rerateRadiatorRows(const TemperatureSystem& target);
 
     // ---- The rows as a catalogue: what the kind's check, sort and writer take ------------------

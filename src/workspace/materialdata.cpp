@@ -250,6 +250,7 @@ void TMaterialdata::KnappEnabled() {
     Radera.setEnabled(doc.savedFile);
     auto kind = selectedKind();
     InmatnHlpButton.setVisible(kind && describe(*kind).hasBuilder);
+    if (onRowsShownChanged) onRowsShownChanged();
     if (onRepaint) onRepaint();
 }
 

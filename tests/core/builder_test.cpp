@@ -245,6 +245,33 @@ TEST_F(Builder, AFailingConversionStopsTheSeriesSilently) {
     EXPECT_TRUE(fake.messages.shown.empty());
 }
 
+TEST_F(Builder, AComputedNumberLongerThanItsFieldRefusesTheWholeSeries) {
+    struct Case {
+        Col col;
+        const char* perSection;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {Output, "4000", "Radiatorn PK-25-45-600: Max. effekt: talet 100000 har fler än 5 tecken"},
+        {Shown, "4000", "Radiatorn PK-25-4000-600: Bredd: talet 100000 har fler än 5 tecken"},
+        {Volume, "400", "Radiatorn PK-4-45-600: Vattenvolym: talet 1600.0 har fler än 5 tecken"},
+    };
+    for (const Case& c : cases) {
+        Builder::SetUp();
+        FakeRadiatorHost fresh{DecimalMode::Comma};
+        TInmatnHlp made{fake.platform(), fresh};
+        const std::array<const char*, 11> cells = {"PK", "-", "4-30", "-", "45", "", "-", "600", "", "80,5", "0,26"};
+        for (int col = 0; col < 11; ++col) made.StringGrid1.editCell(col, made.dataRow(), cells[col]);
+        made.StringGrid1.editCell(c.col, made.dataRow(), c.perSection);
+        made.StringGrid2.editCell(3, 2, "1,3");
+        fake.messages.shown.clear();
+        made.handleEvent([&] { made.SkapaButtonClick(); });
+        EXPECT_EQ(std::vector<std::string>{""}, fresh.designations()) << c.message;
+        ASSERT_EQ(1u, fake.messages.shown.size()) << c.message;
+        EXPECT_EQ(c.message + " och ryms inte i fältet.\rInga radiatorer har skapats.", fake.messages.texts()[0]);
+    }
+}
+
 TEST_F(Builder, RequiredCellsAreRedWhileEmpty) {
     auto redColumns = [this] {
         std::vector<int> red;

@@ -1,6 +1,8 @@
 // "Räkna om katalogen": the converter re-rates the radiator rows the main window shows.
 #include "workspace_fixture.h"
 
+#include <array>
+
 #include "tools/nfaktor.h"
 
 using namespace belmora;
@@ -18,9 +20,10 @@ const std::vector<std::vector<std::string>> kRows = {
 // The radiator file R read in the main window, and the converter set to 45/35/20.
 struct Rerating {
     TempDir dir;
-    Workspace ws{(dir.write("R.trm", textFile(radiatorLayout(), kRows, "radiator")), dir)};
+    Workspace ws;
     TNfaktor converter{ws.fake.platform(), ws.w.get()};
-    Rerating() {
+    explicit Rerating(const std::string& info1 = "Info 1", const std::string& info2 = "Info 2")
+        : ws((dir.write("R.trm", textFile(radiatorLayout(), kRows, "radiator", info1, info2)), dir)) {
         ws.click(KindId::Radiator);
         ws.pick("R");
         converter.FormActivate();
@@ -68,7 +71,7 @@ TEST(RerateCatalogue, EveryRowGetsTheConvertersOutputAndTheNewSystemAsOneEditTha
     // The row without an exponent is named, with its number and designation, and left as it was.
     for (int col = 0; col < 9; ++col) EXPECT_EQ(kRows[2][col], r.ws.cell(col, r.first() + 2));
     ASSERT_EQ(1u, r.ws.messages().size());
-    EXPECT_EQ("Dessa rader kunde inte räknas om och är oförändrade:\rRad 3, PK-3: n-faktor saknas", r.ws.messages()[0]);
+    EXPECT_EQ("Dessa rader kunde inte räknas om och är oförändrade:\rRad 3, PK-3: n-faktorn saknas", r.ws.messages()[0]);
 
     const auto rerated = r.state();
     EXPECT_TRUE(r.ws->doc.unsavedChanges());
@@ -81,17 +84,34 @@ TEST(RerateCatalogue, EveryRowGetsTheConvertersOutputAndTheNewSystemAsOneEditTha
     EXPECT_TRUE(r.ws->doc.unsavedChanges());
 }
 
-TEST(RerateCatalogue, ASystemTheCalculationRefusesLeavesEveryRowAsItWas) {
-    Rerating r;
-    const auto read = r.state();
-    r.converter.Edit7.setText("20"); // return at room temperature
-    r.ws.fake.messages.shown.clear();
+TEST(RerateCatalogue, ANewSystemOutOfOrderIsRefusedWithTheCommandLinesSentenceAndNothingChanges) {
+    const std::vector<std::pair<std::array<const char*, 3>, std::string>> cases = {
+        {{"45", "20", "20"}, "Kan inte räkna om till 45/20/20 °C: returen måste vara högre än rumstemperaturen."},
+        {{"35", "45", "20"}, "Kan inte räkna om till 35/45/20 °C: framledningen måste vara högre än returen."},
+    };
+    for (const auto& [system, message] : cases) {
+        Rerating r("Panel vid 55/45/20 °C");
+        const auto read = r.state();
+        r.converter.Edit6.setText(system[0]);
+        r.converter.Edit7.setText(system[1]);
+        r.converter.Edit8.setText(system[2]);
+        r.ws.fake.messages.shown.clear();
+        r.rerate();
+        EXPECT_EQ(read, r.state()) << message;
+        EXPECT_EQ("Panel vid 55/45/20 °C", r.ws->doc.field(Document::Field::Info1));
+        EXPECT_FALSE(r.ws->doc.unsavedChanges());
+        EXPECT_FALSE(r.ws->canUndo());
+        EXPECT_EQ(std::vector<std::string>{message}, r.ws.messages());
+    }
+}
+
+TEST(RerateCatalogue, AnInformationLineStatingASystemNoRowIsLeftAtGetsTheNewOne) {
+    Rerating r("Panel vid 75/65/20 °C", "Panel vid 55/45/20 °C");
     r.rerate();
-    EXPECT_EQ(read, r.state());
-    EXPECT_FALSE(r.ws->doc.unsavedChanges());
-    ASSERT_EQ(1u, r.ws.messages().size());
-    for (const char* name : {"Rad 1, PK-1: ", "Rad 2, PK-2: ", "Rad 3, PK-3: ", "Rad 4, PK-4: "})
-        EXPECT_NE(std::string::npos, r.ws.messages()[0].find(name)) << name;
+    // No row stays at 75/65/20, while the row without an exponent stays at 55/45/20.
+    EXPECT_EQ("Panel vid 45/35/20 °C", r.ws->doc.field(Document::Field::Info1));
+    EXPECT_EQ("Panel vid 45/35/20 °C", r.ws->Inform1.text());
+    EXPECT_EQ("Panel vid 55/45/20 °C", r.ws->doc.field(Document::Field::Info2));
 }
 
 TEST(RerateCatalogue, IsEnabledOnlyWhileTheMainWindowShowsRadiatorRows) {
@@ -114,6 +134,19 @@ TEST(RerateCatalogue, IsEnabledOnlyWhileTheMainWindowShowsRadiatorRows) {
         shown.rerate();
         EXPECT_EQ(before, shown.state()) << what;
     }
+    // A kind switch greys it out at once, without the converter being activated again.
+    r.ws.click(KindId::Pipe);
+    EXPECT_FALSE(r.converter.RerateButton.enabled);
+    r.ws.click(KindId::Radiator);
+    r.ws.pick("R");
+    EXPECT_TRUE(r.converter.RerateButton.enabled);
+    // So does a new system that is no system of whole numbers.
+    for (const char* text : {"", "4x", "45,5"}) {
+        r.converter.Edit6.setText(text);
+        EXPECT_FALSE(r.converter.RerateButton.enabled) << text;
+    }
+    r.converter.Edit6.setText("45");
+    EXPECT_TRUE(r.converter.RerateButton.enabled);
     FakePlatform alone{','};
     EXPECT_FALSE(TNfaktor(alone.platform()).RerateButton.enabled) << "no main window";
 }

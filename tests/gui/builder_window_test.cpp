@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
 #include <QtTest>
@@ -192,6 +194,100 @@ private slots:
         designation->setCurrentIndex(designation->model()->index(0, 0));
         QTest::keyClick(designation, Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), button("NfaktorButton"));
+    }
+
+    // Whether the cell is framed by the focus mark: the pixels just inside its edge are the
+    // grid's text colour, where a cell is otherwise red, highlighted or white.
+    static bool focusMarked(QTableView* view, int col) {
+        const QImage picture = view->viewport()->grab().toImage();
+        const QRect cell = view->visualRect(view->model()->index(0, col));
+        const QColor mark = view->palette().color(QPalette::Active, QPalette::Text);
+        const QPoint inside[] = {{cell.left() + 1, cell.center().y()}, {cell.center().x(), cell.top() + 1}};
+        for (const QPoint& p : inside)
+            if (picture.pixelColor(p * picture.devicePixelRatio()) != mark) return false;
+        return true;
+    }
+
+    void opensWithTheFirstCellFocusedAndMarkedInEitherGrid() {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTableView* designation = grid("StringGrid1");
+        QCOMPARE(QApplication::focusWidget(), designation);
+        QCOMPARE(designation->currentIndex(), designation->model()->index(0, 0));
+        // The type cell is red while empty, and framed all the same.
+        QVERIFY(focusMarked(designation, 0));
+        QVERIFY(!focusMarked(designation, 1));
+        QTableView* parameters = grid("StringGrid2");
+        QVERIFY(!focusMarked(parameters, 0));
+        parameters->setFocus(Qt::TabFocusReason);
+        QVERIFY(focusMarked(parameters, 0));
+        QVERIFY(!focusMarked(designation, 0));
+
+        // The first cell as the columns are shown, once they are moved.
+        window->close();
+        grid("StringGrid1")->horizontalHeader()->moveSection(2, 0);
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QCOMPARE(QApplication::focusWidget(), designation);
+        QCOMPARE(designation->horizontalHeader()->visualIndex(designation->currentIndex().column()), 0);
+    }
+
+    void escapeLeavesAnOpenCellFirstThenClosesTheWindow() {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        typeKeys("PK");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(window->isVisible());
+        QCOMPARE(QApplication::focusWidget(), grid("StringGrid1"));
+        QCOMPARE(builder->StringGrid1.cell(0, 3), std::string("PK"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!window->isVisible());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->findChild<QWidget*>(QStringLiteral("VisaHojdCheckBox"))->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!window->isVisible());
+    }
+
+    void opensWhollyOnTheScreenBesideTheAvoidedArea_data() {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("avoided");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("place");
+        // Room on the right; none there but on the left; none beside but below; only above.
+        QTest::newRow("right") << QRect(0, 0, 1920, 1080) << QRect(100, 100, 600, 400) << QSize(650, 240)
+                               << QPoint(700, 100);
+        QTest::newRow("left") << QRect(0, 0, 1400, 1080) << QRect(700, 100, 600, 400) << QSize(650, 240)
+                              << QPoint(50, 100);
+        QTest::newRow("below") << QRect(0, 0, 1024, 768) << QRect(255, 388, 520, 170) << QSize(634, 209)
+                               << QPoint(255, 558);
+        QTest::newRow("above") << QRect(0, 0, 683, 512) << QRect(40, 260, 600, 240) << QSize(634, 209)
+                               << QPoint(40, 51);
+        // No room anywhere: inside the screen, covering as little as it can.
+        QTest::newRow("screen too small") << QRect(0, 0, 512, 384) << QRect(0, 100, 512, 284) << QSize(512, 209)
+                                          << QPoint(0, 0);
+    }
+    void opensWhollyOnTheScreenBesideTheAvoidedArea() {
+        QFETCH(QRect, screen);
+        QFETCH(QRect, avoided);
+        QFETCH(QSize, size);
+        QFETCH(QPoint, place);
+        QCOMPARE(placeBeside(screen, avoided, size), place);
+        QVERIFY(screen.contains(QRect(place, size)));
+    }
+
+    void aScreenSmallerThanTheContentsFitsTheWindowAndScrolls() {
+        const QRect free = window->screen()->availableGeometry();
+        const QRect grid(free.left(), free.top() + 100, 200, 100);
+        fake.metrics.charWidth = 80; // contents far wider than the screen
+        TInmatnHlp logic(fake.platform(), sink);
+        BuilderWindow wide(logic, *converter);
+        wide.setAvoided([grid] { return grid; });
+        wide.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wide));
+        QVERIFY(free.contains(wide.frameGeometry()));
+        QVERIFY(wide.findChild<QScrollArea*>()->horizontalScrollBar()->isVisible());
     }
 
     void buttonsReachTheLogic() {

@@ -65,6 +65,24 @@ private slots:
         QCOMPARE(field("Edit5")->text(), QStringLiteral("  n-faktor"));
     }
 
+    void opensWithTheFirstFieldReadyForTypingAndEscapeCloses() {
+        QCOMPARE(QApplication::focusWidget(), field("Edit2"));
+        QVERIFY(field("Edit2")->hasFocus());
+        QCOMPARE(field("Edit2")->selectedText(), QStringLiteral("55"));
+        QTest::keyClicks(QApplication::focusWidget(), "60");
+        QCOMPARE(logic->Edit2.text(), std::string("60"));
+        // From any field, and again after the window is shown anew.
+        field("Edit7")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!window->isVisible());
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QCOMPARE(QApplication::focusWidget(), field("Edit2"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!window->isVisible());
+    }
+
     void activationAppliesTheModeAndFieldsTurnRedWhenEmpty() {
         QVERIFY(field("Edit5")->isReadOnly());
         QVERIFY(!field("Edit9")->isReadOnly());

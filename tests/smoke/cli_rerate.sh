@@ -48,9 +48,9 @@ cp "$WORK/bad.trm" "$WORK/bad-before.trm"
 refusals="Rad 2, B: Max. effekt saknas
 Rad 3, C: Max. effekt: 'ca 5' är inte ett giltigt tal
 Rad 4, D: Returtemperatur: 'x' är inte ett giltigt heltal
-Rad 5, E: n-faktor saknas
+Rad 5, E: n-faktorn saknas
 Rad 6, F: Max. effekt: '500.5' är inte ett giltigt heltal
-Rad 7, G: beräkningen går inte för systemet: Ogiltig flyttalsoperation"
+Rad 7, G: framledningen måste vara högre än returen (20/20/20 °C)"
 nothing="Inget har skrivits: 6 rader kunde inte räknas om. Med --keep-incomplete behålls de oförändrade."
 expect_failure 1 "$refusals
 $nothing" rerate "$WORK/bad.trm" --to 45/35/20 -o "$WORK/none.trm"
@@ -67,6 +67,38 @@ expect_success export --format csv "$WORK/kept.trm"
 [ "$(tail -n +2 "$WORK/out" | tr -d '\r' | paste -sd '|')" = \
   "A,600,400,581,1.2,45,35,20,1.3|B,600,400,,1.2,55,45,20,1.3|C,600,400,ca 5,1.2,55,45,20,1.3|D,600,400,500,1.2,55,x,20,1.3|E,600,400,500,1.2,55,45,20,|F,600,400,500.5,1.2,55,45,20,1.3|G,600,400,500,1.2,20,20,20,1.3" ] ||
     fail "--keep-incomplete did not keep the rows as they were: $(cat "$WORK/out")"
+
+# A new output longer than its field is refused, not cut; --keep-incomplete keeps its row.
+radiators '["Liten", 600, 400, 1000, 1.2, 55, 45, 20, 1.3], ["Stor", 600, 400, 60000, 1.2, 55, 45, 20, 1.3]' >"$WORK/big.json"
+expect_success import "$WORK/big.json" -o "$WORK/big.trm"
+big=$("$CLI" output --from 55/45/20 --to 90/70/15 --power 60000 --n 1.3)
+expect_failure 1 "Rad 2, Stor: Max. effekt: talet $big har fler än 5 tecken och ryms inte i fältet
+Inget har skrivits: 1 rad kunde inte räknas om. Med --keep-incomplete behålls de oförändrade." \
+    rerate "$WORK/big.trm" --to 90/70/15 --format csv
+expect_success rerate "$WORK/big.trm" --to 90/70/15 --keep-incomplete --format csv
+[ "$(sed -n 3p "$WORK/out" | tr -d '\r')" = "Stor,600,400,60000,1.2,55,45,20,1.3" ] || fail "the row too large changed: $(cat "$WORK/out")"
+[ "$(cat "$WORK/err")" = "Rad 2, Stor: Max. effekt: talet $big har fler än 5 tecken och ryms inte i fältet" ] ||
+    fail "--keep-incomplete did not name the row too large: $(cat "$WORK/err")"
+
+# A new system out of order, or with a temperature longer than its field, is refused before
+# any row is read.
+while IFS='|' read -r to message; do
+    expect_failure 1 "$message" rerate "$WORK/ok.trm" --to "$to" -o "$WORK/x.trm"
+done <<'CASES'
+35/45/20|Kan inte räkna om till 35/45/20 °C: framledningen måste vara högre än returen.
+45/20/20|Kan inte räkna om till 45/20/20 °C: returen måste vara högre än rumstemperaturen.
+100000/45/20|Kan inte räkna om till 100000/45/20 °C: Tilloppstemperatur: talet 100000 har fler än 5 tecken och ryms inte i fältet.
+CASES
+
+# An information line stating the system the rows leave gets the new one; --info1 and
+# --info2 set the lines instead.
+printf '{"kind": "radiator", "kindName": "radiator", "version": 1, "info": ["Panel vid 55/45/20 °C", "Typ 55/45/20"], "columns": [%s], "rows": [["P1", 600, 400, 180, 1.2, 55, 45, 20, 1.28]]}' \
+    "$columns" >"$WORK/info.json"
+expect_success import "$WORK/info.json" -o "$WORK/info.trm"
+expect_success rerate "$WORK/info.trm" --to 45/35/20 --format json
+grep -q '"info": \["Panel vid 45/35/20 °C", "Typ 55/45/20"\]' "$WORK/out" || fail "info lines: $(cat "$WORK/out")"
+expect_success rerate "$WORK/info.trm" --to 45/35/20 --info1 "Nytt system" --info2 "" --format json
+grep -q '"info": \["Nytt system", ""\]' "$WORK/out" || fail "--info1/--info2: $(cat "$WORK/out")"
 
 # Command lines that are refused before anything is read.
 cp "$WORK/ok.trm" "$WORK/ok-before.trm"
