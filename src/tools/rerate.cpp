@@ -134,7 +134,8 @@ PackedRow reratedRadiatorRow(const PackedRow& row, const TemperatureSystem& targ
         .with(room.col, std::to_string(target.room));
 }
 
-RerateOutcome rerateRadiatorRows(std::vector<PackedRow>& rows, const TemperatureSystem& target) {
+RerateOutcome rerateRadiatorRows(std::vector<PackedRow>& rows, const TemperatureSystem& target,
+                                 const RowProgress& progress) {
     checkRerateTarget(target);
     static const int designation = radiatorLayout().column("Beteckning");
     RerateOutcome outcome;
@@ -149,6 +150,7 @@ RerateOutcome rerateRadiatorRows(std::vector<PackedRow>& rows, const Temperature
             outcome.refused.push_back({static_cast<int>(i) + 1, std::string(rows[i].cell(designation)), e.what()});
             if (const auto system = readableSystem(rows[i])) addOnce(kept, *system);
         }
+        if (progress) progress(i + 1, rows.size());
     }
     // A system some row stays at is still stated rightly.
     std::erase_if(outcome.leftSystems, [&](const TemperatureSystem& s) {

@@ -2,6 +2,7 @@
 // Re-rating a radiator catalogue to another temperature system: every row gets the output that
 // the converter computes from the row's own output, system and exponent, and the new system's
 // temperatures; its other cells stay as they are.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,9 +40,13 @@ void checkRerateTarget(const TemperatureSystem& target);
 // above 0, or a new output longer than its field).
 PackedRow reratedRadiatorRow(const PackedRow& row, const TemperatureSystem& target);
 
+// Told after each row how many of how many rows are done.
+using RowProgress = std::function<void(size_t done, size_t total)>;
+
 // Re-rates every row with text in place, after checkRerateTarget; the rows that cannot be
 // re-rated stay as they were and are named, in order.
-RerateOutcome rerateRadiatorRows(std::vector<PackedRow>& rows, const TemperatureSystem& target);
+RerateOutcome rerateRadiatorRows(std::vector<PackedRow>& rows, const TemperatureSystem& target,
+                                 const RowProgress& progress = {});
 
 // Information line `number` (1 or 2) after the re-rating: where it states a system the rows
 // have left, as three whole numbers joined by slashes and followed by "°C", with or without a

@@ -372,9 +372,9 @@ bool Document::hasRows() const {
     return false;
 }
 
-std::vector<RerateRefusal> Document::rerateRadiatorRows(const TemperatureSystem& target) {
+std::vector<RerateRefusal> Document::rerateRadiatorRows(const TemperatureSystem& target, const RowProgress& progress) {
     std::vector<PackedRow> rows(shown_.rows().begin(), shown_.rows().begin() + std::min(shownCount_, shown_.stored()));
-    const RerateOutcome outcome = belmora::rerateRadiatorRows(rows, target);
+    const RerateOutcome outcome = belmora::rerateRadiatorRows(rows, target, progress);
     const std::string info1 = reratedInfoLine(1, fields_.info1, outcome, target);
     const std::string info2 = reratedInfoLine(2, fields_.info2, outcome, target);
     const Change rerating(*this);

@@ -181,7 +181,7 @@ public:
     // rows' old system, as one edit; the rows refused stay as they were (numbered from 1).
     // Throws BelmoraError, changing nothing, when no row can be re-rated to `target` or an
     // information line would no longer fit.
-    std::vector<RerateRefusal> rerateRadiatorRows(const TemperatureSystem& target);
+    std::vector<RerateRefusal> rerateRadiatorRows(const TemperatureSystem& target, const RowProgress& progress = {});
 
     // ---- The rows as a catalogue: what the kind's check, sort and writer take ------------------
     // The fields and rows as a catalogue of `kind`: its number rows, and its text rows with

@@ -150,7 +150,9 @@ bool TMaterialdata::showsRadiatorRows() const {
 }
 
 std::vector<RerateRefusal> TMaterialdata::rerateRadiatorRows(const TemperatureSystem& target) {
-    std::vector<RerateRefusal> refused = doc.rerateRadiatorRows(target);
+    LongWork work(platform_.work, "Räknar om katalogen");
+    std::vector<RerateRefusal> refused =
+        doc.rerateRadiatorRows(target, [&work](size_t done, size_t total) { work.advance(done, total); });
     KnappEnabled();
     return refused;
 }

@@ -112,6 +112,12 @@ TEST(RerateCatalogue, AnInformationLineStatingASystemNoRowIsLeftAtGetsTheNewOne)
     EXPECT_EQ("Panel vid 45/35/20 °C", r.ws->doc.field(Document::Field::Info1));
     EXPECT_EQ("Panel vid 45/35/20 °C", r.ws->Inform1.text());
     EXPECT_EQ("Panel vid 55/45/20 °C", r.ws->doc.field(Document::Field::Info2));
+    // The line is part of the re-rating's one edit.
+    r.ws->undo();
+    EXPECT_EQ("Panel vid 75/65/20 °C", r.ws->Inform1.text());
+    EXPECT_FALSE(r.ws->doc.unsavedChanges());
+    EXPECT_EQ(std::vector<std::string>{"Räknar om katalogen"}, r.ws.fake.work.begun);
+    EXPECT_EQ(0, r.ws.fake.work.open);
 }
 
 TEST(RerateCatalogue, IsEnabledOnlyWhileTheMainWindowShowsRadiatorRows) {
