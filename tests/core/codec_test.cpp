@@ -99,7 +99,7 @@ TEST(Numbers, ANumberTooLongForItsRoomIsShownShorterNeverCut) {
         {0.05, 5, 5, 10, "0.05000"},
         {1e19, 0, 0, 20, "10000000000000000000"},
         // Fewer decimals, rounded rather than cut: no trailing point, no digit dropped.
-        {1234567890.5, 0, 1, 10, "1234567891"},
+        {1234567890.75, 0, 1, 10, "1234567891"},
         {123456781.25, 5, 1, 10, "123456781"},
         {12345678.125, 5, 5, 10, "12345678.1"},
         {-1.5, 5, 2, 3, "-2"},

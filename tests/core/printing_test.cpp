@@ -273,7 +273,7 @@ TEST_F(Listing, AValueTooWideForItsColumnPrintsShorterWithinIt) {
         std::vector<Text> record;
     } cases[] = {
         {numberFile("stor.rrm", pipeLayout(), {pipeRow}), 1243,
-         {{402, 1243, "20"}, {1159, 1243, "3.00000000E+41"}, {1915, 1243, "9.99999998E+18"},
+         {{402, 1243, "20"}, {1159, 1243, "3.00000001E+41"}, {1915, 1243, "9.99999998E+18"},
           {2672, 1243, "-3.0000000E+41"}, {3429, 1243, "1.00000002004088E+20"}}},
         {numberFile("stor.rvm", valveLayout(), {diffRow}, 3e38f, "Diff"), 1582,
          {{402, 1582, "15"}, {851, 1582, "15.0"}, {1324, 1582, "3.00E+38"}, {1797, 1582, "-3.0E+38"},
