@@ -62,8 +62,8 @@ void fixedReadsBack(double x, int w, int d) {
     if (shown == text) return;
     // Fewer decimals or the exponent form: rounded, never cut, so the same number to its digits.
     // Read as a long double: rounded to its digits, the largest doubles show a value beyond them.
-    const long double back = std::strtold(shown.c_str(), nullptr);
-    const long double error = std::fabs(back - static_cast<long double>(x));
+    const long double shownValue = std::strtold(shown.c_str(), nullptr);
+    const long double error = std::fabs(shownValue - static_cast<long double>(x));
     fuzz::require(error <= 0.5L + 1e-9L || error <= std::fabs(static_cast<long double>(x)) * 0.005L,
                   "the shorter form " + shown + " of " + text + " reads back");
 }
