@@ -57,15 +57,15 @@ void fixedReadsBack(double x, int w, int d) {
     const double back = parseReal(text, '.');
     const double tolerance = 0.5 * std::pow(10.0, -d) * (1 + 1e-9) + std::fabs(x) * 4 * std::numeric_limits<double>::epsilon();
     fuzz::require(std::fabs(back - x) <= tolerance, "fixed(" + std::to_string(x) + ", " + std::to_string(d) + ") = " + text + " reads back");
-    const std::string cut = fixedCut(x, w, d, 10);
-    fuzz::require(cut.size() <= 10, "fixedCut fits its width");
-    if (text.compare(0, cut.size(), cut) == 0) return;
-    // A whole part longer than the width shows its exponent, and so the same number.
-    fuzz::require(cut.find('E') != std::string::npos, "a cut that drops whole digits shows the exponent");
+    const std::string shown = fixedWithin(x, w, d, 10);
+    fuzz::require(shown.size() <= 10, "fixedWithin keeps within its width");
+    if (shown == text) return;
+    // Fewer decimals or the exponent form: rounded, never cut, so the same number to its digits.
     // Read as a long double: rounded to its digits, the largest doubles show a value beyond them.
-    const long double shown = std::strtold(cut.c_str(), nullptr);
-    fuzz::require(std::fabs(shown - x) <= std::fabs(static_cast<long double>(x)) * 0.05L,
-                  "the exponent form " + cut + " reads back");
+    const long double shownValue = std::strtold(shown.c_str(), nullptr);
+    const long double error = std::fabs(shownValue - static_cast<long double>(x));
+    fuzz::require(error <= 0.5L + 1e-9L || error <= std::fabs(static_cast<long double>(x)) * 0.005L,
+                  "the shorter form " + shown + " of " + text + " reads back");
 }
 
 void singleReadsBack(float x) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFont>
 #include <QHeaderView>
@@ -28,7 +29,7 @@ constexpr int kRowPitch = Grid::kDefaultRowHeight + Grid::kGridLineWidth;
 // more: the model already holds the last keystroke.
 class CellEditDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    CellEditDelegate(const Grid& grid, QObject* parent) : QStyledItemDelegate(parent), grid_(grid) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
         auto* editor = new QLineEdit(parent);
@@ -68,6 +69,24 @@ public:
     }
 
 protected:
+    // A cell shows its text whole, or a shorter form of its number that the logic gives: the
+    // view would otherwise cut it to what fits and an ellipsis ("1.0000…", the exponent gone).
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!option->features.testFlag(QStyleOptionViewItem::HasDisplay)) return;
+        const QWidget* widget = option->widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const int room = option->rect.width() - 2 * margin;
+        const QFontMetrics metrics = option->fontMetrics;
+        const TextFits fits = [&](const std::string& text) {
+            return metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))) <= room;
+        };
+        const int gridRow = grid_.fixedRows() + index.row();
+        const std::string shown = grid_.shownText(index.column(), gridRow, fits);
+        option->text = QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+    }
+
     bool eventFilter(QObject* object, QEvent* event) override {
         // A message box of the logic takes the focus while a cell is typed into; the editor
         // stays open with its text, as the user will go on typing when the box is closed.
@@ -76,6 +95,9 @@ protected:
             return false;
         return QStyledItemDelegate::eventFilter(object, event);
     }
+
+private:
+    const Grid& grid_;
 };
 
 // The fixed rows above the data as rows of cells, each column's header texts one per row.
@@ -116,7 +138,7 @@ GridView::GridView(Grid& grid, GridModel& model, const GridViewOptions& options,
     if (options_.headerRowsAsCells) setHorizontalHeader(new FixedRowsHeader(this));
     setFont(options_.font);
     horizontalHeader()->setFont(options_.font);
-    setItemDelegate(new CellEditDelegate(this));
+    setItemDelegate(new CellEditDelegate(grid_, this));
     setModel(&model_);
     // A block of cells, as a spreadsheet selects them: by dragging, Shift+click or Shift+arrows.
     setSelectionMode(QAbstractItemView::ContiguousSelection);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QUrl>
 
 #include "platform/errors.h"
@@ -123,6 +124,17 @@ bool QtShell::hasPdfViewer() {
 
 int QtScreenMetrics::gridTextWidth(const std::string& text) {
     return QFontMetrics(gridFont_).horizontalAdvance(QString::fromStdString(text));
+}
+
+bool QtScreenMetrics::editBoxShowsWhole(const std::string& text, int boxWidth) {
+    // As a framed QLineEdit lays out its text: inside its frame, 2 pixels from either side,
+    // with one pixel for the cursor after the text.
+    constexpr int kLineEditMargin = 2, kCursorWidth = 1;
+    QStyleOptionFrame frame;
+    frame.rect = QRect(0, 0, boxWidth, QFontMetrics(gridFont_).height() + 8);
+    frame.lineWidth = QApplication::style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame);
+    const QRect contents = QApplication::style()->subElementRect(QStyle::SE_LineEditContents, &frame);
+    return gridTextWidth(text) + kCursorWidth <= contents.width() - 2 * kLineEditMargin;
 }
 
 int QtScreenMetrics::verticalScrollBarWidth() {

@@ -32,6 +32,7 @@ class QtScreenMetrics : public ScreenMetrics {
 public:
     explicit QtScreenMetrics(const QFont& gridFont) : gridFont_(gridFont) {}
     int gridTextWidth(const std::string& text) override;
+    bool editBoxShowsWhole(const std::string& text, int boxWidth) override;
     int verticalScrollBarWidth() override;
 
 private:

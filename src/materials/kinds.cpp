@@ -264,8 +264,13 @@ std::optional<KindId> kindOfFile(const RecordLayout& layout, const std::string& 
 }
 
 std::string cellText(const GridColumn& column, const NumberRow& row) {
+    return cellTextWithin(column, row, [](const std::string&) { return true; });
+}
+
+std::string cellTextWithin(const GridColumn& column, const NumberRow& row, const TextFits& fits) {
     if (column.field->type == FieldType::Int16) return std::to_string(row.dim);
-    return fixedCut(row.number(*column.field) * column.scale, column.width, column.decimals, 10);
+    return fixedWithin(row.number(*column.field) * column.scale, column.width, column.decimals,
+                       bothFit(fits, [](const std::string& s) { return s.size() <= kCellCharacters; }));
 }
 
 void enterCellText(const GridColumn& column, NumberRow& row, const std::string& converted, char separator) {

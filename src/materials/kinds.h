@@ -118,8 +118,13 @@ std::optional<KindId> valveKindByName(const std::string& name);
 // otherwise; none for a valve file naming no valve kind.
 std::optional<KindId> kindOfFile(const RecordLayout& layout, const std::string& kindName);
 
-// The text a number kind's cell shows for a row of the store.
+// The most characters a number kind's cell text has.
+inline constexpr size_t kCellCharacters = 10;
+// The text a number kind's cell holds for a row of the store: the column's fixed text, or the
+// most precise form of the number within ten characters.
 std::string cellText(const GridColumn& column, const NumberRow& row);
+// The same where `fits` also says what fits: what a cell too narrow for its text shows.
+std::string cellTextWithin(const GridColumn& column, const NumberRow& row, const TextFits& fits);
 // Puts a typed cell's text, after the decimal conversion, into the row; an empty text is 0.
 // Throws ConversionError.
 void enterCellText(const GridColumn& column, NumberRow& row, const std::string& converted, char separator);

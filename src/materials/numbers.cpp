@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string_view>
 #include <limits>
+#include <optional>
 
 #include "platform/errors.h"
 
@@ -197,27 +198,45 @@ std::string fixed(double x, int w, int d) {
 
 namespace {
 
-// x as d.dddE+xx with as many digits as fit in n characters: the same width as a cut fixed
-// text, and no digit of the whole part lost.
-std::string scientificWithin(double x, int n) {
+// x as d.dddE+xx with as many digits as fit; none when not even d E+xx fits.
+std::optional<std::string> scientificWithin(double x, const TextFits& fits) {
+    if (!std::isfinite(x)) return std::nullopt;
     char buf[64];
-    for (int decimals = std::min(n, 40);; --decimals) {
+    for (int decimals = 16; decimals >= 0; --decimals) {
         std::string s(buf, std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, decimals).ptr);
-        if (s.size() <= static_cast<size_t>(n) || decimals == 0) {
-            s[s.find('e')] = 'E';
-            return s;
-        }
+        s[s.find('e')] = 'E';
+        if (fits(s)) return s;
     }
+    return std::nullopt;
+}
+
+std::string tooWideMarks(const TextFits& fits) {
+    std::string marks = "#";
+    while (fits(marks + '#')) marks += '#';
+    return marks;
 }
 
 } // namespace
 
-std::string fixedCut(double x, int w, int d, int n) {
-    std::string s = fixed(x, w, d);
-    if (s.size() <= static_cast<size_t>(n)) return s;
-    // Cutting within the whole part would show another number: 3e41 as "3000000005".
-    if (std::isfinite(x) && std::min(s.find('.'), s.size()) > static_cast<size_t>(n)) return scientificWithin(x, n);
-    return s.substr(0, n);
+std::string fixedWithin(double x, int w, int d, const TextFits& fits) {
+    // The decimals go first: every whole digit they leave room for says more than the
+    // exponent's four or five characters.
+    if (std::string s = fixed(x, w, d); fits(s)) return s;
+    for (int decimals = d; decimals >= 0; --decimals) {
+        // Without the blanks before it, which only line up numbers that fit.
+        std::string s = fixed(x, 0, decimals);
+        if (fits(s)) return s;
+    }
+    if (auto s = scientificWithin(x, fits)) return *s;
+    return tooWideMarks(fits);
+}
+
+std::string fixedWithin(double x, int w, int d, int n) {
+    return fixedWithin(x, w, d, [n](const std::string& s) { return static_cast<int>(s.size()) <= n; });
+}
+
+TextFits bothFit(TextFits a, TextFits b) {
+    return [a = std::move(a), b = std::move(b)](const std::string& s) { return a(s) && b(s); };
 }
 
 } // namespace belmora

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/text.h"
+
 namespace belmora {
 
 enum class DecimalMode { Point, Comma };
@@ -47,8 +49,15 @@ long long roundHalfEven(long double x);
 // x rounded to d decimals with a point, padded on the left with blanks to w characters.
 // A damaged value reads "inf", "-inf" or "nan", so that it is never taken for a number.
 std::string fixed(double x, int w, int d);
-// fixed() cut to its first n characters. A value whose whole part does not fit in n is shown
-// as "3.0000E+41" instead, with as many digits as fit in n (it always fits an n of 7 or more).
-std::string fixedCut(double x, int w, int d, int n);
+// x as fixed(w, d) when that fits, else the most precise form that does, never a cut text:
+// fewer decimals ("12345679" for 12345678.9 with d = 2 in 8), then the exponent form with as
+// many digits as fit ("1.00E+30"). When not even the shortest exponent form fits ("-3E+41"
+// in a narrow column), as many '#' as fit (at least one), as spreadsheets mark a number wider
+// than its cell: any digits shown there would be another number, or no number at all.
+std::string fixedWithin(double x, int w, int d, const TextFits& fits);
+// The same within n characters.
+std::string fixedWithin(double x, int w, int d, int n);
+// A function on texts that fits both tests.
+TextFits bothFit(TextFits a, TextFits b);
 
 } // namespace belmora

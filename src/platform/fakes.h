@@ -47,7 +47,11 @@ class FixedMetrics : public ScreenMetrics {
 public:
     int charWidth = 7;
     int scrollBarWidth = 17;
+    int editBoxMargins = 6; // the frame and the room around the text, both sides
     int gridTextWidth(const std::string& text) override;
+    bool editBoxShowsWhole(const std::string& text, int boxWidth) override {
+        return gridTextWidth(text) <= boxWidth - editBoxMargins;
+    }
     int verticalScrollBarWidth() override { return scrollBarWidth; }
 };
 

@@ -39,6 +39,9 @@ public:
     // Width in pixels of a text in the font of the grids whose columns the logic sizes: the
     // main window's editing grid, or the grids of a tool window, each with its own metrics.
     virtual int gridTextWidth(const std::string& text) = 0;
+    // Whether an edit box of the main window, `boxWidth` pixels wide, shows `text` whole, from
+    // its first character to its last.
+    virtual bool editBoxShowsWhole(const std::string& text, int boxWidth) = 0;
     virtual int verticalScrollBarWidth() = 0;
 };
 

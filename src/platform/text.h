@@ -2,11 +2,16 @@
 // Texts are UTF-8 inside the program; material files hold Windows-1252 (the Windows ANSI
 // code page of the design programs).
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace belmora {
+
+// Whether a text fits where it is to be shown: within so many characters, or the pixels of
+// a column or a box in its font.
+using TextFits = std::function<bool(const std::string& text)>;
 
 // The first n characters (code points) of a UTF-8 text.
 std::string utf8Left(const std::string& s, int n);

@@ -199,6 +199,12 @@ std::string_view Grid::cell(int col, int row) const {
     return col < 0 ? std::string_view() : packedRow(row).cell(col);
 }
 
+std::string Grid::shownText(int col, int row, const TextFits& fits) const {
+    std::string text(cell(col, row));
+    if (fits(text) || !onShorterText) return text;
+    return onShorterText(col, row, fits).value_or(text);
+}
+
 const PackedRow& Grid::packedRow(int row) const {
     if (!rows_ || row < fixedRows_) return cells_.row(row);
     return row - fixedRows_ < rows_->shownRowCount() ? rows_->shownRow(row - fixedRows_) : kEmptyRow;

@@ -8,12 +8,14 @@
 //  - an edit box reports a change also when the program sets its text;
 //  - the grid keeps the texts of cells outside its current column and row count.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/packed_row.h"
 #include "platform/row_table.h"
+#include "platform/text.h"
 
 namespace belmora {
 
@@ -172,6 +174,9 @@ public:
     std::function<void(int col, int row, const std::string& value)> onSetEditText;
     std::function<void(int col, int row)> onSelectCell;
     std::function<void()> onFocusRequest;
+    // What a cell shows where its text does not fit: a shorter form of the same number; none
+    // when there is none (the text is shown as it is).
+    std::function<std::optional<std::string>(int col, int row, const TextFits& fits)> onShorterText;
 
     Grid();
     Grid(const Grid&) = delete;
@@ -191,6 +196,8 @@ public:
 
     // Valid until the row is changed.
     std::string_view cell(int col, int row) const;
+    // The text a view shows in a cell, where `fits` says what fits.
+    std::string shownText(int col, int row, const TextFits& fits) const;
     // All cells of a row at once.
     const PackedRow& packedRow(int row) const;
     void setCell(int col, int row, std::string_view text);

@@ -41,7 +41,7 @@ int PageScale::lineStep(int points) const {
 }
 
 ListingJob::ListingJob(Printer& printer, const PrinterCaps& caps, const std::string& title)
-    : printer_(printer), scale_(caps), pageHeight_(caps.verticalResolution) {
+    : printer_(printer), scale_(caps), pageWidth_(caps.horizontalResolution), pageHeight_(caps.verticalResolution) {
     printer_.beginJob(title);
     open_ = true;
     try {

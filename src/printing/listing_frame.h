@@ -45,6 +45,7 @@ public:
 
     int y() const { return y_; }
     int step() const { return step_; }
+    int pageWidth() const { return pageWidth_; }
     int pageHeight() const { return pageHeight_; }
     int page() const { return page_; }
     int px(int mm) const { return scale_.px(mm); }
@@ -62,6 +63,7 @@ private:
 
     Printer& printer_;
     PageScale scale_;
+    int pageWidth_;
     int pageHeight_;
     int step_ = 0;
     int y_ = 0;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "materials/numbers.h"
 #include "printing/listing_frame.h"
 #include "printing/listings.h"
 
@@ -29,6 +30,8 @@ struct NumberListing {
     int headingLines;
     std::vector<NumberColumn> columns;
 };
+
+constexpr int kDrivePressureColumnMm = 85;
 
 NumberColumn dimColumn() {
     return {kNameColumnMm, {"Dim"}, std::nullopt};
@@ -83,10 +86,23 @@ const NumberListing& valveListingOf(KindId kind) {
     }
 }
 
-// Numbers are printed with a point whatever the locale, and never longer than 20 characters.
-std::string valueText(const NumberColumn& c, const NumberRow& row) {
+// A printed number is never longer than 20 characters, and stays within `room` pixels.
+TextFits fitsOnPage(ListingJob& job, int room) {
+    return [&job, room](const std::string& text) { return text.size() <= 20 && job.textWidth(text) <= room; };
+}
+
+// The pixels a value of a column may take: up to a blank before the next column, so that two
+// values never read as one, or up to the printable width after the last column.
+int columnRoom(ListingJob& job, const NumberListing& listing, size_t i) {
+    const int end = i + 1 < listing.columns.size() ? job.px(listing.columns[i + 1].mm) - job.textWidth(" ")
+                                                   : job.pageWidth();
+    return end - job.px(listing.columns[i].mm);
+}
+
+// Numbers are printed with a point whatever the locale, whole within their column.
+std::string valueText(const NumberColumn& c, const NumberRow& row, const TextFits& fits) {
     if (!c.single) return std::to_string(row.dim);
-    return fixedCut(static_cast<double>(row.v[*c.single]) * c.factor, c.width, c.decimals, 20);
+    return fixedWithin(static_cast<double>(row.v[*c.single]) * c.factor, c.width, c.decimals, fits);
 }
 
 bool printNumberListing(Printer& printer, MessageBoxes& messages, const std::string& path,
@@ -101,7 +117,8 @@ bool printNumberListing(Printer& printer, MessageBoxes& messages, const std::str
     if (listing.drivePressure) {
         job.advance(2);
         job.print(kNameColumnMm, "Kvs för flödesberoende drivtryck :");
-        job.print(85, fixedCut(file.drivKvs, 5, 2, 20));
+        job.print(kDrivePressureColumnMm, fixedWithin(file.drivKvs, 5, 2,
+                                                     fitsOnPage(job, job.pageWidth() - job.px(kDrivePressureColumnMm))));
     }
     auto printHeadings = [&] {
         for (int line = 0; line < listing.headingLines; ++line) {
@@ -114,8 +131,11 @@ bool printNumberListing(Printer& printer, MessageBoxes& messages, const std::str
     job.advance(2);
     // The editor writes at most 20 records, which always fit on one page; a longer file
     // from elsewhere continues on further pages rather than running off the paper.
+    std::vector<TextFits> fits;
+    for (size_t c = 0; c < listing.columns.size(); ++c) fits.push_back(fitsOnPage(job, columnRoom(job, listing, c)));
     for (size_t i = 0; i < file.rows.size(); ++i) {
-        for (const NumberColumn& c : listing.columns) job.print(c.mm, valueText(c, file.rows[i]));
+        for (size_t c = 0; c < listing.columns.size(); ++c)
+            job.print(listing.columns[c].mm, valueText(listing.columns[c], file.rows[i], fits[c]));
         job.advance();
         breakPageIfFull(job, i + 1 < file.rows.size(), printHeadings);
     }

@@ -1,8 +1,10 @@
 #include "workspace/kind_branch.h"
 
 #include "materials/catalogue.h"
+#include "materials/numbers.h"
 #include "platform/errors.h"
 #include "platform/long_work.h"
+#include "platform/ports.h"
 
 namespace belmora {
 
@@ -107,8 +109,23 @@ bool KindBranch::write() {
     return true;
 }
 
+void KindBranch::showDrivePressure(float value) {
+    ScreenMetrics& metrics = w.platform().metrics;
+    const int boxWidth = w.Edit2.width;
+    const std::string text =
+        fixedWithin(value, 5, 2, [&](const std::string& s) {
+            return s.size() <= kCellCharacters && metrics.editBoxShowsWhole(s, boxWidth);
+        });
+    // The fixed text is read back as it always was; a shorter form would be another number.
+    drivePressureShortened_.reset();
+    if (text != fixed(value, 5, 2)) drivePressureShortened_ = ShownNumber{text, value};
+    w.doc.setField(Document::Field::DrivePressure, text);
+}
+
 float KindBranch::drivePressureToWrite() {
     constexpr auto drive = Document::Field::DrivePressure;
+    if (drivePressureShortened_ && w.doc.field(drive) == drivePressureShortened_->text)
+        return drivePressureShortened_->value;
     if (w.doc.field(drive).empty()) w.doc.setField(drive, "0");
     w.doc.setField(drive, w.DecimalFormat(w.doc.field(drive)));
     return parseSingle(w.doc.field(drive), w.localeSeparator());

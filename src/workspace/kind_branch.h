@@ -3,6 +3,7 @@
 // live in the row store (pipes and valves), one for those whose rows are the shown texts.
 // What differs between the kinds of a branch is read from the kind's description; check, sort
 // and write are the catalogue's, the same for every kind and for belmora-cli.
+#include <optional>
 #include <string>
 
 #include "materials/kinds.h"
@@ -30,6 +31,10 @@ public:
     [[nodiscard]] bool write();
     // A keystroke in a data cell; `converted` went through the decimal conversion.
     virtual void enterCell(int /*col*/, int /*row*/, const std::string& /*converted*/) {}
+    // A data cell's number in a form that fits, when its text does not; none for a typed text.
+    virtual std::optional<std::string> shorterText(int /*col*/, int /*row*/, const TextFits& /*fits*/) const {
+        return std::nullopt;
+    }
     virtual void insertRow(int rad) = 0;
     virtual void removeRow(int s) = 0;
     void columnWidths();
@@ -48,9 +53,19 @@ protected:
     TMaterialdata& w;
     const KindDescription& kind;
 
+    // The valves' drive pressure of the file read, into its box in a form the box shows whole.
+    void showDrivePressure(float value);
+
 private:
     // The valves' drive pressure as written: empty counts as 0, and the box shows it converted.
+    // A value shown shorter than its fixed text is written as read while the box keeps that text.
     float drivePressureToWrite();
+
+    struct ShownNumber {
+        std::string text;
+        float value;
+    };
+    std::optional<ShownNumber> drivePressureShortened_;
 };
 
 class NumberKind : public KindBranch {
@@ -60,6 +75,7 @@ public:
     void read() override;
     void show() override;
     void enterCell(int col, int row, const std::string& converted) override;
+    std::optional<std::string> shorterText(int col, int row, const TextFits& fits) const override;
     void insertRow(int rad) override;
     void removeRow(int s) override;
 };

@@ -85,6 +85,10 @@ void TMaterialdata::wireControls() {
     StringGrid1.showRows(doc);
     StringGrid1.onSetEditText = [this](int c, int r, const std::string& v) { StringGrid1SetEditText(c, r, v); };
     StringGrid1.onSelectCell = [this](int c, int r) { StringGrid1SelectCell(c, r); };
+    StringGrid1.onShorterText = [this](int c, int r, const TextFits& fits) -> std::optional<std::string> {
+        if (auto kind = selectedKind()) return branch(*kind).shorterText(c, r, fits);
+        return std::nullopt;
+    };
 }
 
 void TMaterialdata::FormCreate() {

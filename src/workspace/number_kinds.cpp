@@ -30,8 +30,7 @@ void NumberKind::read() {
     w.doc.currentPath = path;
     {
         const Document::Reload reload(w.doc);
-        if (kind.layout.drivKvsOffset)
-            w.doc.setField(Document::Field::DrivePressure, fixedCut(file.drivKvs, 5, 2, 10));
+        if (kind.layout.drivKvsOffset) showDrivePressure(file.drivKvs);
         w.doc.readFields(file.header);
         w.doc.loadNumberRows(file.numberRows);
         w.doc.setShownRowCount(w.doc.rowCount());
@@ -48,6 +47,18 @@ void NumberKind::show() {
 void NumberKind::enterCell(int col, int row, const std::string& converted) {
     if (col < 0 || col >= static_cast<int>(kind.columns.size())) return;
     w.doc.enterNumberCell(kind.columns[col], row - kind.fixedRows + 1, converted, w.localeSeparator());
+}
+
+std::optional<std::string> NumberKind::shorterText(int col, int row, const TextFits& fits) const {
+    const int storeRow = row - kind.fixedRows + 1;
+    if (col < 0 || col >= static_cast<int>(kind.columns.size()) || storeRow < 1 || storeRow > w.doc.rowCount())
+        return std::nullopt;
+    const GridColumn& column = kind.columns[col];
+    const NumberRow& values = w.doc.rows()[storeRow];
+    // A text being typed is shown as typed; only what the store's number was shown as has a
+    // shorter form.
+    if (w.doc.cell(col, row - kind.fixedRows) != cellText(column, values)) return std::nullopt;
+    return cellTextWithin(column, values, fits);
 }
 
 void NumberKind::insertRow(int rad) {

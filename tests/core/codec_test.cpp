@@ -85,28 +85,38 @@ TEST(Numbers, FixedAndRounding) {
     EXPECT_EQ("nan", fixed(-std::nan(""), 0, 1));
 }
 
-TEST(Numbers, ACutNeverShowsAnotherNumber) {
+// A number too long for its room is shown in a shorter form of the same number, never cut.
+TEST(Numbers, ANumberTooLongForItsRoomIsShownShorterNeverCut) {
     const double huge = static_cast<double>(3e38f) * 1000; // 3e41 mm kept as 3e38 m
+    const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {
         double x;
         int w, d, n;
         const char* shown;
     } cases[] = {
-        // The whole part does not fit: the exponent form, as many digits as fit in n.
+        // It fits: the fixed text, padded as always.
+        {12.5, 5, 1, 10, " 12.5"},
+        {0.05, 5, 5, 10, "0.05000"},
+        {1e19, 0, 0, 20, "10000000000000000000"},
+        // Fewer decimals, rounded rather than cut: no trailing point, no digit dropped.
+        {1234567890.75, 0, 1, 10, "1234567891"},
+        {123456781.25, 5, 1, 10, "123456781"},
+        {12345678.125, 5, 5, 10, "12345678.1"},
+        {-1.5, 5, 2, 3, "-2"},
+        // The whole part does not fit: the exponent form with as many digits as fit.
         {huge, 5, 1, 10, "3.0000E+41"},
         {-huge, 5, 1, 10, "-3.000E+41"},
         {huge, 5, 1, 20, "3.00000000549776E+41"},
-        {1234567890123.0, 0, 0, 10, "1.2346E+12"},
+        {1e33, 0, 0, 7, "1.0E+33"},
         {9.99999e99, 0, 2, 10, "1.000E+100"},
-        {1e20, 0, 0, 20, "1.00000000000000E+20"},
-        // It fits: cut after the whole part as before, or not cut at all.
-        {1234567890.5, 0, 1, 10, "1234567890"},
-        {-123456789.25, 0, 2, 10, "-123456789"},
-        {12345678.125, 5, 5, 10, "12345678.1"},
-        {1e19, 0, 0, 20, "10000000000000000000"},
-        {12.5, 5, 1, 10, " 12.5"},
+        {-huge, 5, 1, 6, "-3E+41"},
+        // Not even that fits: marks that say so, never digits of another number.
+        {-huge, 5, 1, 5, "#####"},
+        {huge, 0, 0, 1, "#"},
+        {nan, 5, 1, 2, "##"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.shown, fixedCut(c.x, c.w, c.d, c.n)) << c.x << " in " << c.n;
+    for (const auto& c : cases)
+        EXPECT_EQ(c.shown, fixedWithin(c.x, c.w, c.d, c.n)) << c.x << " in " << c.n;
 }
 
 // Typed into the editor or imported by belmora-cli, a number is kept as its nearest Single, or

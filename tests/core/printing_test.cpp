@@ -259,22 +259,42 @@ TEST_F(Listing, PipeListingPrintsEveryRecordInFileOrder) {
     EXPECT_EQ("end", printer.ops.back());
 }
 
-// A number is cut to 20 characters: one whose whole part is longer prints with its exponent.
-TEST_F(Listing, AValueWhoseWholePartOverflowsItsColumnPrintsItsExponent) {
-    std::string path = numberFile("stor.rrm", pipeLayout(),
-                                  {numberRow(20, {{kInvDiam, 3e38f}, {kMaxR, 1e19f}, {kYtrahet, -3e38f},
-                                                  {kKsiBojar, 1e20f}})});
-    SkrivUtRoerMtrl(printer, messages, path, "STOR");
-    EXPECT_EQ(std::vector<Text>({{402, 1243, "20"}, {1159, 1243, "3.00000000549776E+41"},
-                                 {1915, 1243, "9999999980506447872"}, {2672, 1243, "-3.0000000054978E+41"},
-                                 {3429, 1243, "1.00000002004088E+20"}}),
-              textsOnLine(printer, 1243));
-
-    RecordingPrinter valvePrinter;
-    path = numberFile("V.rvm", valveLayout(), {numberRow(15, {{kInvDiam, 0.015f}, {kKvs, 2.5f}})}, 3e38f, "Styr");
-    SkrivUtVentilMtrl(valvePrinter, messages, path, "V", KindId::Styr);
+// A value too wide for its column prints whole in a shorter form of the same number: it ends
+// a blank before the next column's text and never passes the printable width (4800 pixels).
+TEST_F(Listing, AValueTooWideForItsColumnPrintsShorterWithinIt) {
+    const NumberRow pipeRow = numberRow(20, {{kInvDiam, 3e38f}, {kMaxR, 1e19f}, {kYtrahet, -3e38f},
+                                             {kKsiBojar, 1e20f}});
+    const NumberRow diffRow = numberRow(15, {{kInvDiam, 0.015f}, {kMinTryck, 3e38f}, {kMaxTryck, -3e38f},
+                                             {kKvs, 2.5f}, {kMinKv, 1e30f}, {kMaxKv, 0.1f},
+                                             {kMinFlode, 0.25f}, {kMaxFlode, 1e30f}});
+    const struct {
+        std::string file;
+        int recordY;
+        std::vector<Text> record;
+    } cases[] = {
+        {numberFile("stor.rrm", pipeLayout(), {pipeRow}), 1243,
+         {{402, 1243, "20"}, {1159, 1243, "3.00000001E+41"}, {1915, 1243, "9.99999998E+18"},
+          {2672, 1243, "-3.0000000E+41"}, {3429, 1243, "1.00000002004088E+20"}}},
+        {numberFile("stor.rvm", valveLayout(), {diffRow}, 3e38f, "Diff"), 1582,
+         {{402, 1582, "15"}, {851, 1582, "15.0"}, {1324, 1582, "3.00E+38"}, {1797, 1582, "-3.0E+38"},
+          {2270, 1582, "2.50"}, {2743, 1582, "1.00E+30"}, {3216, 1582, "0.10"}, {3689, 1582, "250"},
+          {4162, 1582, "1.000000E+33"}}},
+    };
+    for (const auto& c : cases) {
+        printer.ops.clear();
+        if (c.file.ends_with(".rrm")) SkrivUtRoerMtrl(printer, messages, c.file, "STOR");
+        else SkrivUtVentilMtrl(printer, messages, c.file, "STOR", KindId::Diff);
+        const std::vector<Text> line = textsOnLine(printer, c.recordY);
+        EXPECT_EQ(c.record, line) << c.file;
+        for (size_t i = 0; i < line.size(); ++i) {
+            const int end = line[i].x + printer.textWidth(line[i].text);
+            const int limit = i + 1 < line.size() ? line[i + 1].x - printer.textWidth(" ") : printer.caps.horizontalResolution;
+            EXPECT_LE(end, limit) << c.file << ": " << line[i];
+        }
+    }
+    // The drive pressure has its line to itself, up to the 20 characters of a printed number.
     EXPECT_EQ(std::vector<Text>({{402, 904, "Kvs för flödesberoende drivtryck :"}, {2010, 904, "3.00000000549776E+38"}}),
-              textsOnLine(valvePrinter, 904));
+              textsOnLine(printer, 904));
 }
 
 TEST_F(Listing, AMissingUnreadableOrEmptyFileIsReportedAndStartsNoJob) {

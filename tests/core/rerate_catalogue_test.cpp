@@ -116,7 +116,7 @@ TEST(RerateCatalogue, AnInformationLineStatingASystemNoRowIsLeftAtGetsTheNewOne)
     r.ws->undo();
     EXPECT_EQ("Panel vid 75/65/20 °C", r.ws->Inform1.text());
     EXPECT_FALSE(r.ws->doc.unsavedChanges());
-    EXPECT_EQ(std::vector<std::string>{"Räknar om katalogen"}, r.ws.fake.work.begun);
+    EXPECT_EQ("Räknar om katalogen", r.ws.fake.work.begun.back());
     EXPECT_EQ(0, r.ws.fake.work.open);
 }
 

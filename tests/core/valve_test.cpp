@@ -141,22 +141,70 @@ TEST(Valves, EmptyDrivePressureIsSavedAsZeroAndBadTextStopsTheSave) {
     EXPECT_EQ("Styr", readShortString(dir.read("V.rvm"), 230, 10));
 }
 
-// The drive pressure is shown in its box and read back from it on every save: a text that
-// read as another number would be saved as that number.
-TEST(Valves, DrivePressureTooLongForItsBoxIsShownAndSavedAsItsOwnNumber) {
-    TempDir dir;
-    dir.write("V.rvm", numberFile(valveLayout(), {valve(10, 1)}, "Styr", "i1", "i2", 3e38f));
-    Workspace ws(dir);
-    ws.click(KindId::Styr);
-    ws.pick("V");
-    EXPECT_EQ("3.0000E+38", ws->Edit2.text());
-    ws.save();
-    EXPECT_EQ(3e38f, readSingle(dir.read("V.rvm"), 20));
+// The drive pressure is shown whole in its box of 41 pixels (the fake measures 7 a character
+// and 6 of margins: 5 characters fit). It is read back from the box on every save: a form
+// shorter than its fixed text is written as the number read while the box keeps it, a typed
+// text as the number typed.
+TEST(Valves, DrivePressureIsShownWholeInItsBoxAndSavedAsItsOwnNumber) {
+    const struct {
+        float value;
+        const char* shown;
+    } cases[] = {
+        {0.5f, " 0.50"}, {123.456f, "123.5"}, {3.1234567e38f, "3E+38"}, {-3.1234567e38f, "#####"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.write("V.rvm", numberFile(valveLayout(), {valve(10, 1)}, "Styr", "i1", "i2", c.value));
+        Workspace ws(dir);
+        ws.click(KindId::Styr);
+        ws.pick("V");
+        EXPECT_EQ(c.shown, ws->Edit2.text()) << c.value;
+        ws.save();
+        EXPECT_EQ(c.value, readSingle(dir.read("V.rvm"), 20)) << c.value;
+        EXPECT_EQ(c.shown, ws->Edit2.text()) << c.value;
 
-    ws->Edit2.setText("1e-50");
+        ws->Edit2.setText("1e-50");
+        ws.save();
+        EXPECT_EQ("'1e-50' är inte ett giltigt tal", ws.messages().back());
+        EXPECT_EQ(c.value, readSingle(dir.read("V.rvm"), 20)) << c.value;
+        ws->Edit2.setText(c.shown);
+        ws.save();
+        EXPECT_EQ(c.value, readSingle(dir.read("V.rvm"), 20)) << c.value;
+    }
+}
+
+// A number too long for its cell is shown in a shorter form of it (rounded, never cut); in a
+// column too narrow even for that, the view gets a form that fits its pixels. The store keeps
+// the numbers read while other cells of the row are typed into.
+TEST(Valves, ANumberTooWideForItsCellIsShownShorterAndKeptAsRead) {
+    TempDir dir;
+    NumberRow row = valve(10, 1, 123456.78125f);
+    row.v[kMinTryck] = 3.1234567e38f;
+    row.v[kMaxFlode] = 1e30f;
+    dir.write("V.rvm", numberFile(valveLayout(), {row}, "Diff"));
+    Workspace ws(dir);
+    ws.click(KindId::Diff);
+    ws.pick("V");
+    EXPECT_EQ("123456781", ws.cell(1, 3));
+    EXPECT_EQ("3.1235E+38", ws.cell(2, 3));
+    EXPECT_EQ("1.0000E+33", ws.cell(8, 3));
+
+    const TextFits sevenCharacters = [](const std::string& s) { return s.size() <= 7; };
+    const struct {
+        int col;
+        const char* shown;
+    } narrow[] = {{1, "1.2E+08"}, {2, "3.1E+38"}, {4, "1.00"}, {8, "1.0E+33"}};
+    for (const auto& n : narrow) EXPECT_EQ(n.shown, ws->StringGrid1.shownText(n.col, 3, sevenCharacters)) << n.col;
+
+    ws.type(4, 3, "2,5");
+    ws.type(7, 3, "123456789012");
+    EXPECT_EQ("123456789012", ws->StringGrid1.shownText(7, 3, sevenCharacters)); // as typed
     ws.save();
-    EXPECT_EQ("'1e-50' är inte ett giltigt tal", ws.messages().back());
-    EXPECT_EQ(3e38f, readSingle(dir.read("V.rvm"), 20));
+    const std::string saved = dir.read("V.rvm");
+    EXPECT_EQ(123456.78125f, readSingle(saved, 4));
+    EXPECT_EQ(2.5f, readSingle(saved, 8));
+    EXPECT_EQ(3.1234567e38f, readSingle(saved, 32));
+    EXPECT_EQ(1e30f, readSingle(saved, 28));
 }
 
 TEST(Valves, InsertionMovesOnlyTheKindsOwnValues) {

@@ -38,15 +38,16 @@ text 851 1695 " 16.1"
 text 1324 1695 " 0.07"
 text 1797 1695 " 0.90"'
 
-# A number whose whole part is longer than its 20 characters prints with its exponent.
+# A number too wide for its column prints in a shorter form of it, with its exponent, and ends
+# before the next column.
 cat >"$WORK/stora.json" <<'JSON'
 {"kind": "pipe", "kindName": "Rör", "version": 2, "info": ["", ""],
  "columns": ["Dim", "InvDiam", "MaxR", "Ytrahet", "KsiBojar"], "rows": [[15, 3e38, 1e19, 1.5e-06, 0.7]]}
 JSON
 expect_success import "$WORK/stora.json" -o "$WORK/Stora.rrm"
 expect_success listing "$WORK/Stora.rrm" --ops
-grep -qF 'text 1159 1243 "3.00000000549776E+41"' "$WORK/out" || fail "a huge diameter: $(grep 1243 "$WORK/out")"
-grep -qF 'text 1915 1243 "9999999980506447872"' "$WORK/out" || fail "a number that fits: $(grep 1243 "$WORK/out")"
+grep -qF 'text 1159 1243 "3.0000000E+41"' "$WORK/out" || fail "a huge diameter: $(grep 1243 "$WORK/out")"
+grep -qF 'text 1915 1243 "1.0000000E+19"' "$WORK/out" || fail "a 19-digit number: $(grep 1243 "$WORK/out")"
 
 # Another printer: k = 2400 / 203, a line step of 57, the name column at 201.
 expect_success listing "$WORK/Ventiler.rvm" --ops --printer 2400,203,3300
