@@ -1,5 +1,7 @@
 #include "materials/kind_grids.h"
 
+#include <array>
+
 #include "platform/ports.h"
 #include "platform/widgets.h"
 
@@ -37,13 +39,20 @@ void tapWaterColumnWidths(Grid& g, ScreenMetrics& metrics) {
 }
 
 void radiatorColumnWidths(Grid& g, ScreenMetrics& metrics) {
-    const int lines = gridLines(g);
-    const bool bar = g.showsVerticalScrollBar();
-    const int m = scrollRoom(g, metrics);
-    const int a = headerWidth(g, metrics, 4, 0), b = headerWidth(g, metrics, 7, 0);
-    for (int c : {4, 5}) g.setColWidth(c, a);
-    for (int c : {1, 2, 3, 6, 7, 8}) g.setColWidth(c, b);
-    g.setColWidth(0, bar ? g.width - 6 * b - 2 * a - lines - m - 1 : g.width - 6 * b - 2 * a - lines - 3);
+    const RecordLayout& r = radiatorLayout();
+    // The volume and the supply temperature as wide as the volume's header, the other numbers
+    // as the room temperature's; the designation takes the rest.
+    const std::array wide{r.column("Vattenvolym"), r.column("TilloppTemp")};
+    const std::array narrow{r.column("Hojd"),      r.column("Bredd"),    r.column("MaxEffekt"),
+                            r.column("ReturTemp"), r.column("RumsTemp"), r.column("NFaktor")};
+    const int a = headerWidth(g, metrics, r.column("Vattenvolym"), 0);
+    const int b = headerWidth(g, metrics, r.column("RumsTemp"), 0);
+    for (int c : wide) g.setColWidth(c, a);
+    for (int c : narrow) g.setColWidth(c, b);
+    const int numbers = static_cast<int>(narrow.size()) * b + static_cast<int>(wide.size()) * a;
+    const int rest = g.width - numbers - gridLines(g);
+    g.setColWidth(r.column("Beteckning"),
+                  g.showsVerticalScrollBar() ? rest - scrollRoom(g, metrics) - 1 : rest - 3);
 }
 
 void absorbentColumnWidths(Grid& g, ScreenMetrics& metrics) {

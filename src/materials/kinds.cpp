@@ -1,6 +1,8 @@
 #include "materials/kinds.h"
 
 #include <algorithm>
+#include <iterator>
+#include <stdexcept>
 
 #include "materials/kind_grids.h"
 #include "materials/pipe.h"
@@ -11,8 +13,6 @@
 namespace belmora {
 
 namespace {
-
-using Headers = std::vector<std::vector<const char*>>; // [column][row]
 
 GridColumn dimColumn(const RecordLayout& layout) {
     return {{"Dim", "", ""}, &layout.field("Dim"), 1, 0, 0, Entry::Int};
@@ -31,12 +31,25 @@ GridColumn mm(const RecordLayout& layout, std::string_view field, std::vector<co
 
 enum class FirstColumn { Name, Number };
 
-// Columns of texts; all but a name in the first column hold numbers.
-std::vector<GridColumn> textColumns(const Headers& headers, FirstColumn first, Entry otherEntry = Entry::Text) {
+// A text column: the record field it shows, by name, and its header texts, top down.
+struct TextColumn {
+    std::string field;
+    std::vector<const char*> headers;
+};
+
+// Columns of texts, one for each field of the record in its order; all but a name in the first
+// column hold numbers.
+std::vector<GridColumn> textColumns(const RecordLayout& layout, const std::vector<TextColumn>& named,
+                                    FirstColumn first, Entry otherEntry = Entry::Text) {
+    if (named.size() != layout.columns.size())
+        throw std::logic_error(std::string(layout.familyName) + ": a column for every field");
     std::vector<GridColumn> columns;
-    for (const auto& h : headers) {
+    for (const TextColumn& c : named) {
+        const FieldSpec& field = layout.field(c.field);
+        if (&field != &layout.columns[columns.size()])
+            throw std::logic_error(std::string(layout.familyName) + ": " + c.field + " out of the record's order");
         const bool firstColumn = columns.empty();
-        columns.push_back({h, nullptr, 1, 0, 0, firstColumn ? Entry::Text : otherEntry,
+        columns.push_back({c.headers, &field, 1, 0, 0, firstColumn ? Entry::Text : otherEntry,
                            !firstColumn || first == FirstColumn::Number});
     }
     return columns;
@@ -90,50 +103,81 @@ std::vector<GridColumn> avstColumns() {
 }
 
 std::vector<GridColumn> tapWaterColumns() {
-    return textColumns({{"Dim"}, {"Inv. Diam.", "  mm   "}, {"Ytråhet ", "  mm  "}, {"KSI böjar", "stötmotst"},
-                        {"KV", "Utbytbar", "Fördelning", "Max m/s"}, {"KV", "Ej utbytbar", "Fördelning", "Max m/s"},
-                        {"KV", "Utbytbar", "Koppling", "Max m/s"}, {"KV", "Ej utbytbar", "Koppling", "Max m/s"},
-                        {"VV", "Utbytbar", "Fördelning", "Max m/s"}, {"VV", "Ej utbytbar", "Fördelning", "Max m/s"},
-                        {"VV", "Utbytbar", "Koppling", "Max m/s"}, {"VV", "Ej utbytbar", "Koppling", "Max m/s"},
-                        {"VVC", "Utbytbar", "Max m/s"}, {"VVC", "Ej utbytbar", "Max m/s"}},
+    return textColumns(tapWaterLayout(),
+                       {{"Dim", {"Dim"}},
+                        {"InvDiam", {"Inv. Diam.", "  mm   "}},
+                        {"Ytrahet", {"Ytråhet ", "  mm  "}},
+                        {"KsiBojar", {"KSI böjar", "stötmotst"}},
+                        {"KvUtbFord", {"KV", "Utbytbar", "Fördelning", "Max m/s"}},
+                        {"KvEjUtbFord", {"KV", "Ej utbytbar", "Fördelning", "Max m/s"}},
+                        {"KvUtbKoppl", {"KV", "Utbytbar", "Koppling", "Max m/s"}},
+                        {"KvEjUtbKoppl", {"KV", "Ej utbytbar", "Koppling", "Max m/s"}},
+                        {"VvUtbFord", {"VV", "Utbytbar", "Fördelning", "Max m/s"}},
+                        {"VvEjUtbFord", {"VV", "Ej utbytbar", "Fördelning", "Max m/s"}},
+                        {"VvUtbKoppl", {"VV", "Utbytbar", "Koppling", "Max m/s"}},
+                        {"VvEjUtbKoppl", {"VV", "Ej utbytbar", "Koppling", "Max m/s"}},
+                        {"VvcUtb", {"VVC", "Utbytbar", "Max m/s"}},
+                        {"VvcEjUtb", {"VVC", "Ej utbytbar", "Max m/s"}}},
                        FirstColumn::Number);
 }
 
 std::vector<GridColumn> radiatorColumns() {
-    return textColumns({{"Beteckning", "Typ-dim.", ""}, {"Höjd", "", "mm"}, {"Bredd", "", "mm"},
-                        {"Max.", "Effekt", "W"}, {"Vatten-", "volym", "liter"}, {"Tillopp", "temp  ", "C"},
-                        {"Retur", "temp", "C"}, {"Rums-", "Temp", "C "}, {"n-", "faktor", ""}},
+    return textColumns(radiatorLayout(),
+                       {{"Beteckning", {"Beteckning", "Typ-dim.", ""}},
+                        {"Hojd", {"Höjd", "", "mm"}},
+                        {"Bredd", {"Bredd", "", "mm"}},
+                        {"MaxEffekt", {"Max.", "Effekt", "W"}},
+                        {"Vattenvolym", {"Vatten-", "volym", "liter"}},
+                        {"TilloppTemp", {"Tillopp", "temp  ", "C"}},
+                        {"ReturTemp", {"Retur", "temp", "C"}},
+                        {"RumsTemp", {"Rums-", "Temp", "C "}},
+                        {"NFaktor", {"n-", "faktor", ""}}},
                        FirstColumn::Name);
 }
 
 std::vector<GridColumn> absorbentColumns() {
     // The band values read from a file get the decimal separator of the locale.
-    return textColumns({{"Absorptionsfaktorer för material", "m2 alt. st", "Rubrik utan frekvensdata"},
-                        {"125", "Hz"}, {"250", "Hz"}, {"500", "Hz"}, {"1000", "Hz"}, {"2000", "Hz"}, {"4000", "Hz"}},
+    return textColumns(absorbentLayout(),
+                       {{"Material", {"Absorptionsfaktorer för material", "m2 alt. st", "Rubrik utan frekvensdata"}},
+                        {"Abs125", {"125", "Hz"}},
+                        {"Abs250", {"250", "Hz"}},
+                        {"Abs500", {"500", "Hz"}},
+                        {"Abs1000", {"1000", "Hz"}},
+                        {"Abs2000", {"2000", "Hz"}},
+                        {"Abs4000", {"4000", "Hz"}}},
                        FirstColumn::Name, Entry::DecimalText);
 }
 
+// The octave bands of the duct and bend records: the field names' suffix and the header's text.
+struct Band {
+    const char* field;
+    const char* header;
+    const char* unit;
+};
+constexpr Band kBands[] = {{"63", "63", "Hz"},   {"125", "125", "Hz"}, {"250", "250", "Hz"}, {"500", "500", "Hz"},
+                           {"1k", "1 ", "kHz"}, {"2k", "2 ", "kHz"},  {"4k", "4 ", "kHz"},  {"8k", "8 ", "kHz"}};
+
 std::vector<GridColumn> ductColumns() {
-    Headers h{{"Dimension", "mm"}, {"Isol.", "mm"}, {"C1"}};
-    for (const char* band : {"63", "125", "250", "500", "1 ", "2 ", "4 ", "8 "}) {
-        const char* unit = std::string(band).size() == 2 && band[1] == ' ' ? "kHz" : "Hz";
-        h.push_back({band, unit, "a1"});
-        h.push_back({band, unit, "a2"});
+    std::vector<TextColumn> c{{"Dimension", {"Dimension", "mm"}}, {"Isol", {"Isol.", "mm"}}, {"C1", {"C1"}}};
+    for (const Band& band : kBands) {
+        c.push_back({std::string("a1_") + band.field, {band.header, band.unit, "a1"}});
+        c.push_back({std::string("a2_") + band.field, {band.header, band.unit, "a2"}});
     }
-    return textColumns(h, FirstColumn::Number);
+    return textColumns(ductLayout(), c, FirstColumn::Number);
 }
 
 std::vector<GridColumn> bendColumns() {
-    Headers h{{"Fritt mått", "sida ", "mm"}, {"Isol.", "min.", "mm"}};
-    const char* bands[] = {"63", "125", "250", "500 ", "1 ", "2 ", "4 ", "8 "};
+    std::vector<TextColumn> c{{"FrittMatt", {"Fritt mått", "sida ", "mm"}}, {"IsolMin", {"Isol.", "min.", "mm"}}};
+    // The headers as the design programs' users know them, their spelling included.
+    const char* bandHeaders[] = {"63", "125", "250", "500 ", "1 ", "2 ", "4 ", "8 "};
     const char* uninsulated[] = {"Oisol.", "Oisol", "Oisol", "Oisol", "OIsol", "Oisol", "OIsol", "OIsol"};
-    for (int i = 0; i < 8; ++i) {
-        const char* unit = i < 4 ? "Hz" : "kHz";
-        h.push_back({bands[i], unit, uninsulated[i]});
-        h.push_back({bands[i], unit, "In"});
-        h.push_back({bands[i], unit, "Ut"});
+    for (size_t i = 0; i < std::size(kBands); ++i) {
+        const std::string field = kBands[i].field;
+        c.push_back({"Oisol_" + field, {bandHeaders[i], kBands[i].unit, uninsulated[i]}});
+        c.push_back({"In_" + field, {bandHeaders[i], kBands[i].unit, "In"}});
+        c.push_back({"Ut_" + field, {bandHeaders[i], kBands[i].unit, "Ut"}});
     }
-    return textColumns(h, FirstColumn::Number);
+    return textColumns(bendLayout(), c, FirstColumn::Number);
 }
 
 std::optional<std::string> checkPipe(KindId, const NumberRow* rows, int n) {

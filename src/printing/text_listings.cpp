@@ -15,9 +15,17 @@ using TextRow = std::vector<std::string>;
 
 constexpr int kTitleValueColumnMm = 45;
 
-// Field positions in the rows of the record layouts.
-enum RadiatorField { kBeteckning, kHojd, kBredd, kMaxEffekt, kVattenvolym, kTilloppTemp, kReturTemp };
-enum AbsorbentField { kMaterial, kAbs125 };
+// The fields a listing prints, by their places in the rows of the record.
+struct RadiatorFields {
+    const RecordLayout& r = radiatorLayout();
+    int beteckning = r.column("Beteckning"), hojd = r.column("Hojd"), bredd = r.column("Bredd");
+    int maxEffekt = r.column("MaxEffekt"), vattenvolym = r.column("Vattenvolym");
+    int tilloppTemp = r.column("TilloppTemp"), returTemp = r.column("ReturTemp");
+};
+const RadiatorFields& radiatorFields() {
+    static const RadiatorFields fields;
+    return fields;
+}
 
 constexpr std::array<int, 6> kBandColumnsMm{105, 120, 135, 150, 165, 180};
 
@@ -67,19 +75,21 @@ void RadiatorRubrik(ListingJob& job) {
 
 void printTemperatureSystem(ListingJob& job, const TextFile& file) {
     const TextRow& first = file.rows.front();
+    const RadiatorFields& f = radiatorFields();
     job.advance();
     job.print(kNameColumnMm, "Temp.system:");
-    job.print(kTitleValueColumnMm, first[kTilloppTemp] + " - " + first[kReturTemp] + " grad C");
+    job.print(kTitleValueColumnMm, first[f.tilloppTemp] + " - " + first[f.returTemp] + " grad C");
     job.advance(2);
 }
 
 // Width and height change places on paper: the width is printed first.
 void printRadiator(ListingJob& job, const TextRow& row) {
-    job.print(kNameColumnMm, row[kBeteckning]);
-    job.print(58, row[kBredd]);
-    job.print(81, row[kHojd]);
-    job.print(105, row[kMaxEffekt]);
-    job.print(130, row[kVattenvolym]);
+    const RadiatorFields& f = radiatorFields();
+    job.print(kNameColumnMm, row[f.beteckning]);
+    job.print(58, row[f.bredd]);
+    job.print(81, row[f.hojd]);
+    job.print(105, row[f.maxEffekt]);
+    job.print(130, row[f.vattenvolym]);
 }
 
 void AbsorbentRubrik(ListingJob& job) {
@@ -108,10 +118,14 @@ std::pair<std::string, std::string> splitName(ListingJob& job, const std::string
 
 // A row without a 125 Hz value is a heading: one line lower, whole, below an empty line.
 void printAbsorbent(ListingJob& job, const TextRow& row, DecimalMode mode) {
+    static const int material = absorbentLayout().column("Material");
+    static const std::array<int, 6> bands{absorbentLayout().column("Abs125"),  absorbentLayout().column("Abs250"),
+                                          absorbentLayout().column("Abs500"),  absorbentLayout().column("Abs1000"),
+                                          absorbentLayout().column("Abs2000"), absorbentLayout().column("Abs4000")};
     for (size_t b = 0; b < kBandColumnsMm.size(); ++b)
-        job.print(kBandColumnsMm[b], DecimalFormat(row[kAbs125 + b], mode));
-    const std::string& name = row[kMaterial];
-    if (row[kAbs125].empty()) {
+        job.print(kBandColumnsMm[b], DecimalFormat(row[bands[b]], mode));
+    const std::string& name = row[material];
+    if (row[bands[0]].empty()) {
         job.advance();
         job.print(kNameColumnMm, name);
         return;
