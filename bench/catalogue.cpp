@@ -126,6 +126,15 @@ void writeAndSync(const std::string& path, const std::string& bytes) {
     ::close(fd);
 }
 
+void replaceDurably(const std::string& dir, const std::string& name, const std::string& bytes) {
+    const std::string temporary = dir + name + ".tmp";
+    writeAndSync(temporary, bytes);
+    ::rename(temporary.c_str(), (dir + name).c_str());
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::fsync(fd);
+    ::close(fd);
+}
+
 DecodedCells readAndDecode(const std::string& path) {
     const Utf8Of& table = utf8Of();
     const RecordLayout& layout = radiatorLayout();

@@ -52,6 +52,9 @@ size_t readFully(int fd, void* buffer, size_t size);
 // write(2) of all the bytes, to a file descriptor or into a file made anew, then fsync(2).
 void writeFully(int fd, const char* bytes, size_t size);
 void writeAndSync(const std::string& path, const std::string& bytes);
+// The least a durable replacement of the file `name` in `dir` takes: writeAndSync of a
+// temporary file beside it, rename(2) over it, fsync(2) of the directory.
+void replaceDurably(const std::string& dir, const std::string& name, const std::string& bytes);
 
 // read(2) of the file, a megabyte at a time into one buffer, and every short string of each
 // block from Windows-1252 to UTF-8 by one table.

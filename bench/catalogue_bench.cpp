@@ -4,7 +4,9 @@
 //    and decoding every field from Windows-1252 to UTF-8 into one buffer;
 //  - pick the file in the main window and paint the grid (offscreen) against that read and
 //    decode plus a bare QTableView over the decoded cells, reset and painted;
-//  - save (encode, temporary file, fsync, rename) against write(2) and fsync(2) of the same bytes.
+//  - save (encode, temporary file, fsync, the last look at the file it replaces, rename,
+//    directory fsync) against write(2) and fsync(2) of the same bytes into a temporary file,
+//    rename(2) and fsync(2) of the directory.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTableModel>
@@ -134,7 +136,7 @@ void Save(benchmark::State& state) {
     w.ComboBox1.setText("Kopia");
     Pairs pairs("save");
     for (auto _ : state) {
-        const double bound = timed([&] { writeAndSync(dir + "bound.bin", bytes); });
+        const double bound = timed([&] { replaceDurably(dir, "bound.bin", bytes); });
         bool written = false;
         const double saved = timed([&] { written = w.branch(KindId::Radiator).write(); });
         if (!written) return state.SkipWithError("the catalogue was not saved");
@@ -152,5 +154,5 @@ BENCHMARK(PickAndPaint)->Arg(1000)->Iterations(100)->UseManualTime()->Unit(bench
 BENCHMARK(PickAndPaint)->Arg(100000)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PickAndPaint)->Arg(1000000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Save)->Arg(1000)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(Save)->Arg(100000)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(Save)->Arg(1000000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Save)->Arg(100000)->Iterations(25)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Save)->Arg(1000000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -162,10 +162,16 @@ void writeFileAtomically(const std::string& path, const std::string& bytes) {
 bool changedSince(const std::string& path, const FileStamp& stamp) {
     if (file_system::isMissing(path)) return false;
     if (stamp.identityVouches && file_system::identityAt(path) == stamp.identity) return false;
+    return bytesChangedSince(path, stamp);
+}
+
+bool bytesChangedSince(const std::string& path, const FileStamp& stamp) {
+    if (file_system::isMissing(path)) return false;
     // Only the bytes tell: a file merely touched, or saved again with the same bytes, is not
-    // changed, and one given other bytes of the same size and the old times is.
+    // changed, and one given other bytes of the same size and the old times is. Blocks small
+    // enough to stay in the processor's cache between the copy and the hash.
     ContentHash hash;
-    readFileInBlocks(path, 1 << 20, [&hash](std::string_view bytes) { hash.add(bytes); });
+    readFileInBlocks(path, 256 << 10, [&hash](std::string_view bytes) { hash.add(bytes); });
     return hash.value() != stamp.hash;
 }
 

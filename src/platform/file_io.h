@@ -30,8 +30,8 @@ struct FileIdentity {
 struct FileStamp {
     FileIdentity identity;
     uint64_t hash = 0;
-    // The system vouches that the bytes cannot change while the identity stays as it is, so
-    // an unchanged identity answers without reading the file. See changedSince.
+    // The system's times move with every ordinary write of the file, so an unchanged identity
+    // answers an early look without reading the file. See changedSince.
     bool identityVouches = false;
 };
 
@@ -90,8 +90,8 @@ public:
 // As writeFileAtomically above, with the bytes that `produce` gives the sink while the
 // temporary file is written. With `written`, the new file is stamped there (its bytes hashed
 // as they are written: only a caller that stamps the file needs that). With `unchangedSince`,
-// the file is looked at once more right before it is replaced: when someone else has changed
-// it meanwhile (see changedSince), FileChangedError is thrown and their file stays.
+// the file's bytes are compared once more right before it is replaced: when someone else has
+// changed them meanwhile (see bytesChangedSince), FileChangedError is thrown and their file stays.
 void writeFileAtomically(const std::string& path, const std::function<void(ByteSink&)>& produce,
                          FileStamp* written = nullptr, const FileStamp* unchangedSince = nullptr);
 // The name prefix of every temporary file the writer creates; such files are this program's.
@@ -100,9 +100,13 @@ void deleteFile(const std::string& path);
 
 // True when the file's bytes are no longer those `stamp` describes; a file that is gone is not
 // changed, nor is one given the same bytes again or only touched. Where the stamp's identity
-// vouches and is still the file's, the file is not read; otherwise its bytes are hashed.
-// Throws IoError.
+// vouches and is still the file's, the file is not read; otherwise its bytes are hashed. For
+// the early looks only: a write through a shared memory mapping into a page already written
+// moves no time, nor does a write below the file system. Throws IoError.
 bool changedSince(const std::string& path, const FileStamp& stamp);
+// As changedSince, but the bytes are always read (once, hashed as they come), whatever the
+// system tells of the file: the last look before a file is replaced or deleted. Throws IoError.
+bool bytesChangedSince(const std::string& path, const FileStamp& stamp);
 // The Swedish reason for a system error number (errno), as IoError carries it.
 std::string systemErrorReason(int err);
 #ifdef _WIN32

@@ -348,9 +348,10 @@ void writeFileAtomically(const std::string& path, const std::function<void(ByteS
     const bool oursModifiedTimePast =
         written && timesKeptByThisKernel(tmp.fd()) && timeIsPast(nanosecondsOf(ours.st_mtim));
     tmp.close(path);
-    // Another program may have saved the file while this one was written. What remains is the
-    // time from this look (its last stat) to the rename: a save finishing in it is replaced.
-    if (unchangedSince && changedSince(path, *unchangedSince)) throw FileChangedError(path);
+    // Another program may have saved the file while this one was written, or written into it
+    // through a shared mapping, which moves no time: its bytes tell. What remains is the time
+    // from this look (its read) to the rename: a change made in it is replaced.
+    if (unchangedSince && bytesChangedSince(path, *unchangedSince)) throw FileChangedError(path);
     tmp.renameOver(target, path);
     // Looked at at once, so that little time is left for another program to change it unseen.
     const FileStamp stamp = written ? stampOfWritten(target, ours, oursModifiedTimePast, hash.value(), path) : FileStamp{};

@@ -329,8 +329,9 @@ void writeFileAtomically(const std::string& path, const std::function<void(ByteS
     sink.flush();
     if (!::FlushFileBuffers(tmp.handle())) failWithLastError(path);
     tmp.close(path);
-    // Another program may have saved the file while this one was written.
-    if (unchangedSince && changedSince(path, *unchangedSince)) throw FileChangedError(path);
+    // Another program may have saved the file while this one was written, or written into it
+    // through a mapping: its bytes tell, whatever its times say.
+    if (unchangedSince && bytesChangedSince(path, *unchangedSince)) throw FileChangedError(path);
     tmp.replace(target, path);
     if (written) *written = {file_system::identityAt(path), hash.value(), false};
 }

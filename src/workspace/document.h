@@ -132,8 +132,11 @@ public:
     // it is being written, `replaceChanged` is asked; false: nothing is written.
     [[nodiscard]] bool writeFile(const std::string& path, const std::function<void(ByteSink&)>& produce,
                                  const std::function<bool()>& replaceChanged);
-    // Someone else has changed the file since it was read or written here.
+    // Someone else has changed the file since it was read or written here: the early look,
+    // which trusts what the system tells of an ordinary write and reads the file only otherwise.
     bool changedByOthers(const std::string& path) const;
+    // The same, the bytes always compared: the last look before the file is deleted.
+    bool bytesChangedByOthers(const std::string& path) const;
     // The file was deleted.
     void forgetFile(const std::string& path) { stamps_.erase(path); }
 

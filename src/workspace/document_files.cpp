@@ -25,8 +25,8 @@ bool Document::writeFile(const std::string& path, const std::function<void(ByteS
         writeFileAtomically(path, produce, &written, unchangedSince);
         stamps_[path] = written;
     };
-    // The file was looked at before the rows were written; someone else may still save it
-    // while they are, and the writer looks once more.
+    // The file was looked at before the rows were written; someone else may still change it
+    // while they are, and the writer compares its bytes once more right before the rename.
     const auto known = stamps_.find(path);
     try {
         write(known == stamps_.end() ? nullptr : &known->second);
@@ -40,6 +40,11 @@ bool Document::writeFile(const std::string& path, const std::function<void(ByteS
 bool Document::changedByOthers(const std::string& path) const {
     const auto known = stamps_.find(path);
     return known != stamps_.end() && changedSince(path, known->second);
+}
+
+bool Document::bytesChangedByOthers(const std::string& path) const {
+    const auto known = stamps_.find(path);
+    return known != stamps_.end() && bytesChangedSince(path, known->second);
 }
 
 } // namespace belmora

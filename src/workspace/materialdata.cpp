@@ -395,7 +395,9 @@ bool TMaterialdata::mayReplace(const std::string& path, bool deleting) {
     refuseUnlessMaterialFile(path);
     // Before the rows are checked and sorted: the writer would refuse the name anyway.
     if (!deleting) refuseNameWindowsCannotHold(path);
-    return !doc.changedByOthers(path) || replaceChangedFile(path, deleting);
+    // A deletion has no later look: its only one compares the bytes, as a writer's last does.
+    const bool changed = deleting ? doc.bytesChangedByOthers(path) : doc.changedByOthers(path);
+    return !changed || replaceChangedFile(path, deleting);
 }
 
 bool TMaterialdata::replaceChangedFile(const std::string& path, bool deleting) {

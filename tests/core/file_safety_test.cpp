@@ -1,6 +1,7 @@
 // Catalogues that change behind the editor's back, entries that are no material files, and
 // failures that must not cost the user the rows being edited.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -177,6 +178,99 @@ TEST(SharedCatalogue, ASaveFinishedWhileTheEditorWritesIsReplacedOnlyAfterTheQue
                 EXPECT_FALSE(ws->doc.unsavedChanges());
             }
         }
+    }
+}
+
+namespace {
+
+// Another program keeps the catalogue mapped into its memory and writes into it there. Its
+// first write into a page moves the file's times; a later one into the same page, still
+// unwritten to the disk, moves nothing.
+class MappedWriter {
+public:
+    explicit MappedWriter(const std::string& path) : fd_(::open(path.c_str(), O_RDWR)) {
+        struct stat st {};
+        if (fd_ >= 0 && ::fstat(fd_, &st) == 0) size_ = static_cast<size_t>(st.st_size);
+        void* map = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+        if (map != MAP_FAILED) bytes_ = static_cast<char*>(map);
+    }
+    ~MappedWriter() { finish(); }
+    bool mapped() const { return bytes_ != nullptr; }
+    void add(size_t offset, char by) { bytes_[offset] = static_cast<char>(bytes_[offset] + by); }
+    void finish() {
+        if (bytes_) {
+            ::msync(bytes_, size_, MS_SYNC);
+            ::munmap(bytes_, size_);
+            bytes_ = nullptr;
+        }
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+    size_t size_ = 0;
+    char* bytes_ = nullptr;
+};
+
+// True once the system vouches for the file as it is: its last change is past the clock's tick.
+bool vouchedFor(const std::string& path) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        FileStamp stamp;
+        readWholeFile(path, &stamp);
+        if (stamp.identityVouches) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+FileIdentity identityOf(const std::string& path) {
+    FileStamp stamp;
+    readWholeFile(path, &stamp);
+    return stamp.identity;
+}
+
+} // namespace
+
+// The other program's second write through its mapping comes after the editor read the file:
+// size, times and inode stay as they were, and still the file is not replaced or deleted
+// without the question.
+TEST(SharedCatalogue, AWriteThroughASharedMappingIsSeenBeforeTheFileIsReplacedOrDeleted) {
+    struct Action {
+        const char* name;
+        std::vector<Answer> answers; // the last one answers the question about the changed file
+        std::function<void(Workspace&)> run;
+    };
+    const std::vector<Action> actions{
+        {"Spara", {Answer::No}, [](Workspace& ws) { ws.save(); }},
+        {"Radera", {Answer::Yes, Answer::No}, [](Workspace& ws) { ws->handleEvent([&] { ws->RaderaClick(); }); }},
+        {"Avsluta", {Answer::Yes, Answer::No}, [](Workspace& ws) { EXPECT_FALSE(ws->FormClose()); }},
+    };
+    for (const Action& action : actions) {
+        SCOPED_TRACE(action.name);
+        TempDir dir;
+        const std::string path = dir.file("A.rrm");
+        dir.write("A.rrm", numberFile(pipeLayout(), {pipeRow(10, 0.0125f), pipeRow(15, 0.0216f)}, "Rör"));
+        MappedWriter other(path);
+        ASSERT_TRUE(other.mapped());
+        other.add(2, 1); // the first dimension, 10, becomes 11
+        if (!vouchedFor(path)) GTEST_SKIP() << "the temporary directory's file system is always read";
+        Workspace ws(dir);
+        ws.click(KindId::Pipe);
+        ws.pick("A");
+        ws.type(0, 3, "12");
+        const FileIdentity read = identityOf(path);
+        other.add(2, 5); // and then 16
+        other.finish();
+        ASSERT_EQ(read, identityOf(path)) << "the second write through the mapping moved the file's times";
+        const std::string theirs = dir.read("A.rrm");
+        for (Answer a : action.answers) ws.fake.messages.answer(a);
+        action.run(ws);
+        ASSERT_FALSE(ws.messages().empty());
+        EXPECT_NE(std::string::npos, ws.messages().back().find(kChangedByOthers));
+        EXPECT_EQ(theirs, dir.read("A.rrm"));
+        EXPECT_TRUE(ws->doc.unsavedChanges());
     }
 }
 
