@@ -255,7 +255,7 @@ private:
         }
         c.kindName = text(*v, "kindName");
         if (c.layout->family == FileFamily::Valve && !valveKindByName(c.kindName))
-            fail(*v, "kindName", "\"" + c.kindName + "\" är ingen ventiltyp (Stryp, Styr, FastKv, Diff eller Avst)");
+            fail(*v, "kindName", "\"" + c.kindName + "\" är ingen ventiltyp (" + valveKindNames() + ")");
     }
 
     void readDrivKvs(const JsonValue& root, Catalogue& c) const {
@@ -390,7 +390,7 @@ Catalogue csvFrame(const Arguments& a, const Catalogue* replaced, const RecordLa
     if (a.has("--kind-name") && !layout.kindNameOffset) usageError("Tappvattenrör har inget materialnamn (--kind-name).");
     textOption("--kind-name", c.kindName);
     if (layout.family == FileFamily::Valve && !valveKindByName(c.kindName))
-        usageError("--kind-name ska ge ventiltypen (Stryp, Styr, FastKv, Diff eller Avst)" +
+        usageError("--kind-name ska ge ventiltypen (" + valveKindNames() + ")" +
                    (c.kindName.empty() ? std::string(".") : ", inte \"" + c.kindName + "\"."));
     if (auto v = a.value("--drivkvs")) {
         if (!layout.drivKvsOffset) usageError("--drivkvs gäller bara ventilfiler.");

@@ -19,6 +19,7 @@
 #include <functional>
 #include <utility>
 
+#include "gui/control_view.h"
 #include "gui/converter_window.h"
 #include "gui/grid_model.h"
 #include "gui/grid_view.h"
@@ -28,14 +29,6 @@
 namespace belmora {
 
 namespace {
-
-QRect geometryOf(const Control& c) {
-    return QRect(c.left, c.top, c.width, c.height);
-}
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // The builder's grids mark a required empty cell red.
 GridModel::Painter redWhere(std::function<bool(int col, int row)> required) {

@@ -13,20 +13,13 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "gui/control_view.h"
 #include "gui/radio_group_box.h"
 #include "gui/tool_window_font.h"
 
 namespace belmora {
 
 namespace {
-
-QRect geometryOf(const Control& c) {
-    return QRect(c.left, c.top, c.width, c.height);
-}
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 QColor colourOf(FieldColour colour, const QPalette& standard) {
     switch (colour) {

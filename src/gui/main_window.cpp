@@ -21,6 +21,7 @@
 #include <QToolButton>
 
 #include "gui/about_dialog.h"
+#include "gui/control_view.h"
 #include "gui/grid_model.h"
 #include "gui/grid_view.h"
 #include "gui/shared_mnemonics.h"
@@ -30,10 +31,6 @@
 namespace belmora {
 
 namespace {
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // Places a widget where the logic's control stands; a control without a size takes the size
 // of its contents.

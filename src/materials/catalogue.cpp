@@ -89,8 +89,8 @@ void requireCurrentVersion(const RecordLayout& layout, int version) {
 KindId kindOf(const Catalogue& catalogue) {
     auto kind = kindOfFile(*catalogue.layout, catalogue.kindName);
     if (!kind)
-        throw BelmoraError("Materialtypen \"" + catalogue.kindName +
-               "\" är ingen ventiltyp (Stryp, Styr, FastKv, Diff eller Avst).");
+        throw BelmoraError("Materialtypen \"" + catalogue.kindName + "\" är ingen ventiltyp (" + valveKindNames() +
+                           ").");
     return *kind;
 }
 

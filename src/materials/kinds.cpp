@@ -293,6 +293,16 @@ const KindDescription& describe(KindId id) {
     return kindTable()[static_cast<size_t>(id)];
 }
 
+std::string valveKindNames() {
+    std::vector<std::string_view> names;
+    for (const KindDescription& k : kindTable())
+        if (k.isValve()) names.push_back(k.kindName);
+    std::string list;
+    for (size_t i = 0; i < names.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == names.size() ? " eller " : ", ") + std::string(names[i]);
+    return list;
+}
+
 std::optional<KindId> valveKindByName(const std::string& name) {
     std::string lower = utf8Lower(name);
     for (const KindDescription& k : kindTable())

@@ -112,6 +112,8 @@ struct KindDescription {
 
 const std::vector<KindDescription>& kindTable();
 const KindDescription& describe(KindId id);
+// The valve kinds' names as a message lists them: "Stryp, Styr, FastKv, Diff eller Avst".
+std::string valveKindNames();
 // The valve kind whose kind name equals `name` without regard to case.
 std::optional<KindId> valveKindByName(const std::string& name);
 // The kind of a file of that layout: the valve kind its records name, the layout's one kind

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../number_rows.h"
 #include "materials/files.h"
 #include "materials/records.h"
 #include "platform/fakes.h"
@@ -35,16 +36,6 @@ private:
     std::filesystem::path path_;
     static inline int counter_ = 0;
 };
-
-inline NumberRow pipeRow(int16_t dim, float invDiam, float maxR = 100, float ytrahet = 0.00005f, float ksi = 0.5f) {
-    NumberRow r;
-    r.dim = dim;
-    r.v[kInvDiam] = invDiam;
-    r.v[kMaxR] = maxR;
-    r.v[kYtrahet] = ytrahet;
-    r.v[kKsiBojar] = ksi;
-    return r;
-}
 
 inline std::string numberFile(const RecordLayout& layout, const std::vector<NumberRow>& rows,
                               const std::string& kindName, const std::string& info1 = "Info 1",

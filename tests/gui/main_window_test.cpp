@@ -21,6 +21,7 @@
 
 #include <memory>
 
+#include "../number_rows.h"
 #include "gui/about_dialog.h"
 #include "gui/grid_view.h"
 #include "gui/main_window.h"
@@ -30,20 +31,7 @@
 #include "workspace/materialdata.h"
 
 using namespace belmora;
-
-namespace {
-
-NumberRow pipeRow(int16_t dim, float invDiam) {
-    NumberRow r;
-    r.dim = dim;
-    r.v[kInvDiam] = invDiam;
-    r.v[kMaxR] = 100;
-    r.v[kYtrahet] = 0.00005f;
-    r.v[kKsiBojar] = 0.5f;
-    return r;
-}
-
-} // namespace
+using belmora::testing::pipeRow;
 
 class MainWindowTest : public QObject {
     Q_OBJECT
