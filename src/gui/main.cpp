@@ -20,8 +20,8 @@
 #include "gui/qt_ports.h"
 #include "gui/default_printer.h"
 #include "gui/tool_window_font.h"
-#include "gui/work_indicator.h"
 #include "gui/translations.h"
+#include "gui/work_indicator.h"
 #include "platform/errors.h"
 #include "workspace/materialdata.h"
 
