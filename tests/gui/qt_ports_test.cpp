@@ -5,10 +5,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QTimer>
 #include <QtTest>
 
 #include "gui/qt_ports.h"
+#include "gui/work_indicator.h"
 #include "platform/errors.h"
 
 using namespace belmora;
@@ -20,6 +22,7 @@ private slots:
     void messageBoxesShowTheKindsIconAndSwedishButtons();
     void returnEscapeAndTheCloseButtonAnswerAsTheQuestionSays();
     void aFileThatCannotBeOpenedSaysWhy();
+    void longWorkShowsABusyPointerThenItsProgressAndMessagesTheOrdinaryPointer();
 };
 
 namespace {
@@ -147,6 +150,42 @@ void QtPortsTest::aFileThatCannotBeOpenedSaysWhy() {
     const std::string launched = why();
     QVERIFY2(launched.empty() || launched == "Programmet för filen kunde inte startas.", launched.c_str());
     qputenv("PATH", path);
+}
+
+void QtPortsTest::longWorkShowsABusyPointerThenItsProgressAndMessagesTheOrdinaryPointer() {
+    auto shape = [] { return QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::BitmapCursor; };
+    auto progressWindow = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible()) return p;
+        return static_cast<QProgressDialog*>(nullptr);
+    };
+    QtWorkIndicator work;
+    work.begin("Räknar om katalogen");
+    QCOMPARE(shape(), Qt::WaitCursor);
+    work.begin("Läser Panel.trm"); // work within work is part of it
+    work.progress(0.5);
+    work.end();
+    QCOMPARE(shape(), Qt::WaitCursor);
+    QVERIFY2(!progressWindow(), "no progress window before two seconds");
+
+    Qt::CursorShape whileAsked = Qt::BitmapCursor;
+    QTimer::singleShot(0, [&] {
+        whileAsked = shape();
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->done(0);
+    });
+    QtMessageBoxes().show(MessageKind::Plain, MessageButtons::Ok, "Fråga");
+    QCOMPARE(whileAsked, Qt::ArrowCursor);
+    QCOMPARE(shape(), Qt::WaitCursor);
+
+    QTest::qSleep(2100);
+    work.progress(0.25);
+    QProgressDialog* shown = progressWindow();
+    QVERIFY(shown);
+    QCOMPARE(shown->labelText(), QStringLiteral("Räknar om katalogen…"));
+    QCOMPARE(shown->value(), 250);
+    work.end();
+    QVERIFY(!progressWindow());
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 QTEST_MAIN(QtPortsTest)
