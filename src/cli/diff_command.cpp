@@ -1,6 +1,7 @@
 // diff: what changed from one catalogue to another of the same kind, as lines of Swedish for
 // a terminal or a commit message, or as JSON or CSV for scripts. Exit 0 for the same
 // catalogue, 1 when they differ and 2 on trouble, as diff(1) answers.
+#include <algorithm>
 #include <string>
 
 #include "cli/arguments.h"
@@ -108,21 +109,42 @@ private:
 };
 
 // A header row, then a row per changed field, per removed or added row and per changed column.
+// With a decimal comma, the numbers of the columns of numbers and of the drive pressure get it,
+// as export writes them.
 class CsvTable : public DifferenceSink {
 public:
-    CsvTable(char separator, TextOut& out) : out_(out), separator_(separator) {
+    CsvTable(const RecordLayout& layout, const CsvStyle& style, TextOut& out)
+        : out_(out), style_(style), layout_(layout) {
         line({"change", "key", "oldRow", "newRow", "column", "old", "new"});
     }
 
-    void field(const TextChange& f) override { line({"field", "", "", "", f.name, f.before, f.after}); }
+    void field(const TextChange& f) override {
+        const bool number = f.name == "drivKvs";
+        line({"field", "", "", "", f.name, inTableForm(f.before, number), inTableForm(f.after, number)});
+    }
     void row(const RowDifference& row) override {
         const std::string oldRow = rowNumber(row.oldRow), newRow = rowNumber(row.newRow);
-        if (row.change != RowChange::Changed) line({changeName(row.change), row.key, oldRow, newRow, "", "", ""});
-        for (const TextChange& c : row.columns) line({"changed", row.key, oldRow, newRow, c.name, c.before, c.after});
+        const std::string key = inTableForm(row.key, holdsNumbers(layout_.columns.front().name));
+        if (row.change != RowChange::Changed) line({changeName(row.change), key, oldRow, newRow, "", "", ""});
+        for (const TextChange& c : row.columns) {
+            const bool number = holdsNumbers(c.name);
+            line({"changed", key, oldRow, newRow, c.name, inTableForm(c.before, number), inTableForm(c.after, number)});
+        }
     }
 
 private:
     static std::string rowNumber(int row) { return row ? std::to_string(row) : std::string(); }
+
+    bool holdsNumbers(std::string_view field) const {
+        if (layout_.numeric()) return true;
+        const KindDescription& kind = describe(*kindOfFile(layout_, ""));
+        return kind.columns[static_cast<size_t>(layout_.column(field))].holdsNumbers;
+    }
+    // A number written with a point, in the table's decimal separator.
+    std::string inTableForm(std::string text, bool number) const {
+        if (number && style_.decimalComma && isNumberInForm(text, '.')) std::replace(text.begin(), text.end(), '.', ',');
+        return text;
+    }
 
     void line(std::initializer_list<std::string_view> fields) {
         size_t room = kCsvLineEnd.size();
@@ -130,9 +152,9 @@ private:
         char* p = out_.room(room);
         bool first = true;
         for (std::string_view f : fields) {
-            if (!first) *p++ = separator_;
+            if (!first) *p++ = style_.separator;
             first = false;
-            p = putCsvField(p, f, false, separator_);
+            p = putCsvField(p, f, false, style_.separator);
         }
         for (char c : kCsvLineEnd) *p++ = c;
         out_.advance(p);
@@ -140,7 +162,8 @@ private:
     }
 
     TextOut& out_;
-    char separator_;
+    CsvStyle style_;
+    const RecordLayout& layout_;
 };
 
 // Compares the two files into the form's sink; true when they differ. Every failure, of the
@@ -150,9 +173,9 @@ bool compareFiles(const std::string& oldPath, const std::string& newPath, bool n
     const RecordLayout& layout = layoutOfPath(oldPath);
     const RecordLayout& newLayout = layoutOfPath(newPath);
     if (&layout != &newLayout)
-        throw Trouble("'" + oldPath + "' är en fil av slaget " + std::string(layout.familyName) + " (" +
-                      std::string(layout.extension) + ") och '" + newPath + "' av slaget " +
-                      std::string(newLayout.familyName) + " (" + std::string(newLayout.extension) +
+        throw Trouble("'" + oldPath + "' är en fil med " + std::string(layout.contents) + " (" +
+                      std::string(layout.extension) + ") och '" + newPath + "' en fil med " +
+                      std::string(newLayout.contents) + " (" + std::string(newLayout.extension) +
                       "); bara filer av samma slag kan jämföras.");
     try {
         const Catalogue older = readCatalogue(oldPath, layout);
@@ -171,20 +194,21 @@ bool compareFiles(const std::string& oldPath, const std::string& newPath, bool n
 } // namespace
 
 int diffCommand(const Args& args) {
-    const Arguments a(args, {{"--numeric", false}, {"--format", true}, {"--sep", true}});
+    const Arguments a(args, {{"--numeric", false}, {"--format", true}, {"--sep", true}, {"--decimal-comma", false}});
     if (a.helpWanted()) return printHelp("diff");
     const std::vector<std::string>& files = a.positionals(2, "Den gamla och den nya materialfilen (GAMMAL NY)");
     const std::string format = a.value("--format").value_or("text");
     if (format != "text" && format != "json" && format != "csv")
         usageError("--format tar text, json eller csv, inte '" + format + "'.");
-    if (format != "csv" && a.has("--sep")) usageError("--sep gäller bara --format csv.");
-    const char separator = csvStyleOf(a).separator;
+    for (const char* option : {"--sep", "--decimal-comma"})
+        if (format != "csv" && a.has(option)) usageError(std::string(option) + " gäller bara --format csv.");
+    const CsvStyle style = csvStyleOf(a);
     const bool numeric = a.has("--numeric");
     bool differ = false;
     if (format == "json")
         differ = compareFiles<JsonDocument>(files[0], files[1], numeric, layoutOfPath(files[0]));
     else if (format == "csv")
-        differ = compareFiles<CsvTable>(files[0], files[1], numeric, separator);
+        differ = compareFiles<CsvTable>(files[0], files[1], numeric, layoutOfPath(files[0]), style);
     else
         differ = compareFiles<TextLines>(files[0], files[1], numeric, layoutOfPath(files[0]));
     return differ ? 1 : 0;

@@ -23,7 +23,7 @@ Användning:
   belmora-cli rerate FIL.trm --to T/R/RUM (-o UT.trm | --in-place | --format json|csv)
                      [--keep-incomplete] [--info1 TEXT] [--info2 TEXT] [--sep TECKEN]
                      [--decimal-comma]
-  belmora-cli diff GAMMAL NY [--numeric] [--format text|json|csv] [--sep TECKEN]
+  belmora-cli diff GAMMAL NY [--numeric] [--format text|json|csv] [--sep TECKEN] [--decimal-comma]
   belmora-cli KOMMANDO --help
   belmora-cli --version
 
@@ -222,6 +222,7 @@ Exempel:
   belmora-cli rerate Panel.trm --to 45/35/20 --format csv --sep ';' --decimal-comma
 )"},
     {"diff", R"(belmora-cli diff GAMMAL NY [--numeric] [--format text|json|csv] [--sep TECKEN]
+                     [--decimal-comma]
 
 Jämför två materialfiler av samma slag och skriver varje skillnad på standard ut.
 Slutkod 0 när de har samma katalog, 1 när de skiljer sig och 2 vid problem (filer av
@@ -243,11 +244,12 @@ en ändrad rad, varje ändrad kolumn som gammal → ny text.
   --format json      fälten kind, key, fields (field, old, new) och rows (change: changed,
                      removed eller added; key, oldRow, newRow och för changed columns)
   --format csv       kolumnerna change, key, oldRow, newRow, column, old, new; en rad per
-                     ändrat fält eller ändrad kolumn; --sep väljer avgränsare
+                     ändrat fält eller ändrad kolumn; --sep väljer avgränsare och
+                     --decimal-comma ger talen decimalkomma, som export skriver dem
 
 Exempel:
   belmora-cli diff Panel-2025.trm Panel-2026.trm
-  belmora-cli diff --numeric --format csv --sep ';' Gammal.wrm Ny.wrm > skillnader.csv
+  belmora-cli diff --numeric --format csv --sep ';' --decimal-comma Gammal.wrm Ny.wrm > skillnader.csv
 )"},
     {"exponent", R"(belmora-cli exponent --from T/R/RUM --power P --to T/R/RUM --target P2
 

@@ -246,7 +246,7 @@ private:
     void readKindName(const JsonValue& root, Catalogue& c) const {
         const JsonValue* v = root.member("kindName");
         if (!c.layout->kindNameOffset) {
-            if (v) fail(*v, "kindName", "filer av slaget tapwater har inget materialnamn");
+            if (v) fail(*v, "kindName", "tappvattenrör har inget materialnamn");
             return;
         }
         if (!v) {

@@ -29,7 +29,7 @@ void addBands(std::vector<FieldSpec>& columns, const std::vector<std::string_vie
 }
 
 RecordLayout makePipe() {
-    return {.family = FileFamily::Pipe, .familyName = "pipe", .extension = ".rrm", .recordSize = 241, .version = 2,
+    return {.family = FileFamily::Pipe, .familyName = "pipe", .contents = "rör för värme och kyla", .extension = ".rrm", .recordSize = 241, .version = 2,
             .columns = {dim(), single("InvDiam", 4, kInvDiam), single("MaxR", 56, kMaxR),
                         single("Ytrahet", 60, kYtrahet), single("KsiBojar", 64, kKsiBojar)},
             .info1Offset = 68, .info2Offset = 149, .kindNameOffset = 230, .drivKvsOffset = std::nullopt,
@@ -37,7 +37,7 @@ RecordLayout makePipe() {
 }
 
 RecordLayout makeValve() {
-    return {.family = FileFamily::Valve, .familyName = "valve", .extension = ".rvm", .recordSize = 241,
+    return {.family = FileFamily::Valve, .familyName = "valve", .contents = "ventiler", .extension = ".rvm", .recordSize = 241,
             .version = 2,
             .columns = {dim(), single("InvDiam", 4, kInvDiam), single("Kvs", 8, kKvs), single("MinKv", 12, kMinKv),
                         single("MaxKv", 16, kMaxKv), single("MinFlode", 24, kMinFlode),
@@ -53,7 +53,7 @@ RecordLayout makeTapWater() {
     addBands(c, {"KvUtbFord", "KvEjUtbFord", "KvUtbKoppl", "KvEjUtbKoppl", "VvUtbFord", "VvEjUtbFord",
                  "VvUtbKoppl", "VvEjUtbKoppl", "VvcUtb", "VvcEjUtb"},
              38);
-    return {.family = FileFamily::TapWater, .familyName = "tapwater", .extension = ".wrm", .recordSize = 326,
+    return {.family = FileFamily::TapWater, .familyName = "tapwater", .contents = "tappvattenrör", .extension = ".wrm", .recordSize = 326,
             .version = 1, .columns = c, .info1Offset = 164, .info2Offset = 245, .kindNameOffset = std::nullopt,
             .drivKvsOffset = std::nullopt, .shortFileIsVersionZero = false, .blankInVersionMessage = false};
 }
@@ -62,7 +62,7 @@ RecordLayout makeRadiator() {
     std::vector<FieldSpec> c{text("Beteckning", 2, 30)};
     addBands(c, {"Hojd", "Bredd", "MaxEffekt", "Vattenvolym", "TilloppTemp", "ReturTemp", "RumsTemp", "NFaktor"},
              33);
-    return {.family = FileFamily::Radiator, .familyName = "radiator", .extension = ".trm", .recordSize = 266,
+    return {.family = FileFamily::Radiator, .familyName = "radiator", .contents = "radiatorer", .extension = ".trm", .recordSize = 266,
             .version = 1, .columns = c, .info1Offset = 93, .info2Offset = 174, .kindNameOffset = 255,
             .drivKvsOffset = std::nullopt, .shortFileIsVersionZero = true, .blankInVersionMessage = true};
 }
@@ -70,7 +70,7 @@ RecordLayout makeRadiator() {
 RecordLayout makeAbsorbent() {
     std::vector<FieldSpec> c{text("Material", 2, 80)};
     addBands(c, {"Abs125", "Abs250", "Abs500", "Abs1000", "Abs2000", "Abs4000"}, 83);
-    return {.family = FileFamily::Absorbent, .familyName = "absorbent", .extension = ".lab", .recordSize = 310,
+    return {.family = FileFamily::Absorbent, .familyName = "absorbent", .contents = "ljudabsorbenter", .extension = ".lab", .recordSize = 310,
             .version = 1, .columns = c, .info1Offset = 137, .info2Offset = 218, .kindNameOffset = 299,
             .drivKvsOffset = std::nullopt, .shortFileIsVersionZero = true, .blankInVersionMessage = true};
 }
@@ -80,7 +80,7 @@ RecordLayout makeDuct() {
     addBands(c, {"Isol", "C1", "a1_63", "a2_63", "a1_125", "a2_125", "a1_250", "a2_250", "a1_500", "a2_500",
                  "a1_1k", "a2_1k", "a1_2k", "a2_2k", "a1_4k", "a2_4k", "a1_8k", "a2_8k"},
              15);
-    return {.family = FileFamily::Duct, .familyName = "duct", .extension = ".lm3", .recordSize = 314,
+    return {.family = FileFamily::Duct, .familyName = "duct", .contents = "kanaler", .extension = ".lm3", .recordSize = 314,
             .version = 1, .columns = c, .info1Offset = 141, .info2Offset = 222, .kindNameOffset = 303,
             .drivKvsOffset = std::nullopt, .shortFileIsVersionZero = true, .blankInVersionMessage = false};
 }
@@ -92,7 +92,7 @@ RecordLayout makeBend() {
                  "In_1k",    "Ut_1k",     "Oisol_2k", "In_2k",   "Ut_2k",     "Oisol_4k", "In_4k",
                  "Ut_4k",    "Oisol_8k",  "In_8k",  "Ut_8k"},
              15);
-    return {.family = FileFamily::Bend, .familyName = "bend", .extension = ".lm4", .recordSize = 356,
+    return {.family = FileFamily::Bend, .familyName = "bend", .contents = "kanalböjar", .extension = ".lm4", .recordSize = 356,
             .version = 1, .columns = c, .info1Offset = 183, .info2Offset = 264, .kindNameOffset = 345,
             .drivKvsOffset = std::nullopt, .shortFileIsVersionZero = true, .blankInVersionMessage = false};
 }

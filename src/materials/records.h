@@ -34,6 +34,7 @@ enum class FileFamily { Pipe, Valve, TapWater, Radiator, Absorbent, Duct, Bend }
 struct RecordLayout {
     FileFamily family;
     std::string_view familyName; // "pipe", "valve", ... as in exports
+    std::string_view contents;   // what its records are, in Swedish: "ventiler"
     std::string_view extension;  // ".rrm", in lower case
     int recordSize;
     int16_t version;

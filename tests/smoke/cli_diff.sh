@@ -59,6 +59,11 @@ changed;P2;2;1;MaxEffekt;270;280
 changed;P2;2;1;NFaktor;1,30;1.3
 removed;P3;3;;;;
 added;P4;;3;;;' ] || fail "--format csv: $(cat "$WORK/out")"
+# With a decimal comma the numbers are written as export writes them; texts stay as they are.
+run diff "$WORK/old.trm" "$WORK/new.trm" --format csv --sep ';' --decimal-comma
+[ "$(tr -d '\r' <"$WORK/out" | grep NFaktor)" = 'changed;P2;2;1;NFaktor;1,30;1,3' ] ||
+    fail "--format csv --decimal-comma: $(cat "$WORK/out")"
+expect_failure_mentioning 2 "--decimal-comma gäller bara --format csv." diff "$WORK/old.trm" "$WORK/new.trm" --decimal-comma
 
 # Trouble is 2, whatever it is: another kind, a missing file, another format version, a bad
 # command line.
@@ -72,7 +77,7 @@ while IFS='|' read -r message args; do
     # shellcheck disable=SC2086
     expect_failure_mentioning 2 "$message" diff $args
 done <<CASES
-bara filer av samma slag kan jämföras|$WORK/old.trm $WORK/other.lab
+en fil med radiatorer (.trm) och '$WORK/other.lab' en fil med ljudabsorbenter (.lab); bara filer av samma slag kan jämföras|$WORK/old.trm $WORK/other.lab
 Filen finns inte.|$WORK/old.trm $WORK/missing.trm
 konvertering behövs|$WORK/version.trm $WORK/old.trm
 --format tar text, json eller csv, inte 'xml'.|$WORK/old.trm $WORK/new.trm --format xml
