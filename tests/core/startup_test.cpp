@@ -101,26 +101,27 @@ TEST(Startup, CommandLineFileOutsideIsCopiedIntoTheProgramDirectoryWhenTheUserAg
         elsewhere.write("Stal.rrm", outside);
         if (c.namesakeThere) dir.write("STAL.RRM", namesake);
         Workspace ws(dir, ',', {elsewhere.file("Stal.rrm")}, c.answers);
+        // The namesake's own name where the system tells cases apart, the given one where not.
+        const std::string there = ws->directory().fileFor("Stal", ".rrm");
         const auto& shown = ws.fake.messages.shown;
         ASSERT_EQ(c.questions, shown.size());
         EXPECT_EQ(MessageButtons::YesNoCancel, shown[0].buttons);
         EXPECT_EQ("Filen\r" + elsewhere.file("Stal.rrm") +
                       "\rligger utanför programmets bibliotek. Konstruktionsprogrammen läser bara filer där.\r"
                       "Skall filen kopieras till\r" +
-                      dir.file(c.namesakeThere ? "STAL.RRM" : "Stal.rrm") + "\roch öppnas där?",
+                      there + "\roch öppnas där?",
                   shown[0].text);
         if (c.questions == 2) {
             EXPECT_EQ(MessageButtons::YesNoDefaultNo, shown[1].buttons);
-            EXPECT_EQ("Filen\r" + dir.file("STAL.RRM") +
+            EXPECT_EQ("Filen\r" + there +
                           "\rfinns redan i programmets bibliotek. Skall den ersättas med den kopierade filen?",
                       shown[1].text);
         }
         // One file of the name in the program directory, under the name it had there.
         EXPECT_EQ(c.namesakeThere || c.opened ? 1 : 0, std::distance(std::filesystem::directory_iterator(dir.path()),
                                                                      std::filesystem::directory_iterator()));
-        const std::string there = c.namesakeThere ? "STAL.RRM" : "Stal.rrm";
         if (c.opened || c.namesakeThere) {
-            EXPECT_EQ(c.opened ? outside : namesake, dir.read(there));
+            EXPECT_EQ(c.opened ? outside : namesake, readWholeFile(there));
         }
         EXPECT_EQ(outside, elsewhere.read("Stal.rrm"));
         EXPECT_EQ(c.opened, ws->RoerButton.checked());
