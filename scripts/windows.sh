@@ -41,18 +41,7 @@ done
 cp "$root/build/Manualer/Belmora2.pdf" "$folder/Manualer/"
 find "$folder" \( -name '*.exe' -o -name '*.dll' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
 
-# Every library a program or plugin imports is either Windows' own (a system library or an API
-# set, api-ms-win-*) or in the folder.
-missing=0
-for binary in "$folder"/*.exe "$folder"/*.dll "$folder"/*/*.dll; do
-  for dll in $(x86_64-w64-mingw32-objdump -p "$binary" | sed -n 's/^\s*DLL Name: //p'); do
-    case "$dll" in api-ms-win-*) continue ;; esac
-    if [ ! -f "$folder/$dll" ] && [ ! -f "/usr/x86_64-w64-mingw32/lib/lib$(echo "${dll%.*}" | tr 'A-Z' 'a-z').a" ]; then
-      echo "$(basename "$binary") behöver $dll, som saknas" >&2
-      missing=1
-    fi
-  done
-done
-[ "$missing" -eq 0 ] || exit 1
+# Every library a program or plugin imports is Windows' own or in the folder.
+"$root/scripts/windows-imports.sh" "$folder"
 echo "Windows-mappen klar på $((SECONDS - started)) s: $(du -sh "$folder" | cut -f1)"
 echo "$folder"

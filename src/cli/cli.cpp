@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <iostream>
 #include <map>
 
 #include "cli/commands.h"
@@ -11,6 +10,7 @@
 #include "cli/help.h"
 #include "materials/catalogue.h"
 #include "materials/files.h"
+#include "platform/console_text.h"
 #include "platform/errors.h"
 
 namespace belmora::cli {
@@ -30,7 +30,8 @@ const std::map<std::string, Command> kCommands{
 // The system's messages mark line breaks with "\r".
 int report(ExitCode code, std::string message) {
     std::replace(message.begin(), message.end(), '\r', '\n');
-    std::cerr << message << '\n';
+    message += '\n';
+    writeText(stderr, message);
     return static_cast<int>(code);
 }
 

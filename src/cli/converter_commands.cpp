@@ -12,6 +12,7 @@
 #include "cli/failure.h"
 #include "cli/help.h"
 #include "materials/numbers.h"
+#include "platform/console_text.h"
 #include "platform/errors.h"
 #include "platform/text.h"
 #include "tools/effekt.h"
@@ -157,7 +158,7 @@ int rerateCommand(const Args& args) {
                " kunde inte räknas om. Med --keep-incomplete behålls de oförändrade.");
     catalogue.header.info1 = info1 ? *info1 : reratedInfoLine(1, catalogue.header.info1, outcome, target);
     catalogue.header.info2 = info2 ? *info2 : reratedInfoLine(2, catalogue.header.info2, outcome, target);
-    if (!refused.empty()) std::fprintf(stderr, "%s\n", refusalLines(refused, '\n').c_str());
+    if (!refused.empty()) writeText(stderr, refusalLines(refused, '\n') + "\n");
     if (output.document) {
         printDocument(catalogue, *output.document);
         return 0;

@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+#include "platform/console_text.h"
+
 namespace belmora::cli {
 
 namespace {
@@ -267,7 +269,7 @@ Exempel:
 
 int printHelp(std::string_view command) {
     auto it = kCommands.find(command);
-    std::fputs(it == kCommands.end() ? kProgram : it->second, stdout);
+    writeText(stdout, it == kCommands.end() ? kProgram : it->second);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "cli/failure.h"
+#include "platform/console_text.h"
 
 namespace belmora::cli {
 
@@ -31,7 +32,7 @@ void TextOut::grow(size_t n) {
 
 TextOut::Sink standardOutputSink() {
     return [](std::string_view text) {
-        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) standardOutputFailed(errno);
+        if (!writeText(stdout, text)) standardOutputFailed(errno);
     };
 }
 

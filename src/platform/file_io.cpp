@@ -19,6 +19,13 @@ namespace {
     throw IoError(path, reason);
 }
 
+// The digits Windows takes as a port's number after COM or LPT: 0 to 9 and the superscript
+// ¹, ² and ³ (in UTF-8), which it counts as digits too.
+bool isDevicePortNumber(const std::string& number) {
+    return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') || number == "\u00b9" ||
+           number == "\u00b2" || number == "\u00b3";
+}
+
 // The reason Windows cannot hold the file name, or nothing when it can.
 std::optional<std::string> whyWindowsCannotHold(const std::string& name) {
     for (unsigned char c : name) {
@@ -32,8 +39,8 @@ std::optional<std::string> whyWindowsCannotHold(const std::string& name) {
     std::string device = name.substr(0, name.find('.'));
     device.erase(device.find_last_not_of(' ') + 1);
     for (char& c : device) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const bool numbered = device.size() == 4 && (device.compare(0, 3, "COM") == 0 || device.compare(0, 3, "LPT") == 0) &&
-                          device[3] >= '1' && device[3] <= '9';
+    const bool numbered = (device.compare(0, 3, "COM") == 0 || device.compare(0, 3, "LPT") == 0) &&
+                          isDevicePortNumber(device.substr(3));
     if (numbered || device == "CON" || device == "PRN" || device == "AUX" || device == "NUL")
         return "Namnet " + device + " hör till en enhet i Windows och kan inte vara namnet på en fil, "
                "inte heller med en filändelse.";
@@ -157,6 +164,12 @@ std::string readLastRecord(const std::string& path, size_t recordSize) {
 
 void writeFileAtomically(const std::string& path, const std::string& bytes) {
     writeFileAtomically(path, [&bytes](ByteSink& out) { out.write(bytes); });
+}
+
+void copyFileAtomically(const std::string& source, const std::string& target) {
+    writeFileAtomically(target, [&source](ByteSink& out) {
+        readFileInBlocks(source, 1 << 20, [&out](std::string_view bytes) { out.write(bytes); });
+    });
 }
 
 bool changedSince(const std::string& path, const FileStamp& stamp) {

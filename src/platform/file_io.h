@@ -61,7 +61,8 @@ std::string readFirstBytes(const std::string& path, size_t n);
 std::string readLastRecord(const std::string& path, size_t recordSize);
 
 // Throws FileNameError when Windows could not hold a file of the name the path ends with: a
-// device name (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any extension), one of
+// device name (CON, PRN, AUX, NUL, COM0 to COM9 and LPT0 to LPT9, also with the digits ¹, ² and ³,
+// with any extension), one of
 // the characters < > : " \ | ? * or a control character, or a dot or blank at its end. The
 // catalogues are for programs on Windows, so nothing is written under such a name; a file
 // that has one is still read.
@@ -94,6 +95,13 @@ public:
 // changed them meanwhile (see bytesChangedSince), FileChangedError is thrown and their file stays.
 void writeFileAtomically(const std::string& path, const std::function<void(ByteSink&)>& produce,
                          FileStamp* written = nullptr, const FileStamp* unchangedSince = nullptr);
+// Replaces (or creates) `target` with a copy of `source`, as writeFileAtomically does: never a
+// half-copied file. `source` is read with readFileInBlocks' refusals. Throws IoError.
+void copyFileAtomically(const std::string& source, const std::string& target);
+// True when a file can be created and deleted in the directory: the system's answer itself,
+// which on Windows also weighs access lists that no permission bit shows. A directory that is
+// missing or cannot be looked at gives false.
+bool canCreateFilesIn(const std::string& directory);
 // The name prefix of every temporary file the writer creates; such files are this program's.
 inline constexpr const char* kTemporaryFilePrefix = ".belmora-";
 void deleteFile(const std::string& path);

@@ -359,6 +359,17 @@ void writeFileAtomically(const std::string& path, const std::function<void(ByteS
     if (written) *written = stamp;
 }
 
+bool canCreateFilesIn(const std::string& directory) {
+    std::random_device rd;
+    const std::string probe =
+        (fs::path(directory) / (std::string(kTemporaryFilePrefix) + "probe-" + std::to_string(::getpid()) + "-" + hex(rd(), 8)))
+            .string();
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    ::close(fd);
+    return ::unlink(probe.c_str()) == 0;
+}
+
 void deleteFile(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && !writable(st)) fail(path, EACCES);

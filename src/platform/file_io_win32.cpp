@@ -72,6 +72,26 @@ constexpr DWORD kDiskQuotaExceeded = 1295;
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+// True when another program has the file open, whatever it lets others do: a handle that
+// allows deleting (share modes 5 and 7) still stops a rename over the file.
+bool heldByAnotherProgram(const std::wstring& path) {
+    Handle alone(::CreateFileW(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (alone.valid()) return false;
+    const DWORD code = ::GetLastError();
+    return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
+}
+
+// A virus scanner or an indexer holds a file for a moment: such a hold is waited out before
+// the file counts as held by another program. True when the file is free.
+bool waitUntilFree(const std::wstring& path) {
+    constexpr DWORD kMomentMs = 2000, kStepMs = 100;
+    for (DWORD waited = 0; heldByAnotherProgram(path); waited += kStepMs) {
+        if (waited >= kMomentMs) return false;
+        ::Sleep(kStepMs);
+    }
+    return true;
+}
+
 // Opens an existing file or directory only to look at it.
 Handle openToLookAt(const std::wstring& path) {
     return Handle(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
@@ -160,11 +180,14 @@ public:
         if (!::CloseHandle(file_.release())) failWithLastError(pathForMessage);
     }
     void replace(const std::wstring& target, const std::string& pathForMessage) {
-        if (!::MoveFileExW(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        while (!::MoveFileExW(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             const DWORD code = ::GetLastError();
-            if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION)
-                throw IoError(pathForMessage, kHeldByAnotherProgram);
-            fail(pathForMessage, code);
+            // Opened by another program since it was looked at: waited out once, as there.
+            const bool held = code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION ||
+                              (code == ERROR_ACCESS_DENIED && heldByAnotherProgram(target));
+            if (!held) fail(pathForMessage, code);
+            if (waited_ || !waitUntilFree(target)) throw IoError(pathForMessage, kHeldByAnotherProgram);
+            waited_ = true;
         }
         path_.clear();
     }
@@ -180,6 +203,7 @@ private:
 
     Handle file_;
     std::wstring path_; // empty once it replaced the target
+    bool waited_ = false;
 };
 
 TemporaryFile createTemporary(const std::wstring& dir, const std::string& prefix, const std::string& target) {
@@ -209,6 +233,7 @@ void refuseUnlessReplaceable(const std::wstring& target, const std::string& path
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) throw IoError(path, systemErrorReason(EISDIR));
     if (attributes & FILE_ATTRIBUTE_READONLY) fail(path, ERROR_ACCESS_DENIED);
+    if (!waitUntilFree(target)) throw IoError(path, kHeldByAnotherProgram);
     Handle probe(::CreateFileW(target.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
     if (probe.valid()) {
         if (::GetFileType(probe.get()) != FILE_TYPE_DISK)
@@ -316,7 +341,8 @@ void writeFileAtomically(const std::string& path, const std::function<void(ByteS
     const fs::path native = nativePath(path);
     const std::wstring target = native.wstring();
     std::wstring dir = native.parent_path().wstring();
-    if (dir.empty()) dir = L".";
+    // "C:x.trm" lies in drive C's current directory, "C:." (not "C:\", the drive's root).
+    if (dir.empty() || dir == native.root_name().wstring()) dir += L".";
     refuseUnlessDirectory(dir, path);
     refuseUnlessReplaceable(target, path);
 
@@ -334,6 +360,18 @@ void writeFileAtomically(const std::string& path, const std::function<void(ByteS
     if (unchangedSince && bytesChangedSince(path, *unchangedSince)) throw FileChangedError(path);
     tmp.replace(target, path);
     if (written) *written = {file_system::identityAt(path), hash.value(), false};
+}
+
+bool canCreateFilesIn(const std::string& directory) {
+    std::random_device rd;
+    const std::wstring probe = (nativePath(directory) / wide(std::string(kTemporaryFilePrefix) + "probe-" +
+                                                             std::to_string(::GetCurrentProcessId()) + "-" + hex(rd(), 8)))
+                                   .wstring();
+    // Removed as its handle closes; a directory that lets files be created but not deleted
+    // would fail the save's rename as well.
+    Handle file(::CreateFileW(probe.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    return file.valid();
 }
 
 void deleteFile(const std::string& path) {

@@ -194,8 +194,18 @@ void TMaterialdata::FormActivate() {
     // unsaved edits whenever the user comes back from another window.
     if (!commandLineOpened_) {
         commandLineOpened_ = true;
+        tellWhenProgramDirectoryIsNotWritable();
         openCommandLineFile();
     }
+}
+
+void TMaterialdata::tellWhenProgramDirectoryIsNotWritable() {
+    std::error_code ec;
+    if (!fs::is_directory(nativePath(dir_.path()), ec) || canCreateFilesIn(dir_.path())) return;
+    ask(MessageKind::Information, MessageButtons::Ok,
+        "Du får inte skriva i programmets bibliotek\r" + dir_.path() +
+            "\rMaterialfilerna kan läsas men inte sparas där.\rInstallera BELMORA i en mapp där du får skriva, "
+            "eller be IT om skrivrätt till mappen.");
 }
 
 void TMaterialdata::refreshCaption() {
@@ -227,11 +237,11 @@ void TMaterialdata::openCommandLineFile() {
             throw BelmoraError("Filen " + arg + "\rhör inte till någon ventilsort (\"" + name +
                                "\").\rFilen öppnas inte.");
         kind = *valve;
-        doc.currentPath = arg;
     }
     const std::string path = dir_.fileFor(base, std::string(describe(kind).layout.extension));
     refuseUnlessMaterialFile(path);
-    tellWhereOutsideFileIsRead(arg, path);
+    if (!bringIntoProgramDirectory(arg, path)) return;
+    if (opened->isValve()) doc.currentPath = arg;
     button(kind).check();
     ComboBox1.setText(base);
     // Opened from the command line counts as picked: the questions name this file.
@@ -241,13 +251,24 @@ void TMaterialdata::openCommandLineFile() {
     ComboBox1Change();
 }
 
-void TMaterialdata::tellWhereOutsideFileIsRead(const std::string& arg, const std::string& path) {
-    // A bare name already names the file in the program directory, wherever the editor was started.
+bool TMaterialdata::bringIntoProgramDirectory(const std::string& arg, const std::string& path) {
+    // A bare name already names the file in the program directory, wherever the editor was
+    // started; a file that is not there is looked for in the program directory.
     const fs::path given = nativePath(arg).parent_path();
-    if (given.empty() || sameFile(utf8Of(given), dir_.path())) return;
-    ask(MessageKind::Information, MessageButtons::Ok,
-        "Filen\r" + arg + "\rligger utanför programmets bibliotek. Materialfiler läses och sparas bara där,\r" +
-            "så filen\r" + path + "\röppnas och sparas i stället.");
+    std::error_code ec;
+    if (given.empty() || sameFile(utf8Of(given), dir_.path()) || !fs::exists(nativePath(arg), ec)) return true;
+    refuseUnlessMaterialFile(arg);
+    if (ask(MessageKind::Confirmation, MessageButtons::YesNoCancel,
+            "Filen\r" + arg + "\rligger utanför programmets bibliotek. Konstruktionsprogrammen läser bara filer där.\r" +
+                "Skall filen kopieras till\r" + path + "\roch öppnas där?") != Answer::Yes)
+        return false;
+    if (fs::exists(nativePath(path), ec) &&
+        ask(MessageKind::Warning, MessageButtons::YesNoDefaultNo,
+            "Filen\r" + path + "\rfinns redan i programmets bibliotek. Skall den ersättas med den kopierade filen?") !=
+            Answer::Yes)
+        return false;
+    copyFileAtomically(arg, path);
+    return true;
 }
 
 void TMaterialdata::KnappEnabled() {

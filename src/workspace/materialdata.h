@@ -175,8 +175,13 @@ private:
     void placeControls();
     void applyHostMode();
     void openCommandLineFile();
-    // A command-line file outside the program directory: says which file is read and saved.
-    void tellWhereOutsideFileIsRead(const std::string& arg, const std::string& path);
+    // Said once at start, before the first save would be refused: the design programs read
+    // only the program directory, so a user who may not write there cannot save at all.
+    void tellWhenProgramDirectoryIsNotWritable();
+    // A command-line file `arg` outside the program directory is copied to `path` there, where
+    // the design programs read it, when the user wants that (and a namesake there replaced).
+    // False when the user declined: then no file is opened.
+    bool bringIntoProgramDirectory(const std::string& arg, const std::string& path);
     void refreshCaption();
     // A field of the document changed, by the user or the program: its box shows it, and the
     // change counts as the box's text change.

@@ -200,6 +200,77 @@ TEST(FileLayer, AFileHeldOpenByAnotherProgramIsKeptAndTheReasonSaysSo) {
     EXPECT_EQ("ny", readWholeFile(path));
 }
 
+// Another program's handle that allows deleting (share modes 5 and 7) still stops the rename,
+// and is reported as a hold, not as a refused access.
+TEST(FileLayer, AHoldThatAllowsDeletingIsReportedAsAHold) {
+    for (DWORD share : {FILE_SHARE_READ | FILE_SHARE_DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE}) {
+        SCOPED_TRACE(share);
+        TempDir dir;
+        const std::string path = dir.file("Koppar.wrm");
+        writeFileAtomically(path, "gammal");
+        HANDLE held = ::CreateFileW(nativePath(path).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, held);
+        const std::string reason = caughtIoReason([&] { writeFileAtomically(path, "ny"); });
+        ::CloseHandle(held);
+        EXPECT_NE(std::string::npos, reason.find("öppen i ett annat program")) << reason;
+        EXPECT_EQ("gammal", readWholeFile(path));
+        EXPECT_FALSE(hasTemporaryFile(dir));
+    }
+}
+
+// A virus scanner holds a file for a moment: the save waits for it instead of failing.
+TEST(FileLayer, AHoldOfAMomentIsWaitedOut) {
+    for (DWORD share : {DWORD{0}, DWORD{FILE_SHARE_READ}, DWORD{FILE_SHARE_READ | FILE_SHARE_DELETE}}) {
+        SCOPED_TRACE(share);
+        TempDir dir;
+        const std::string path = dir.file("Koppar.wrm");
+        writeFileAtomically(path, "gammal");
+        HANDLE held = ::CreateFileW(nativePath(path).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, held);
+        std::thread scanner([held] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            ::CloseHandle(held);
+        });
+        const std::string reason = caughtIoReason([&] { writeFileAtomically(path, "ny"); });
+        scanner.join();
+        EXPECT_EQ("(no IoError)", reason);
+        EXPECT_EQ("ny", readWholeFile(path));
+    }
+}
+
+// The temporary file lies beside the target, also for a name relative to a drive's current
+// directory ("Z:x.trm"), and nobody else can open it while it is written.
+TEST(FileLayer, TheTemporaryFileLiesBesideTheTargetForThisWriterAlone) {
+    TempDir dir;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(nativePath(dir.path()));
+    struct Back {
+        std::filesystem::path to;
+        ~Back() { std::filesystem::current_path(to); }
+    } back{before};
+    const std::string drive = utf8Of(std::filesystem::current_path().root_name());
+    for (const std::string& target : {dir.file("Panel.trm"), drive + "Relativ.trm"}) {
+        SCOPED_TRACE(target);
+        std::vector<std::filesystem::path> temporaries;
+        DWORD openedByAnother = ERROR_SUCCESS;
+        writeFileAtomically(target, [&](ByteSink& out) {
+            for (const auto& entry : std::filesystem::directory_iterator(nativePath(dir.path())))
+                if (utf8Of(entry.path().filename()).rfind(kTemporaryFilePrefix, 0) == 0) temporaries.push_back(entry);
+            if (temporaries.size() != 1) return;
+            HANDLE other = ::CreateFileW(temporaries[0].c_str(), GENERIC_READ,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                         0, nullptr);
+            openedByAnother = other == INVALID_HANDLE_VALUE ? ::GetLastError() : ERROR_SUCCESS;
+            if (other != INVALID_HANDLE_VALUE) ::CloseHandle(other);
+            out.write("ny");
+        });
+        ASSERT_EQ(1u, temporaries.size());
+        EXPECT_EQ(DWORD{ERROR_SHARING_VIOLATION}, openedByAnother);
+        EXPECT_FALSE(hasTemporaryFile(dir));
+    }
+    EXPECT_EQ("ny", dir.read("Relativ.trm"));
+}
+
 TEST(FileLayer, WindowsErrorsHaveSwedishReasons) {
     const struct {
         DWORD code;

@@ -438,6 +438,14 @@ TEST(Files, NamesWindowsCannotHoldAreNotWrittenButRead) {
         {"PRN.pdf", "Namnet PRN"},
         {"com1.trm", "Namnet COM1"},
         {"LPT9.lab", "Namnet LPT9"},
+        {"COM0.rrm", "Namnet COM0"},
+        {"lpt0", "Namnet LPT0"},
+        {"COM¹.rrm", "Namnet COM¹"},
+        {"com².trm", "Namnet COM²"},
+        {"COM³", "Namnet COM³"},
+        {"LPT¹.lab", "Namnet LPT¹"},
+        {"lpt².txt", "Namnet LPT²"},
+        {"LPT³.rvm", "Namnet LPT³"},
         {"A?B:C.rrm", "Tecknet ? kan inte stå i ett filnamn i Windows."},
         {"a<b.rrm", "Tecknet <"},
         {"a>b.rrm", "Tecknet >"},
@@ -463,7 +471,7 @@ TEST(Files, NamesWindowsCannotHoldAreNotWrittenButRead) {
         dir.write(name, "already there");
         EXPECT_EQ("already there", dir.read(name));
     }
-    const std::vector<std::string> held{"CONSOLE.rrm", "COM10.rrm", "LPT0.rrm", "Con-1.rrm", "NULL.trm",
+    const std::vector<std::string> held{"CONSOLE.rrm", "COM10.rrm", "COM¹0.rrm", "LPT⁴.rrm", "Con-1.rrm", "NULL.trm",
                                         "Ärlig rad.rrm", "A.B.C.rrm", "a:b/CON-lista.rrm"};
     for (const std::string& name : held) {
         SCOPED_TRACE(name);

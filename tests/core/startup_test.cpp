@@ -65,14 +65,94 @@ TEST(Startup, CommandLineValveFileSelectsItsKindFromTheRecord) {
     r.v[kInvDiam] = 0.015f;
     elsewhere.write("V1.RVM", numberFile(valveLayout(), {r}, "Diff"));
     dir.write("V1.rvm", numberFile(valveLayout(), {r, r}, "Diff"));
-    Workspace ws(dir, ',', {elsewhere.file("V1.RVM")});
+    Workspace ws(dir, ',', {elsewhere.file("V1.RVM")}, {Answer::Yes, Answer::Yes});
     EXPECT_TRUE(ws->DiffTrycksButton.checked());
     EXPECT_EQ("V1", ws->ComboBox1.text());
-    EXPECT_EQ(2, ws->doc.rowCount()); // the program directory's file was read
+    EXPECT_EQ(1, ws->doc.rowCount()); // the copy in the program directory was read
     // Only the first activation opens it: coming back from another window keeps the edits.
     ws.type(0, 3, "20");
     ws->FormActivate();
     EXPECT_EQ(20, ws->doc.rows()[1].dim);
+}
+
+// A catalogue double-clicked outside the program directory is opened there, where the design
+// programs read it, as a copy the user agreed to; a namesake there (in any case) is replaced
+// only after a question of its own.
+TEST(Startup, CommandLineFileOutsideIsCopiedIntoTheProgramDirectoryWhenTheUserAgrees) {
+    const std::string outside = numberFile(pipeLayout(), {pipeRow(10, 0.0125f), pipeRow(15, 0.016f)}, "Rör");
+    const std::string namesake = numberFile(pipeLayout(), {pipeRow(20, 0.02f)}, "Rör");
+    const struct {
+        const char* what;
+        std::deque<Answer> answers;
+        bool namesakeThere;
+        bool opened;
+        size_t questions;
+    } cases[] = {
+        {"yes copies and opens", {Answer::Yes}, false, true, 1},
+        {"no opens nothing", {Answer::No}, false, false, 1},
+        {"cancel opens nothing", {Answer::Cancel}, false, false, 1},
+        {"yes twice replaces the namesake", {Answer::Yes, Answer::Yes}, true, true, 2},
+        {"no keeps the namesake", {Answer::Yes, Answer::No}, true, false, 2},
+        {"cancel asks nothing of the namesake", {Answer::Cancel}, true, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir, elsewhere;
+        elsewhere.write("Stal.rrm", outside);
+        if (c.namesakeThere) dir.write("STAL.RRM", namesake);
+        Workspace ws(dir, ',', {elsewhere.file("Stal.rrm")}, c.answers);
+        // The namesake's own name where the system tells cases apart, the given one where not.
+        const std::string there = ws->directory().fileFor("Stal", ".rrm");
+        const auto& shown = ws.fake.messages.shown;
+        ASSERT_EQ(c.questions, shown.size());
+        EXPECT_EQ(MessageButtons::YesNoCancel, shown[0].buttons);
+        EXPECT_EQ("Filen\r" + elsewhere.file("Stal.rrm") +
+                      "\rligger utanför programmets bibliotek. Konstruktionsprogrammen läser bara filer där.\r"
+                      "Skall filen kopieras till\r" +
+                      there + "\roch öppnas där?",
+                  shown[0].text);
+        if (c.questions == 2) {
+            EXPECT_EQ(MessageButtons::YesNoDefaultNo, shown[1].buttons);
+            EXPECT_EQ("Filen\r" + there +
+                          "\rfinns redan i programmets bibliotek. Skall den ersättas med den kopierade filen?",
+                      shown[1].text);
+        }
+        // One file of the name in the program directory, under the name it had there.
+        EXPECT_EQ(c.namesakeThere || c.opened ? 1 : 0, std::distance(std::filesystem::directory_iterator(dir.path()),
+                                                                     std::filesystem::directory_iterator()));
+        if (c.opened || c.namesakeThere) {
+            EXPECT_EQ(c.opened ? outside : namesake, readWholeFile(there));
+        }
+        EXPECT_EQ(outside, elsewhere.read("Stal.rrm"));
+        EXPECT_EQ(c.opened, ws->RoerButton.checked());
+        EXPECT_EQ(c.opened ? "Stal" : "", ws->ComboBox1.text());
+        EXPECT_EQ(c.opened ? 2 : 1, ws->doc.rowCount()); // 1: the empty row of no file
+    }
+}
+
+// Where the user may not write the program directory (a program folder without administrator
+// rights), the start says so once, with what to do; the files are still read.
+TEST(Startup, AProgramDirectoryTheUserMayNotWriteIsNamedAtStart) {
+    TempDir dir;
+    dir.write("stal.rrm", numberFile(pipeLayout(), {pipeRow(10, 0.0125f)}, "Rör"));
+    namespace fs = std::filesystem;
+    fs::permissions(dir.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    struct Writable {
+        const TempDir& dir;
+        ~Writable() { fs::permissions(dir.path(), fs::perms::owner_all, fs::perm_options::add); }
+    } restored{dir};
+    if (canCreateFilesIn(dir.path())) GTEST_SKIP() << "this user writes even where no permission bit allows it (root)";
+    Workspace ws(dir, ',', {dir.file("stal.rrm")});
+    ASSERT_EQ(1u, ws.fake.messages.shown.size());
+    EXPECT_EQ(MessageKind::Information, ws.fake.messages.shown[0].kind);
+    EXPECT_EQ("Du får inte skriva i programmets bibliotek\r" + dir.path() +
+                  "\rMaterialfilerna kan läsas men inte sparas där.\rInstallera BELMORA i en mapp där du får skriva, "
+                  "eller be IT om skrivrätt till mappen.",
+              ws.messages()[0]);
+    EXPECT_EQ(1, ws->doc.rowCount());
+    ws->FormActivate();
+    EXPECT_EQ(1u, ws.messages().size());
 }
 
 TEST(Startup, CommandLineFilesOfOtherExtensionsOpenNothing) {

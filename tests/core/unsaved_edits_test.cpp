@@ -142,20 +142,20 @@ TEST(UnsavedEdits, AFileFromTheCommandLineCountsAsPicked) {
     EXPECT_EQ("Skall filen\rStalror\rersättas med\rB", lastMessage(ws));
 }
 
-TEST(UnsavedEdits, ACommandLineFileOutsideTheProgramDirectorySaysWhichFileIsUsed) {
+TEST(UnsavedEdits, ACommandLineFileOutsideTheProgramDirectoryIsOpenedAsACopyThere) {
     TempDir program, elsewhere;
     program.write("Rad.trm", textFile(radiatorLayout(), {cells(9, "1")}, "radiator"));
     elsewhere.write("Rad.trm", textFile(radiatorLayout(), {cells(9, "9")}, "radiator"));
-    Workspace ws(program, ',', {elsewhere.file("Rad.trm")});
-    ASSERT_EQ(1u, ws.messages().size());
-    EXPECT_EQ(MessageKind::Information, ws.fake.messages.shown[0].kind);
+    Workspace ws(program, ',', {elsewhere.file("Rad.trm")}, {Answer::Yes, Answer::Yes});
+    ASSERT_EQ(2u, ws.messages().size());
     EXPECT_NE(std::string::npos, ws.messages()[0].find(program.file("Rad.trm")));
-    EXPECT_EQ("1", ws.cell(0, 3));
+    EXPECT_EQ("9", ws.cell(0, 3));
+    EXPECT_EQ(elsewhere.read("Rad.trm"), program.read("Rad.trm"));
 
     // A bare name is the program directory's file, whatever the working directory is.
     Workspace bare(program, ',', {"Rad.trm"});
     EXPECT_TRUE(bare.messages().empty());
-    EXPECT_EQ("1", bare.cell(0, 3));
+    EXPECT_EQ("9", bare.cell(0, 3));
 }
 
 namespace {

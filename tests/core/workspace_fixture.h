@@ -2,6 +2,7 @@
 // A main window's logic on a temporary program directory, with scripted desktop ports.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -68,8 +69,11 @@ struct Workspace {
     FakePlatform fake;
     std::unique_ptr<TMaterialdata> w;
 
-    explicit Workspace(const TempDir& dir, char decimalSeparator = ',', std::vector<std::string> args = {})
+    // `answers`: the user's answers to the questions of the start.
+    explicit Workspace(const TempDir& dir, char decimalSeparator = ',', std::vector<std::string> args = {},
+                       std::deque<Answer> answers = {})
         : fake(decimalSeparator) {
+        fake.messages.answers = std::move(answers);
         w = std::make_unique<TMaterialdata>(fake.platform(), dir.path(), std::move(args));
         w->StringGrid1.height = 172;
         w->handleEvent([&] { w->FormActivate(); });
