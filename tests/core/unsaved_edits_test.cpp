@@ -146,11 +146,13 @@ TEST(UnsavedEdits, ACommandLineFileOutsideTheProgramDirectorySaysWhichFileIsUsed
     TempDir program, elsewhere;
     program.write("Rad.trm", textFile(radiatorLayout(), {cells(9, "1")}, "radiator"));
     elsewhere.write("Rad.trm", textFile(radiatorLayout(), {cells(9, "9")}, "radiator"));
-    Workspace ws(program, ',', {elsewhere.file("Rad.trm")});
-    ASSERT_EQ(1u, ws.messages().size());
-    EXPECT_EQ(MessageKind::Information, ws.fake.messages.shown[0].kind);
-    EXPECT_NE(std::string::npos, ws.messages()[0].find(program.file("Rad.trm")));
-    EXPECT_EQ("1", ws.cell(0, 3));
+    {
+        Workspace ws(program, ',', {elsewhere.file("Rad.trm")});
+        ASSERT_EQ(1u, ws.messages().size());
+        EXPECT_EQ(MessageKind::Information, ws.fake.messages.shown[0].kind);
+        EXPECT_NE(std::string::npos, ws.messages()[0].find(program.file("Rad.trm")));
+        EXPECT_EQ("1", ws.cell(0, 3));
+    } // its editor ends, and with it its lock of Rad.trm
 
     // A bare name is the program directory's file, whatever the working directory is.
     Workspace bare(program, ',', {"Rad.trm"});
@@ -172,7 +174,9 @@ struct ThreeFiles {
     }
     std::vector<std::string> files() const {
         std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+        // The catalogues; the lock of the one shown comes and goes with it.
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            if (e.path().filename().string().rfind(".~belmora.", 0) != 0) names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
