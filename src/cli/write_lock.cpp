@@ -9,7 +9,7 @@ namespace belmora::cli {
 CatalogueLock lockForWriting(const std::string& path, bool ignoreLock) {
     if (ignoreLock) return {};
     LockAttempt attempt = takeCatalogueLock(path);
-    if (attempt.lock.held()) return std::move(attempt.lock);
+    if (attempt.lock.held() || attempt.finding == LockFinding::Unlockable) return std::move(attempt.lock);
     const int64_t now =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     std::string message = lockHolderMessage(attempt, now) + "\rInget har skrivits.";

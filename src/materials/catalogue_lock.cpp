@@ -144,8 +144,14 @@ LockAttempt takeCatalogueLock(const std::string& catalogue) {
     // A lock released meanwhile, or one left here and removed now, is tried again; a few times
     // at most, as other programs may take it first.
     for (int tries = 0;; ++tries) {
-        if (createLockFile(lockPath, text)) return {CatalogueLock(lockPath, text), LockFinding::Free, catalogue, {}, {}};
         LockAttempt found{{}, LockFinding::Held, catalogue, {}, {}};
+        try {
+            if (createLockFile(lockPath, text))
+                return {CatalogueLock(lockPath, text), LockFinding::Free, catalogue, {}, {}};
+        } catch (const IoError&) {
+            found.finding = LockFinding::Unlockable;
+            return found;
+        }
         try {
             const std::optional<std::string> lockFound = readLockFile(lockPath);
             if (!lockFound && tries < kTakeTries) continue;

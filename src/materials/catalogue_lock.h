@@ -36,6 +36,7 @@ enum class LockFinding {
     LeftHere,        // this computer's program that held it no longer runs: removed unasked
     OldElsewhere,    // another computer's, older than a day: offered for removal
     Unreadable,      // taken as held
+    Unlockable,      // no lock can be created here (a read-only directory, say): none is held
 };
 
 // What a lock of `holder` (none: the lock could not be read) means here, on `computer` at `now`.
@@ -75,7 +76,9 @@ struct LockAttempt {
 
 // Takes the lock of the catalogue at `catalogue` (which need not exist yet). A lock this
 // computer's program left behind when it ended is removed first; any other stays and is told
-// in the attempt. Throws IoError when the lock cannot be created at all.
+// in the attempt. Where no lock can be created, the attempt says Unlockable: the file can be
+// read there, and a write says in its own words why it cannot write. Throws IoError when a
+// lock left behind cannot be removed.
 LockAttempt takeCatalogueLock(const std::string& catalogue);
 // Removes the lock the attempt found (the user agreed that its holder is gone) and takes it;
 // a lock that has changed since is told in the new attempt.

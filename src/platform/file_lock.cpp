@@ -16,13 +16,33 @@ namespace {
 // A lock is a few short lines; anything larger is no lock of ours.
 constexpr std::streamoff kMaxLockSize = 4096;
 constexpr int kRemovalTries = 20;
+// The longest file name the systems hold (in bytes here, which is never fewer than Windows'
+// UTF-16 units), and what the lock adds to the catalogue's name.
+constexpr size_t kMaxNameBytes = 255;
+constexpr size_t kLockMarks = 11;
 
 } // namespace
 
 std::string lockFileFor(const std::string& path) {
     const size_t slash = path.find_last_of("/\\");
     const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    return path.substr(0, nameStart) + ".~belmora." + path.substr(nameStart) + "#";
+    std::string name = path.substr(nameStart);
+    // A name too long to hold the lock's marks beside it is named by its hash, the same on
+    // every system (FNV-1a of its UTF-8 bytes).
+    if (name.size() + kLockMarks > kMaxNameBytes) {
+        uint64_t hash = 14695981039346656037ULL;
+        for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+        static const char* const kDigits = "0123456789abcdef";
+        name.assign(16, '0');
+        for (int i = 15; i >= 0; --i, hash >>= 4) name[static_cast<size_t>(i)] = kDigits[hash & 15];
+    }
+    return path.substr(0, nameStart) + ".~belmora." + name + "#";
+}
+
+std::string temporaryLockFileFor(const std::string& lockPath, int64_t process, uint64_t random) {
+    const size_t slash = lockPath.find_last_of("/\\");
+    const std::string dir = slash == std::string::npos ? "" : lockPath.substr(0, slash + 1);
+    return dir + ".~belmora." + std::to_string(process) + "-" + std::to_string(random) + ".tmp";
 }
 
 std::optional<std::string> readLockFile(const std::string& lockPath) {

@@ -12,6 +12,8 @@ namespace belmora {
 // ".~belmora.NAME#" beside the file: hidden by its leading dot (and on Windows by its
 // attribute), a name Windows can hold, and one that no file list of a kind's extension shows.
 std::string lockFileFor(const std::string& path);
+// Where a lock is written before it takes its name: beside it, of a length its own.
+std::string temporaryLockFileFor(const std::string& lockPath, int64_t process, uint64_t random);
 
 // Creates the lock file holding `text` unless a file of that name is there: the text is
 // written to a temporary file beside it, which then takes the lock's name only if the name is

@@ -1,6 +1,8 @@
 #include "platform/file_lock.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <pwd.h>
 #include <signal.h>
 #include <time.h>
@@ -105,11 +107,25 @@ ProcessIdentity processOf(int64_t id) {
     return process;
 }
 
+std::string directoryOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
+bool appendOnlyOrImmutable(const std::string& dir) {
+    Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    int flags = 0;
+    if (fd.get() < 0 || ::ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) != 0) return false;
+    return (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+}
+
 } // namespace
 
 bool createLockFile(const std::string& lockPath, const std::string& text) {
+    // A lock in a directory that lets nothing be removed would stay for ever.
+    if (appendOnlyOrImmutable(directoryOf(lockPath))) fail(lockPath, EPERM);
     std::random_device random;
-    const std::string temporary = lockPath + "." + std::to_string(::getpid()) + "-" + std::to_string(random());
+    const std::string temporary = temporaryLockFileFor(lockPath, ::getpid(), random());
     {
         Fd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
         if (fd.get() < 0) fail(lockPath, errno);

@@ -69,7 +69,7 @@ bool createLockFile(const std::string& lockPath, const std::string& text) {
     std::random_device random;
     const std::wstring target = nativePath(lockPath).wstring();
     const std::wstring temporary =
-        nativePath(lockPath + "." + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(random())).wstring();
+        nativePath(temporaryLockFileFor(lockPath, ::GetCurrentProcessId(), random())).wstring();
     Handle file(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) failWithLastError(lockPath);

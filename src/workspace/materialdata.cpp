@@ -410,7 +410,7 @@ bool TMaterialdata::writeMaterialFile(const std::string& path, const std::functi
     CatalogueLock taken = lockForWriting(path);
     if (!doc.writeFile(path, produce, [&] { return replaceChangedFile(path, false); })) return false;
     // A file saved under a new name is the one shown from now on.
-    if (taken.held()) showHeldFile(std::move(taken), path);
+    if (taken.held()) showHeldFile(std::move(taken), path, false);
     return true;
 }
 
@@ -419,22 +419,23 @@ bool TMaterialdata::writeMaterialFile(const std::string& path, const std::functi
 bool TMaterialdata::claimFile(const std::string& path) {
     if (lock_.held() && shownPath_ == path) return true;
     LockAttempt attempt = offerOldLockRemoval(takeCatalogueLock(path));
-    if (attempt.lock.held()) {
-        showHeldFile(std::move(attempt.lock), path);
+    if (attempt.lock.held() || attempt.finding == LockFinding::Unlockable) {
+        showHeldFile(std::move(attempt.lock), path, false);
         return true;
     }
     beep();
     if (ask(MessageKind::Warning, MessageButtons::YesCancel, lockHolderMessage(attempt, secondsNow()) + kOpenReadOnly) !=
         Answer::Yes)
         return false;
-    showHeldFile({}, path);
+    showHeldFile({}, path, true);
     return true;
 }
 
 CatalogueLock TMaterialdata::lockForWriting(const std::string& path) {
     if (lock_.held() && shownPath_ == path) return {};
     LockAttempt attempt = offerOldLockRemoval(takeCatalogueLock(path));
-    if (!attempt.lock.held()) throw BelmoraError(lockHolderMessage(attempt, secondsNow()) + kNothingSaved);
+    if (!attempt.lock.held() && attempt.finding != LockFinding::Unlockable)
+        throw BelmoraError(lockHolderMessage(attempt, secondsNow()) + kNothingSaved);
     return std::move(attempt.lock);
 }
 
@@ -446,10 +447,10 @@ LockAttempt TMaterialdata::offerOldLockRemoval(LockAttempt attempt) {
     return takeOverCatalogueLock(attempt);
 }
 
-void TMaterialdata::showHeldFile(CatalogueLock lock, const std::string& path) {
+void TMaterialdata::showHeldFile(CatalogueLock lock, const std::string& path, bool readOnly) {
     lock_ = std::move(lock);
     shownPath_ = path;
-    setReadOnly(!lock_.held());
+    setReadOnly(readOnly);
 }
 
 void TMaterialdata::leaveFile() {
@@ -744,8 +745,8 @@ void TMaterialdata::StringGrid1SetEditText(int col, int row, const std::string& 
 
 void TMaterialdata::StringGrid1SelectCell(int /*col*/, int row) {
     auto kind = selectedKind();
-    // The row below the first data row and further down.
-    if (!kind || row <= describe(*kind).fixedRows) return;
+    // The row below the first data row and further down; a file shown read-only keeps its cells.
+    if (!kind || readOnly_ || row <= describe(*kind).fixedRows) return;
     const Document::Change carryDown(doc);
     for (int c : describe(*kind).copiedFromRowAbove)
         if (StringGrid1.cell(c, row).empty()) doc.writeCell(c, row - firstDataRow(), StringGrid1.cell(c, row - 1));

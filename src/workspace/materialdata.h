@@ -222,8 +222,9 @@ private:
     // The lock of another computer's program older than a day: the question whether to remove
     // it, and the attempt after it.
     LockAttempt offerOldLockRemoval(LockAttempt attempt);
-    // The file shown is now `path`, with `lock` held here (none: read-only).
-    void showHeldFile(CatalogueLock lock, const std::string& path);
+    // The file shown is now `path`, with `lock` held here (none where no lock can be made),
+    // or read-only while another holds it.
+    void showHeldFile(CatalogueLock lock, const std::string& path, bool readOnly);
     // The editor leaves the file it shows: its lock goes.
     void leaveFile();
     void setReadOnly(bool readOnly);

@@ -71,6 +71,22 @@ TEST(CatalogueLock, IsAHiddenFileBesideTheCatalogueNamingUserComputerProcessAndT
     EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(nativePath(dir.file("")))));
 }
 
+TEST(CatalogueLock, NameFitsWhereverTheCatalogueFitsAndNoLockIsNoHindrance) {
+    EXPECT_EQ("dir/.~belmora.Panel.trm#", lockFileFor("dir/Panel.trm"));
+    // A name of 250 characters leaves no room for the marks: its hash names the lock.
+    const std::string longName(246, 'P');
+    const std::string lock = lockFileFor("dir/" + longName + ".rrm");
+    EXPECT_EQ(std::string("dir/.~belmora.").size() + 17, lock.size()) << lock;
+    EXPECT_EQ(lock, lockFileFor("dir/" + longName + ".rrm"));
+    EXPECT_NE(lock, lockFileFor("dir/" + longName + ".trm"));
+
+    // Where no lock can be made, none stands in the way: the write says what is wrong.
+    LockDir dir;
+    const LockAttempt nowhere = takeCatalogueLock(dir.file("saknas/Panel.trm"));
+    EXPECT_FALSE(nowhere.lock.held());
+    EXPECT_EQ(LockFinding::Unlockable, nowhere.finding);
+}
+
 TEST(CatalogueLock, TextReadsBackAndSkipsWhatItDoesNotKnow) {
     const LockHolder anna{"anna åström", "PC-12", {5120, 133456789012345678ULL}, 1797500000};
     EXPECT_EQ(anna, parseLockText(lockText(anna)));

@@ -80,6 +80,10 @@ TEST(EditorLock, HeldFileIsShownReadOnlyChangesNothingAndFollowsItsHolder) {
     for (Control* c : {&ws->Spara, &ws->Radera, &ws->TaBort, &ws->LaegTill}) EXPECT_FALSE(c->enabled);
     EXPECT_EQ((std::vector<std::string>{"10", "15"}), ws.column(0));
 
+    // Looking through the rows changes nothing and says nothing.
+    ws.select(0, 4);
+    ASSERT_EQ(1u, ws.messages().size());
+
     // Refused, whatever way it comes: the rows, the file and the holder's lock stay.
     ws.type(0, 3, "12");
     ws.save();
