@@ -54,6 +54,8 @@ int runCommand(const std::vector<std::string>& args) {
         return dispatch(args);
     } catch (const Trouble& t) {
         return report(t.code(), t.what());
+    } catch (const HeldByAnother& h) {
+        return report(h.code(), h.what());
     } catch (const Failure& f) {
         if (f.code() != ExitCode::Usage) return report(f.code(), f.what());
         const std::string help = args.empty() || !kCommands.count(args.front()) ? "" : " " + args.front();

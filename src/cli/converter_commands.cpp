@@ -11,6 +11,7 @@
 #include "cli/exchange.h"
 #include "cli/failure.h"
 #include "cli/help.h"
+#include "cli/write_lock.h"
 #include "materials/numbers.h"
 #include "platform/console_text.h"
 #include "platform/errors.h"
@@ -139,7 +140,8 @@ int rerateCommand(const Args& args) {
                              {"--info2", true},
                              {"--format", true},
                              {"--sep", true},
-                             {"--decimal-comma", false}});
+                             {"--decimal-comma", false},
+                             {kIgnoreLockOption, false}});
     if (a.helpWanted()) return printHelp("rerate");
     const std::string input = a.positionals(1, "Radiatorfilen (FIL.trm)")[0];
     if (&layoutOfPath(input) != &radiatorLayout())
@@ -149,6 +151,9 @@ int rerateCommand(const Args& args) {
     const std::optional<std::string> info1 = infoOption(a, "--info1");
     const std::optional<std::string> info2 = infoOption(a, "--info2");
     checkRerateTarget(target);
+    // In place, the catalogue is held from its read until the re-rated one replaces it.
+    const CatalogueLock lock =
+        output.file ? lockForWriting(*output.file, a.has(kIgnoreLockOption)) : CatalogueLock();
     Catalogue catalogue = readCatalogue(input, radiatorLayout());
     const RerateOutcome outcome = rerateRadiatorRows(catalogue.textRows, target);
     const std::vector<RerateRefusal>& refused = outcome.refused;

@@ -29,6 +29,13 @@ public:
     explicit Trouble(const std::string& message) : Failure(ExitCode::Usage, message) {}
 };
 
+// Another BELMORA holds the catalogue the command would write: exit 2, as a malformed command,
+// but nothing is wrong with the command line.
+class HeldByAnother : public Failure {
+public:
+    explicit HeldByAnother(const std::string& message) : Failure(ExitCode::Usage, message) {}
+};
+
 [[noreturn]] inline void refuse(const std::string& message) {
     throw Failure(ExitCode::Refused, message);
 }

@@ -14,9 +14,9 @@ const char* const kProgram = R"(belmora-cli - BELMORA:s materialfiler från komm
 
 Användning:
   belmora-cli export FIL [--format json|csv] [--sep TECKEN] [--decimal-comma]
-  belmora-cli import INDATA.json -o FIL [--decimal-comma]
+  belmora-cli import INDATA.json -o FIL [--decimal-comma] [--ignore-lock]
   belmora-cli import INDATA.csv -o FIL [--sep TECKEN] [--decimal-comma] [--info1 TEXT]
-                     [--info2 TEXT] [--kind-name NAMN] [--drivkvs TAL]
+                     [--info2 TEXT] [--kind-name NAMN] [--drivkvs TAL] [--ignore-lock]
   belmora-cli check FIL
   belmora-cli listing FIL [--ops] [--pdf UT.pdf] [--printer HRES_PX,BREDD_MM,VRES_PX]
                       [--decimal-comma]
@@ -24,7 +24,7 @@ Användning:
   belmora-cli exponent --from T/R/RUM --power P --to T/R/RUM --target P2
   belmora-cli rerate FIL.trm --to T/R/RUM (-o UT.trm | --in-place | --format json|csv)
                      [--keep-incomplete] [--info1 TEXT] [--info2 TEXT] [--sep TECKEN]
-                     [--decimal-comma]
+                     [--decimal-comma] [--ignore-lock]
   belmora-cli diff GAMMAL NY [--numeric] [--format text|json|csv] [--sep TECKEN] [--decimal-comma]
   belmora-cli KOMMANDO --help
   belmora-cli --version
@@ -45,7 +45,8 @@ Materialslaget följer av filändelsen, utan hänsyn till stora och små bokstä
 
 Slutkoder (diff har egna, se belmora-cli diff --help): 0 klart; 1 avvisat av en regel (slagets kontroll, "Ny effekt måste vara
 större", ingen n-faktor hittad, mer än 20 rader för rör eller ventiler); 2 felaktig
-användning eller indata; 3 filfel (saknas, kan inte läsas, ingen vanlig fil, annan
+användning eller indata, eller en fil som ska skrivas är låst av ett annat BELMORA-program
+(redigeringsprogrammet eller en annan belmora-cli); 3 filfel (saknas, kan inte läsas, ingen vanlig fil, annan
 formatversion, standard ut eller utfilen kan inte skrivas).
 
 Exempel:
@@ -89,14 +90,17 @@ Exempel:
   belmora-cli export Stalror.rrm > Stalror.json
   belmora-cli export Panel.trm --format csv --sep ';' --decimal-comma > Panel.csv
 )"},
-    {"import", R"(belmora-cli import INDATA.json -o FIL [--decimal-comma]
+    {"import", R"(belmora-cli import INDATA.json -o FIL [--decimal-comma] [--ignore-lock]
 belmora-cli import INDATA.csv -o FIL [--sep TECKEN] [--decimal-comma] [--info1 TEXT]
-                   [--info2 TEXT] [--kind-name NAMN] [--drivkvs TAL]
+                   [--info2 TEXT] [--kind-name NAMN] [--drivkvs TAL] [--ignore-lock]
 
 Sparar en katalog i export-kommandots JSON- eller CSV-form som FIL (slaget ges av
 filändelsen), så som redigeringsprogrammets Spara gör: slagets kontroll, dess sortering
 och dess skrivning. Underkänns raderna skrivs meddelandet och ingenting sparas. En ny fil
 ersätter den gamla först när den är färdigskriven. INDATA '-' läser standard in.
+Medan FIL skrivs är den låst för andra BELMORA-program. Är den redan låst (öppen i
+redigeringsprogrammet eller under skrivning av en annan belmora-cli) skrivs ingenting,
+meddelandet säger vem som har den och slutkoden blir 2; --ignore-lock skriver ändå.
 --format json|csv väljer formen; utan det är den CSV när INDATA slutar på .csv eller
 .tsv (då med tabbtecken som avgränsare) och annars JSON. Styrtecken utom tabb och
 radbrytningar avvisas i alla texter, i JSON också som escape-sekvens ("\u0000").
@@ -188,7 +192,9 @@ Exempel:
   (skriver 1932)
 )"},
     {"rerate", R"(belmora-cli rerate FIL.trm --to T/R/RUM -o UT.trm [--keep-incomplete] [--info1 TEXT] [--info2 TEXT]
+                   [--ignore-lock]
 belmora-cli rerate FIL.trm --to T/R/RUM --in-place [--keep-incomplete] [--info1 TEXT] [--info2 TEXT]
+                   [--ignore-lock]
 belmora-cli rerate FIL.trm --to T/R/RUM --format json|csv [--sep TECKEN] [--decimal-comma]
                    [--keep-incomplete] [--info1 TEXT] [--info2 TEXT]
 
@@ -207,6 +213,8 @@ tecken); annars avvisas --to innan någon rad räknas om.
   --format json|csv  skriver de omräknade raderna på standard ut i export-kommandots
                      form i stället för att spara; --sep och --decimal-comma som för export
   --keep-incomplete  behåller rader som inte kan räknas om oförändrade
+  --ignore-lock      skriver UT.trm eller FIL.trm även när ett annat BELMORA-program
+                     har den låst (annars skrivs ingenting och slutkoden blir 2)
   --info1, --info2   ger informationsraderna dessa texter
 
 Utan --info1 och --info2 får en informationsrad som anger ett system som raderna hade

@@ -17,6 +17,7 @@
 #include "cli/failure.h"
 #include "cli/help.h"
 #include "cli/json.h"
+#include "cli/write_lock.h"
 #include "materials/files.h"
 #include "platform/errors.h"
 #include "platform/text.h"
@@ -487,7 +488,8 @@ int importCommand(const Args& args) {
                              {"--info1", true},
                              {"--info2", true},
                              {"--kind-name", true},
-                             {"--drivkvs", true}});
+                             {"--drivkvs", true},
+                             {kIgnoreLockOption, false}});
     if (a.helpWanted()) return printHelp("import");
     const std::string input = a.positionals(1, "Indatafilen (INDATA.json eller INDATA.csv)")[0];
     const std::string output = a.required("-o");
@@ -496,6 +498,8 @@ int importCommand(const Args& args) {
     const std::string format = a.value("--format").value_or(endsWith(input, ".csv") || tsv ? "csv" : "json");
     if (format != "json" && format != "csv") usageError("--format tar json eller csv, inte '" + format + "'.");
     const RecordLayout& outputLayout = layoutOfPath(output);
+    // Held from the read of the catalogue replaced until the new one is in place.
+    const CatalogueLock lock = lockForWriting(output, a.has(kIgnoreLockOption));
     if (format == "json") {
         for (const char* option : {"--sep", "--info1", "--info2", "--kind-name", "--drivkvs"})
             if (a.has(option)) usageError(std::string(option) + " gäller bara CSV; i JSON står värdet i dokumentet.");

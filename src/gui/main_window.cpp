@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStringListModel>
+#include <QTimer>
 #include <QToolButton>
 
 #include "gui/about_dialog.h"
@@ -426,9 +427,30 @@ void MainWindow::createBottomRow() {
     for (Control* c : {&m.SpeedButton2, &m.SpeedButton1, &m.Path}) anchor(*c, AnchorLeft | AnchorBottom);
 }
 
+void MainWindow::showWhetherReadOnly() {
+    // Nothing is typed into a file another BELMORA holds.
+    const bool readOnly = logic_->readOnly();
+    if (readOnly && grid_->editTriggers() != QAbstractItemView::NoEditTriggers) {
+        gridEditTriggers_ = grid_->editTriggers();
+        grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    } else if (!readOnly && grid_->editTriggers() == QAbstractItemView::NoEditTriggers) {
+        grid_->setEditTriggers(gridEditTriggers_);
+    }
+    for (QObject* box : fieldBoxes_) static_cast<QLineEdit*>(box)->setReadOnly(readOnly);
+}
+
 void MainWindow::connectLogic() {
     TMaterialdata& m = *logic_;
-    m.onCaptionChanged = [this] { setWindowTitle(qs(logic_->Caption)); };
+    m.onCaptionChanged = [this] {
+        setWindowTitle(qs(logic_->Caption));
+        showWhetherReadOnly();
+    };
+    // A file shown read-only follows its holder's saves; not while a message or dialog waits.
+    auto* followHeldFile = new QTimer(this);
+    connect(followHeldFile, &QTimer::timeout, this, [this] {
+        if (logic_->readOnly() && !QApplication::activeModalWidget()) run([this] { logic_->followHeldFile(); });
+    });
+    followHeldFile->start(kFollowHeldFileMs);
     m.onRepaint = [this] {
         update();
         grid_->viewport()->update();

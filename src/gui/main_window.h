@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractItemView>
 #include <QPointer>
 #include <QStyle>
 #include <QWidget>
@@ -71,6 +72,8 @@ private:
     void pasteAtCurrentCell();
     void createBottomRow();
     void connectLogic();
+    // The grid and the field boxes take no typing while the logic shows a file read-only.
+    void showWhetherReadOnly();
     void centreOnScreen();
 
     // A button of the toolbar kind, which never takes the focus; `picture` where it has one.
@@ -104,6 +107,10 @@ private:
     // The boxes of the fields saved with the rows: their Ctrl+Z and Ctrl+Y walk the document's
     // history, as the grid's do, instead of the box's own.
     std::vector<QObject*> fieldBoxes_;
+    // How the grid's cells are edited, kept while a file is shown read-only.
+    QAbstractItemView::EditTriggers gridEditTriggers_;
+    // How often a file shown read-only is looked at for its holder's saves.
+    static constexpr int kFollowHeldFileMs = 2000;
     std::function<AboutDialog*()> makeAbout_;
     std::function<QWidget*()> makeBuilder_;
     QPointer<QWidget> builder_; // once made

@@ -83,15 +83,17 @@ Answer QtMessageBoxes::show(MessageKind kind, MessageButtons buttons, const std:
         return Answer::Ok;
     }
     QPushButton* yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("Nej"), QMessageBox::NoRole);
+    QPushButton* no =
+        buttons == MessageButtons::YesCancel ? nullptr : box.addButton(QStringLiteral("Nej"), QMessageBox::NoRole);
     QPushButton* cancel = nullptr;
-    if (buttons == MessageButtons::YesNoCancel) cancel = box.addButton(QStringLiteral("Avbryt"), QMessageBox::RejectRole);
+    if (buttons == MessageButtons::YesNoCancel || buttons == MessageButtons::YesCancel)
+        cancel = box.addButton(QStringLiteral("Avbryt"), QMessageBox::RejectRole);
     box.setDefaultButton(buttons == MessageButtons::YesNoDefaultNo ? no : yes);
     // Escape and the close button take a question back where it can be; elsewhere they say No.
     box.setEscapeButton(cancel ? cancel : no);
     box.exec();
     if (box.clickedButton() == yes) return Answer::Yes;
-    return box.clickedButton() == no ? Answer::No : Answer::Cancel;
+    return no && box.clickedButton() == no ? Answer::No : Answer::Cancel;
 }
 
 void QtSound::beep() {

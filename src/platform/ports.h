@@ -9,7 +9,8 @@ enum class MessageKind { Confirmation, Warning, Error, Information, Plain };
 // YesNo: Yes is the default button, Escape answers No. YesNoCancel: a question that can be taken
 // back; Yes is the default, Escape and the box's close button answer Cancel. YesNoDefaultNo: a
 // question whose Yes destroys something; No is the default, so that Return alone never destroys.
-enum class MessageButtons { Ok, YesNo, YesNoCancel, YesNoDefaultNo };
+// YesCancel: an offer that can only be taken or declined; Yes is the default, Escape answers Cancel.
+enum class MessageButtons { Ok, YesNo, YesNoCancel, YesNoDefaultNo, YesCancel };
 enum class Answer { Ok, Yes, No, Cancel };
 
 class MessageBoxes {

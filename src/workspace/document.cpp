@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "platform/errors.h"
 #include "platform/text.h"
 
 namespace belmora {
@@ -78,6 +79,7 @@ void Document::writeCell(int col, int row, std::string_view text) {
 
 Document::Change::Change(Document& doc, std::optional<MergeKey> merge, OnFailure onFailure)
     : doc_(doc), merge_(merge), exceptions_(std::uncaught_exceptions()), hold_(doc) {
+    if (doc_.readOnly_ && doc_.reloading_ == 0) throw BelmoraError(kReadOnlyRefusal);
     ++doc_.changeDepth_;
     if (onFailure == OnFailure::Undo) {
         before_.emplace(Before{doc.shownChanges_.size(), doc.fieldChanges_.size(), doc.rows_, doc.rowCount_});

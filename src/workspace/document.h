@@ -27,6 +27,10 @@
 
 namespace belmora {
 
+// Why a file shown read-only is not changed or saved.
+inline constexpr const char* kReadOnlyRefusal =
+    "Filen redigeras av någon annan och visas skrivskyddad: ingenting ändras eller sparas här.";
+
 class Document : public GridRows, private RowTable::Journal {
     // The grid hears of the shown rows' changes once the outermost hold ends: of the one cell
     // when only one changed, else of all rows.
@@ -82,6 +86,8 @@ public:
     // `OnFailure::Undo` change takes back what it made (a block goes in whole or not at all);
     // the others keep it as an edit.
     enum class OnFailure { Keep, Undo };
+    // Read-only, a change is refused (BelmoraError) before it begins; reading is not refused.
+    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
     class [[nodiscard]] Change {
     public:
         explicit Change(Document& doc, std::optional<MergeKey> merge = std::nullopt,
@@ -247,6 +253,7 @@ private:
     size_t joinsFrom_ = 0; // the first change a row replaced may join: none before a change that may be taken back
     int changeDepth_ = 0;
     int reloading_ = 0;
+    bool readOnly_ = false;
     bool replaying_ = false;
 };
 

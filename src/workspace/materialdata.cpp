@@ -1,6 +1,7 @@
 #include "workspace/materialdata.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 
@@ -25,6 +26,13 @@ std::string saveQuestion(const std::string& name) {
 }
 constexpr const char* kUnnamedEditsQuestion = "Ändringarna har ännu inget filnamn.\rSkall de sparas?";
 constexpr const char* kNameTheEdits = "Skriv ett filnamn i rutan Filnamn och spara med Spara.";
+constexpr const char* kOpenReadOnly = "\rÖppna den skrivskyddad?";
+constexpr const char* kNothingSaved = "\rInget har sparats.";
+constexpr const char* kReadOnlyTitle = " (skrivskyddad)";
+
+int64_t secondsNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
 
 // The radio button of each kind, by the name the kind table gives it.
 const std::vector<std::pair<std::string_view, RadioButton TMaterialdata::*>>& kindButtonMembers() {
@@ -209,7 +217,7 @@ void TMaterialdata::tellWhenProgramDirectoryIsNotWritable() {
 }
 
 void TMaterialdata::refreshCaption() {
-    std::string title = titleFor(state.hostMode);
+    std::string title = titleFor(state.hostMode) + (readOnly_ ? kReadOnlyTitle : "");
     if (title != Caption) {
         Caption = title;
         if (onCaptionChanged) onCaptionChanged();
@@ -243,6 +251,7 @@ void TMaterialdata::openCommandLineFile() {
     if (!bringIntoProgramDirectory(arg, path)) return;
     if (opened->isValve()) doc.currentPath = arg;
     button(kind).check();
+    if (!claimFile(path)) return;
     ComboBox1.setText(base);
     // Opened from the command line counts as picked: the questions name this file.
     doc.currentName = base;
@@ -275,6 +284,9 @@ void TMaterialdata::KnappEnabled() {
     bool named = !trimLeft(ComboBox1.text()).empty();
     for (Control* c : {&Spara, &Utskrift, &Radera, &TaBort, &LaegTill}) c->setEnabled(named);
     Radera.setEnabled(doc.savedFile);
+    // Nothing of a file another BELMORA holds is changed or written here.
+    if (readOnly_)
+        for (Control* c : {&Spara, &Radera, &TaBort, &LaegTill}) c->setEnabled(false);
     auto kind = selectedKind();
     InmatnHlpButton.setVisible(kind && describe(*kind).hasBuilder);
     if (onRowsShownChanged) onRowsShownChanged();
@@ -283,7 +295,7 @@ void TMaterialdata::KnappEnabled() {
 
 void TMaterialdata::CaptionSparaKnapp() {
     Spara.setCaption(doc.savedFile ? "&Spara" : "&Spara som");
-    Radera.setEnabled(doc.savedFile);
+    Radera.setEnabled(doc.savedFile && !readOnly_);
 }
 
 void TMaterialdata::FormConstrainedResize() {
@@ -336,7 +348,10 @@ void TMaterialdata::selectKind(KindId kind) {
         return;
     }
     // A file of the previous kind is no file of this one: the questions must not offer to write it.
-    if (shownKind_ != kind) doc.currentName.clear();
+    if (shownKind_ != kind) {
+        doc.currentName.clear();
+        leaveFile();
+    }
     // The kind's rows start here: nothing to undo, nothing unsaved.
     const Document::Reload reload(doc);
     shownKind_ = kind;
@@ -398,6 +413,10 @@ void TMaterialdata::ComboBox1Click() {
         case EditsAnswer::Discard: break;
         }
     }
+    if (kind && !claimFile(writerPath(*kind))) {
+        ComboBox1.setText(ComboBox1.textBeforePick());
+        return;
+    }
     const Document::Reload reload(doc);
     doc.clearRows(StringGrid1.colCount(), 0, doc.shownRowCount() - 1);
     doc.currentName = ComboBox1.text();
@@ -409,7 +428,74 @@ void TMaterialdata::readSelectedKind() {
 }
 
 bool TMaterialdata::writeMaterialFile(const std::string& path, const std::function<void(ByteSink&)>& produce) {
-    return doc.writeFile(path, produce, [&] { return replaceChangedFile(path, false); });
+    CatalogueLock taken = lockForWriting(path);
+    if (!doc.writeFile(path, produce, [&] { return replaceChangedFile(path, false); })) return false;
+    // A file saved under a new name is the one shown from now on.
+    if (taken.held()) showHeldFile(std::move(taken), path, false);
+    return true;
+}
+
+// ---- The lock of the file shown -------------------------------------------------------------
+
+bool TMaterialdata::claimFile(const std::string& path) {
+    if (lock_.held() && shownPath_ == path) return true;
+    LockAttempt attempt = offerOldLockRemoval(takeCatalogueLock(path));
+    if (attempt.lock.held() || attempt.finding == LockFinding::Unlockable) {
+        showHeldFile(std::move(attempt.lock), path, false);
+        return true;
+    }
+    beep();
+    if (ask(MessageKind::Warning, MessageButtons::YesCancel, lockHolderMessage(attempt, secondsNow()) + kOpenReadOnly) !=
+        Answer::Yes)
+        return false;
+    showHeldFile({}, path, true);
+    return true;
+}
+
+CatalogueLock TMaterialdata::lockForWriting(const std::string& path) {
+    if (lock_.held() && shownPath_ == path) return {};
+    LockAttempt attempt = offerOldLockRemoval(takeCatalogueLock(path));
+    if (!attempt.lock.held() && attempt.finding != LockFinding::Unlockable)
+        throw BelmoraError(lockHolderMessage(attempt, secondsNow()) + kNothingSaved);
+    return std::move(attempt.lock);
+}
+
+LockAttempt TMaterialdata::offerOldLockRemoval(LockAttempt attempt) {
+    if (attempt.finding != LockFinding::OldElsewhere) return attempt;
+    beep();
+    if (ask(MessageKind::Warning, MessageButtons::YesNoDefaultNo, oldLockQuestion(attempt)) != Answer::Yes)
+        return attempt;
+    return takeOverCatalogueLock(attempt);
+}
+
+void TMaterialdata::showHeldFile(CatalogueLock lock, const std::string& path, bool readOnly) {
+    lock_ = std::move(lock);
+    shownPath_ = path;
+    setReadOnly(readOnly);
+}
+
+void TMaterialdata::leaveFile() {
+    lock_.release();
+    shownPath_.clear();
+    setReadOnly(false);
+}
+
+void TMaterialdata::setReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    doc.setReadOnly(readOnly);
+    refreshCaption();
+    KnappEnabled();
+}
+
+void TMaterialdata::followHeldFile() {
+    const auto kind = selectedKind();
+    if (!readOnly_ || !kind || writerPath(*kind) != shownPath_) return;
+    try {
+        if (!doc.changedByOthers(shownPath_)) return;
+    } catch (const IoError&) {
+        return;
+    }
+    readSelectedKind();
 }
 
 bool TMaterialdata::mayReplace(const std::string& path, bool deleting) {
@@ -449,6 +535,8 @@ void TMaterialdata::ComboBox1Exit() {
     if (ask(MessageKind::Warning, MessageButtons::YesNoDefaultNo, "Nytt filnamn. Skall materialtabell raderas?") !=
         Answer::Yes)
         return;
+    // A new file starts here: the one shown is left.
+    leaveFile();
     // One edit: Ctrl+Z brings the rows back under the new name.
     const Document::Change clearing(doc);
     doc.clearRows(StringGrid1.colCount(), 0, doc.shownRowCount() - 1);
@@ -486,6 +574,11 @@ void TMaterialdata::IsFileNamePossible() {
 }
 
 void TMaterialdata::SparaClick() {
+    if (readOnly_) {
+        beep();
+        ask(MessageKind::Error, MessageButtons::Ok, kReadOnlyRefusal);
+        return;
+    }
     ComboBox1.leave();
     if (ComboBox1.text().empty()) {
         beep();
@@ -525,6 +618,11 @@ void TMaterialdata::SparaClick() {
 }
 
 void TMaterialdata::RaderaClick() {
+    if (readOnly_) {
+        beep();
+        ask(MessageKind::Error, MessageButtons::Ok, kReadOnlyRefusal);
+        return;
+    }
     const std::string text = ComboBox1.text();
     if (text.empty()) {
         beep();
@@ -540,10 +638,12 @@ void TMaterialdata::RaderaClick() {
     if (!kind) return;
     const std::string path = writerPath(*kind);
     if (!mayReplace(path, true)) return;
+    const CatalogueLock deleting = lockForWriting(path);
     doc.currentPath = path;
     if (dir_.exists(text, std::string(describe(*kind).layout.extension))) {
         deleteFile(path);
         doc.forgetFile(path);
+        if (path == shownPath_) leaveFile();
         if (equalsIgnoreCase(doc.currentName, text)) doc.currentName.clear();
         ComboBoxKomplettering();
     } else {
@@ -605,6 +705,12 @@ bool TMaterialdata::saveEditsOrExplain(KindId kind, bool sortFirst) {
 }
 
 bool TMaterialdata::FormClose() {
+    if (!mayClose()) return false;
+    leaveFile();
+    return true;
+}
+
+bool TMaterialdata::mayClose() {
     if (!doc.unsavedChanges()) return true;
     switch (askAboutUnsavedEdits(ComboBox1.text())) {
     case EditsAnswer::Discard: return true;
@@ -626,16 +732,24 @@ EditBox& TMaterialdata::fieldBox(Document::Field f) {
 }
 
 void TMaterialdata::Edit2Change() {
+    refuseTypingWhileReadOnly(Document::Field::DrivePressure);
     doc.setField(Document::Field::DrivePressure, Edit2.text());
 }
 
 void TMaterialdata::Inform1Change(Document::Field line) {
+    refuseTypingWhileReadOnly(line);
     doc.setField(line, fieldBox(line).text());
+}
+
+void TMaterialdata::refuseTypingWhileReadOnly(Document::Field f) {
+    if (!readOnly_) return;
+    fieldBox(f).showText(doc.field(f));
+    throw BelmoraError(kReadOnlyRefusal);
 }
 
 void TMaterialdata::fieldChanged(Document::Field f) {
     fieldBox(f).showText(doc.field(f));
-    Spara.setEnabled(true);
+    if (!readOnly_) Spara.setEnabled(true);
 }
 
 void TMaterialdata::Edit2Exit() {
@@ -654,8 +768,8 @@ void TMaterialdata::StringGrid1SetEditText(int col, int row, const std::string& 
 
 void TMaterialdata::StringGrid1SelectCell(int /*col*/, int row) {
     auto kind = selectedKind();
-    // The row below the first data row and further down.
-    if (!kind || row <= describe(*kind).fixedRows) return;
+    // The row below the first data row and further down; a file shown read-only keeps its cells.
+    if (!kind || readOnly_ || row <= describe(*kind).fixedRows) return;
     const Document::Change carryDown(doc);
     for (int c : describe(*kind).copiedFromRowAbove)
         if (StringGrid1.cell(c, row).empty()) doc.writeCell(c, row - firstDataRow(), StringGrid1.cell(c, row - 1));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/hostmode.h"
+#include "materials/catalogue_lock.h"
 #include "materials/files.h"
 #include "materials/kinds.h"
 #include "materials/numbers.h"
@@ -112,6 +113,14 @@ public:
     // written, when the user keeps their file.
     [[nodiscard]] bool writeMaterialFile(const std::string& path, const std::function<void(ByteSink&)>& produce);
 
+    // ---- The lock of the file shown ---------------------------------------------------------
+    // True while the file shown is one another BELMORA holds: it is shown as it is, and
+    // nothing is changed or written here.
+    bool readOnly() const { return readOnly_; }
+    // Shows the file again when its holder has saved it since it was read here (read-only only);
+    // a file that cannot be looked at now is looked at the next time.
+    void followHeldFile();
+
     // ---- Blocks of cells, undo and redo -------------------------------------------------------
     std::string copyBlock(const CellBlock& block) const { return blockAsTabSeparated(StringGrid1, block); }
     std::string copyBlockAsHtml(const CellBlock& block) const { return blockAsHtmlTable(StringGrid1, block); }
@@ -208,6 +217,27 @@ private:
     // the same; true for Yes.
     bool replaceChangedFile(const std::string& path, bool deleting);
 
+    // Takes the lock of the file at `path` before it is shown: true when this editor holds it
+    // or the user chose to see it read-only; false (Avbryt) when it is not to be shown, with
+    // everything as it was.
+    bool claimFile(const std::string& path);
+    // The lock a write or deletion of `path` holds: none when this editor holds it already.
+    // Throws BelmoraError naming the holder when another BELMORA holds it.
+    CatalogueLock lockForWriting(const std::string& path);
+    // The lock of another computer's program older than a day: the question whether to remove
+    // it, and the attempt after it.
+    LockAttempt offerOldLockRemoval(LockAttempt attempt);
+    // The file shown is now `path`, with `lock` held here (none where no lock can be made),
+    // or read-only while another holds it.
+    void showHeldFile(CatalogueLock lock, const std::string& path, bool readOnly);
+    // The editor leaves the file it shows: its lock goes.
+    void leaveFile();
+    void setReadOnly(bool readOnly);
+    // Read-only, the box shows the field as it was and the typing is refused (BelmoraError).
+    void refuseTypingWhileReadOnly(Document::Field f);
+    // FormClose's question; true when the window may close.
+    bool mayClose();
+
     // Puts cells into the grid through the cell entry, rows `rows` from the cell on.
     void enterBlock(int col, int row, const TextRows& rows, LongWork& work);
 
@@ -218,6 +248,9 @@ private:
     std::array<std::unique_ptr<KindBranch>, kKindCount> branches_;
     bool commandLineOpened_ = false;
     std::optional<KindId> shownKind_; // the kind whose selection ran last
+    CatalogueLock lock_;               // of the file shown, while this editor holds it
+    std::string shownPath_;            // the file whose lock is held, or that is shown read-only
+    bool readOnly_ = false;
 };
 
 } // namespace belmora

@@ -1,5 +1,6 @@
 #include <sys/mount.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "workspace_fixture.h"
@@ -332,10 +333,12 @@ TEST(SaveFlow, NamesWindowsCannotHoldAreRefusedOnSaveButTheirFilesAreRead) {
         ASSERT_FALSE(ws.messages().empty());
         EXPECT_NE(std::string::npos, ws.messages().back().find("inget giltigt filnamn.\r")) << ws.messages().back();
         EXPECT_NE(std::string::npos, ws.messages().back().find("Windows")) << ws.messages().back();
-        EXPECT_EQ((std::vector<std::string>{"A?B.rrm"}), [&] {
+        // A?B.rrm and the lock the editor holds of it, as it shows that file.
+        EXPECT_EQ((std::vector<std::string>{".~belmora.A?B.rrm#", "A?B.rrm"}), [&] {
             std::vector<std::string> names;
             for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
                 names.push_back(entry.path().filename().string());
+            std::sort(names.begin(), names.end());
             return names;
         }());
         EXPECT_EQ(before, dir.read("A?B.rrm"));

@@ -146,11 +146,13 @@ TEST(UnsavedEdits, ACommandLineFileOutsideTheProgramDirectoryIsOpenedAsACopyTher
     TempDir program, elsewhere;
     program.write("Rad.trm", textFile(radiatorLayout(), {cells(9, "1")}, "radiator"));
     elsewhere.write("Rad.trm", textFile(radiatorLayout(), {cells(9, "9")}, "radiator"));
-    Workspace ws(program, ',', {elsewhere.file("Rad.trm")}, {Answer::Yes, Answer::Yes});
-    ASSERT_EQ(2u, ws.messages().size());
-    EXPECT_NE(std::string::npos, ws.messages()[0].find(program.file("Rad.trm")));
-    EXPECT_EQ("9", ws.cell(0, 3));
-    EXPECT_EQ(elsewhere.read("Rad.trm"), program.read("Rad.trm"));
+    {
+        Workspace ws(program, ',', {elsewhere.file("Rad.trm")}, {Answer::Yes, Answer::Yes});
+        ASSERT_EQ(2u, ws.messages().size());
+        EXPECT_NE(std::string::npos, ws.messages()[0].find(program.file("Rad.trm")));
+        EXPECT_EQ("9", ws.cell(0, 3));
+        EXPECT_EQ(elsewhere.read("Rad.trm"), program.read("Rad.trm"));
+    } // its editor ends, and with it its lock of Rad.trm
 
     // A bare name is the program directory's file, whatever the working directory is.
     Workspace bare(program, ',', {"Rad.trm"});
@@ -172,7 +174,9 @@ struct ThreeFiles {
     }
     std::vector<std::string> files() const {
         std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+        // The catalogues; the lock of the one shown comes and goes with it.
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            if (e.path().filename().string().rfind(".~belmora.", 0) != 0) names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }

@@ -26,6 +26,7 @@
 #include "gui/grid_view.h"
 #include "gui/main_window.h"
 #include "gui/translations.h"
+#include "materials/catalogue_lock.h"
 #include "materials/records.h"
 #include "platform/fakes.h"
 #include "workspace/materialdata.h"
@@ -57,6 +58,7 @@ private slots:
     void aBlockSelectedWithTheMouseIsCutAndTheMenuOffersTheEdits();
     void theInformationLinesAreUndoneWithTheGridsKeys();
     void aRowWithoutItsNameIsRefusedWithTheFocusOnItsCell();
+    void aFileAnotherHoldsIsShownReadOnlyAndFollowsItsHolder();
 
 private:
     // Writes a pipe file of `rows` rows: dimensions 15, 20, ... with inner diameter 21.6 mm.
@@ -568,6 +570,36 @@ void MainWindowTest::aRowWithoutItsNameIsRefusedWithTheFocusOnItsCell() {
     QVERIFY(!QFile::exists(dir_->filePath(QStringLiteral("Ny.trm"))));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid_));
     QCOMPARE(grid_->currentIndex(), grid_->model()->index(1, 0));
+}
+
+void MainWindowTest::aFileAnotherHoldsIsShownReadOnlyAndFollowsItsHolder() {
+    writePipeFile("Stalror.rrm", 2);
+    // Anna's editor on this computer: this process, which runs.
+    const LockHolder anna{"anna", thisComputer(), thisProcess(), 0};
+    QFile lock(dir_->filePath(".~belmora.Stalror.rrm#"));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::fromStdString(lockText(anna)));
+    lock.close();
+    selectPipeKindAndPick("Stalror");
+    QCOMPARE(fakes_->messages.shown.size(), size_t{1});
+    QVERIFY(window_->windowTitle().endsWith(QStringLiteral("(skrivskyddad)")));
+    QVERIFY(!child<QToolButton>("Spara")->isEnabled());
+
+    // Keys open no cell editor and reach no field.
+    grid_->setFocus();
+    grid_->setCurrentIndex(grid_->model()->index(0, 1));
+    QTest::keyClicks(grid_, "7");
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid_));
+    auto* info = child<QLineEdit>("Inform1");
+    QTest::keyClicks(info, "x");
+    QCOMPARE(info->text(), QStringLiteral("Stålrör"));
+    QVERIFY(!logic().doc.unsavedChanges());
+    QCOMPARE(fakes_->messages.shown.size(), size_t{1});
+
+    // Anna saves four rows: they are shown without a word from the user.
+    writePipeFile("Stalror.rrm", 4);
+    QTRY_COMPARE_WITH_TIMEOUT(grid_->model()->rowCount(), 4, 5000);
+    QCOMPARE(fakes_->messages.shown.size(), size_t{1});
 }
 
 QTEST_MAIN(MainWindowTest)
