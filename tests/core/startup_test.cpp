@@ -1,5 +1,7 @@
 #include "workspace_fixture.h"
 
+#include <algorithm>
+
 #include "app/program_directory.h"
 #include "app/start_options.h"
 #include "platform/errors.h"
@@ -117,9 +119,12 @@ TEST(Startup, CommandLineFileOutsideIsCopiedIntoTheProgramDirectoryWhenTheUserAg
                           "\rfinns redan i programmets bibliotek. Skall den ersättas med den kopierade filen?",
                       shown[1].text);
         }
-        // One file of the name in the program directory, under the name it had there.
-        EXPECT_EQ(c.namesakeThere || c.opened ? 1 : 0, std::distance(std::filesystem::directory_iterator(dir.path()),
-                                                                     std::filesystem::directory_iterator()));
+        // One file of the name in the program directory, under the name it had there (and the
+        // lock of the file opened beside it).
+        const auto catalogues = std::count_if(std::filesystem::directory_iterator(dir.path()), {}, [](const auto& entry) {
+            return entry.path().filename().string().rfind(".~belmora.", 0) != 0;
+        });
+        EXPECT_EQ(c.namesakeThere || c.opened ? 1 : 0, catalogues);
         if (c.opened || c.namesakeThere) {
             EXPECT_EQ(c.opened ? outside : namesake, readWholeFile(there));
         }
