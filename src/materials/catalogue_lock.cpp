@@ -72,7 +72,8 @@ std::string momentText(int64_t since, int64_t now) {
 std::string lockText(const LockHolder& holder) {
     return "user=" + oneLine(holder.user) + "\ncomputer=" + oneLine(holder.computer) +
            "\nprocess=" + std::to_string(holder.process.id) + "\nprocess-started=" +
-           std::to_string(holder.process.started) + "\nsince=" + std::to_string(holder.since) + "\n";
+           std::to_string(holder.process.started) + "\nsince=" + std::to_string(holder.since) +
+           "\nsystem=" + oneLine(holder.system) + "\n";
 }
 
 std::optional<LockHolder> parseLockText(const std::string& text) {
@@ -96,7 +97,9 @@ std::optional<LockHolder> parseLockText(const std::string& text) {
         return std::nullopt;
     // An older writer that did not tell the process's start: any start matches.
     const std::optional<uint64_t> started = numberOf<uint64_t>(values["process-started"]);
-    return LockHolder{user->second, computer->second, {*process, started.value_or(0)}, *since};
+    LockHolder holder{user->second, computer->second, {*process, started.value_or(0)}, *since};
+    if (const auto system = values.find("system"); system != values.end()) holder.system = system->second;
+    return holder;
 }
 
 LockHolder thisHolder() {
@@ -105,7 +108,8 @@ LockHolder thisHolder() {
 
 LockFinding judgeLock(const std::optional<LockHolder>& holder, const std::string& computer, int64_t now) {
     if (!holder) return LockFinding::Unreadable;
-    if (sameComputer(holder->computer, computer))
+    // Only a program of this computer and this system can be asked whether it still runs.
+    if (sameComputer(holder->computer, computer) && holder->system == kProcessSystem)
         return processRuns(holder->process) ? LockFinding::Held : LockFinding::LeftHere;
     return now - holder->since > kLockAgeOfferedForRemoval ? LockFinding::OldElsewhere : LockFinding::Held;
 }

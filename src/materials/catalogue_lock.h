@@ -17,6 +17,8 @@ struct LockHolder {
     std::string computer;
     ProcessIdentity process;
     int64_t since = 0; // seconds since 1970 (UTC)
+    // The system whose process ids `process` is one of.
+    std::string system = std::string(kProcessSystem);
     bool operator==(const LockHolder&) const = default;
 };
 

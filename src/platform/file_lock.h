@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace belmora {
 
@@ -35,6 +36,13 @@ struct ProcessIdentity {
     bool operator==(const ProcessIdentity&) const = default;
 };
 ProcessIdentity thisProcess();
+// The system whose process ids these are. Wine on Linux has the computer's name but ids of its
+// own: a program of the other system is as good as another computer's.
+#ifdef _WIN32
+inline constexpr std::string_view kProcessSystem = "windows";
+#else
+inline constexpr std::string_view kProcessSystem = "posix";
+#endif
 // True while the process runs on this computer: its id is in use by a process that started
 // when it did (an unknown start matches any).
 bool processRuns(const ProcessIdentity& process);

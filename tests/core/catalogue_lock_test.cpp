@@ -122,6 +122,13 @@ TEST(CatalogueLock, HolderIsGoneWhenItsProcessEndedHereOrItIsOlderThanADayElsewh
     };
     for (const Case& c : cases) EXPECT_EQ(c.expected, judgeLock(c.holder, here, t)) << c.what;
 
+    // This computer's name from the other system (wine beside Linux): its process cannot be
+    // asked, so the lock is held as another computer's.
+    LockHolder otherSystem{"anna", here, {kNoProcess, 0}, t};
+    otherSystem.system = kProcessSystem == "posix" ? "windows" : "posix";
+    EXPECT_EQ(LockFinding::Held, judgeLock(otherSystem, here, t));
+    EXPECT_EQ(otherSystem, parseLockText(lockText(otherSystem)));
+
     // Case does not make another computer: Windows writes its names in capitals.
     std::string upper = here;
     for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
