@@ -57,21 +57,26 @@ void saveBehindTheEditor(const TempDir& dir, bool sameSizeAndTime) {
     ASSERT_EQ(0, ::utimensat(AT_FDCWD, path.c_str(), times, 0));
 }
 
-} // namespace
-
-TEST(SharedCatalogue, ChangedFileIsReplacedOrDeletedOnlyAfterAQuestion) {
-    struct Action {
-        const char* name;
-        std::vector<Answer> answers; // the last one answers the question about the changed file
-        std::function<void(Workspace&)> run;
-    };
-    const std::vector<Action> actions{
+// What the user does that replaces or deletes the file shown.
+struct Action {
+    const char* name;
+    std::vector<Answer> answers; // the last one answers the question about the changed file
+    std::function<void(Workspace&)> run;
+};
+std::vector<Action> actionsThatReplaceOrDelete() {
+    return {
         {"Spara", {Answer::No}, [](Workspace& ws) { ws.save(); }},
         {"Radera", {Answer::Yes, Answer::No}, [](Workspace& ws) { ws->handleEvent([&] { ws->RaderaClick(); }); }},
         {"Avsluta", {Answer::Yes, Answer::No}, [](Workspace& ws) { EXPECT_FALSE(ws->FormClose()); }},
-        {"byte av sort", {Answer::Yes, Answer::No}, [](Workspace& ws) { ws.click(KindId::Radiator); }},
-        {"val av fil", {Answer::Yes, Answer::No}, [](Workspace& ws) { ws.pick("B"); }},
     };
+}
+
+} // namespace
+
+TEST(SharedCatalogue, ChangedFileIsReplacedOrDeletedOnlyAfterAQuestion) {
+    std::vector<Action> actions = actionsThatReplaceOrDelete();
+    actions.push_back({"byte av sort", {Answer::Yes, Answer::No}, [](Workspace& ws) { ws.click(KindId::Radiator); }});
+    actions.push_back({"val av fil", {Answer::Yes, Answer::No}, [](Workspace& ws) { ws.pick("B"); }});
     for (bool sameSizeAndTime : {false, true}) {
         for (const Action& action : actions) {
             SCOPED_TRACE(std::string(action.name) + (sameSizeAndTime ? ", same size and time" : ""));
@@ -237,16 +242,7 @@ FileIdentity identityOf(const std::string& path) {
 // size, times and inode stay as they were, and still the file is not replaced or deleted
 // without the question.
 TEST(SharedCatalogue, AWriteThroughASharedMappingIsSeenBeforeTheFileIsReplacedOrDeleted) {
-    struct Action {
-        const char* name;
-        std::vector<Answer> answers; // the last one answers the question about the changed file
-        std::function<void(Workspace&)> run;
-    };
-    const std::vector<Action> actions{
-        {"Spara", {Answer::No}, [](Workspace& ws) { ws.save(); }},
-        {"Radera", {Answer::Yes, Answer::No}, [](Workspace& ws) { ws->handleEvent([&] { ws->RaderaClick(); }); }},
-        {"Avsluta", {Answer::Yes, Answer::No}, [](Workspace& ws) { EXPECT_FALSE(ws->FormClose()); }},
-    };
+    const std::vector<Action> actions = actionsThatReplaceOrDelete();
     for (const Action& action : actions) {
         SCOPED_TRACE(action.name);
         TempDir dir;
