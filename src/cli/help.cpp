@@ -105,8 +105,9 @@ meddelandet säger vem som har den och slutkoden blir 2; --ignore-lock skriver �
 .tsv (då med tabbtecken som avgränsare) och annars JSON. Styrtecken utom tabb och
 radbrytningar avvisas i alla texter, i JSON också som escape-sekvens ("\u0000").
 
-Texter längre än sitt fält kortas; tecken som Windows-1252 saknar avvisas. Rader vars
-första kolumn är tom sparas inte (radiatorer, absorbenter, kanaler, böjar).
+Texter längre än sitt fält kortas; tecken som Windows-1252 saknar avvisas. En helt tom
+rad sparas inte; en rad med värden men tom första kolumn (beteckning, material, dimension
+eller fritt mått) avvisas med rad och kolumn, och ingenting sparas.
 
 JSON: slaget i kind ska stämma med filändelsen, ventiltypen ges av kindName. I kolumner
 med tal som text tas ett JSON-tal som den text det är skrivet med, en sträng som den
