@@ -158,8 +158,10 @@ GridView::GridView(Grid& grid, GridModel& model, const GridViewOptions& options,
     }
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(kRowPitch);
+    // The minimum first: the default is held to the minimum, which Windows' style makes taller
+    // than a row of the grid.
     verticalHeader()->setMinimumSectionSize(kRowPitch);
+    verticalHeader()->setDefaultSectionSize(kRowPitch);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignTop);
     horizontalHeader()->setHighlightSections(false);

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -34,6 +35,13 @@ private:
     std::vector<std::vector<std::string>> rows_;
 };
 
+// The PDFs are read back with poppler's tools, which a Windows build run under wine does not
+// have; there the tests that need them are skipped (the drawing is the same code as on Linux).
+bool hasPoppler() {
+    return !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+
 QString pdfInfo(const QString& pdf) {
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {pdf});
@@ -61,6 +69,7 @@ class PdfListingTest : public QObject {
 
 private slots:
     void radiatorCatalogueFillsThreePages() {
+        if (!hasPoppler()) QSKIP("pdfinfo (poppler-utils) is not on this system");
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         std::string trm = dir.filePath("PANEL.trm").toStdString();
@@ -85,6 +94,7 @@ private slots:
     // pixels at 601 dots per inch are 7.99 × 10.98 inches. One larger than the paper gets a
     // sheet of its own size.
     void printableAreaStandsInTheMiddleOfThePaper() {
+        if (!hasPoppler()) QSKIP("pdfinfo and pdftotext (poppler-utils) are not on this system");
         struct Case {
             PrintableArea area;
             QPageSize::PageSizeId paper;

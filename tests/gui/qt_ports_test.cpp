@@ -120,6 +120,22 @@ void QtPortsTest::returnEscapeAndTheCloseButtonAnswerAsTheQuestionSays() {
 }
 
 void QtPortsTest::aFileThatCannotBeOpenedSaysWhy() {
+    auto why = [](const QString& path) -> std::string {
+        try {
+            QtShell().openDocument(path.toStdString());
+        } catch (const BelmoraError& e) {
+            return e.what();
+        }
+        return {};
+    };
+#if defined(Q_OS_WIN)
+    // Windows opens a file by its type; a type that no program takes is said so.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString unknown = dir.filePath(QStringLiteral("lista.belmora-okand"));
+    QFile(unknown).open(QIODevice::WriteOnly);
+    QCOMPARE(why(unknown), std::string("Programmet för filen kunde inte startas."));
+#else
     QTemporaryDir bin;
     QVERIFY(bin.isValid());
     const QByteArray path = qgetenv("PATH");
@@ -131,25 +147,18 @@ void QtPortsTest::aFileThatCannotBeOpenedSaysWhy() {
         file.close();
         file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
     };
-    QtShell shell;
-    auto why = [&shell]() -> std::string {
-        try {
-            shell.openDocument("/tmp/Stalror.rrm.pdf");
-        } catch (const BelmoraError& e) {
-            return e.what();
-        }
-        return {};
-    };
-    QVERIFY(why().find("xdg-utils") != std::string::npos);
+    const QString pdf = QStringLiteral("/tmp/Stalror.rrm.pdf");
+    QVERIFY(why(pdf).find("xdg-utils") != std::string::npos);
     script("xdg-open", "exit 0");
     script("xdg-mime", "exit 0");
-    QVERIFY(why().find("inget program för PDF-filer") != std::string::npos);
+    QVERIFY(why(pdf).find("inget program för PDF-filer") != std::string::npos);
     // With a viewer the desktop is asked to open it (the offscreen test platform has no
     // desktop to say yes).
     script("xdg-mime", "echo org.gnome.Evince.desktop");
-    const std::string launched = why();
+    const std::string launched = why(pdf);
     QVERIFY2(launched.empty() || launched == "Programmet för filen kunde inte startas.", launched.c_str());
     qputenv("PATH", path);
+#endif
 }
 
 void QtPortsTest::longWorkShowsABusyPointerThenItsProgressAndMessagesTheOrdinaryPointer() {
