@@ -10,9 +10,9 @@ Användning:
   belmora [--] [FIL]
   belmora --help | --version
 
-FIL är en materialfil (.rrm, .rvm, .wrm, .trm eller .lab) som öppnas vid start. Den läses
-ur programbiblioteket under sitt namn utan bibliotek; en ventilfil (.rvm) läses dessutom
-där den anges för att se vilken ventiltyp den har.
+FIL är en materialfil (.rrm, .rvm, .wrm, .trm eller .lab) som öppnas vid start, alltid i
+programbiblioteket. Ligger den någon annanstans frågar programmet om den ska kopieras dit
+och öppnas där.
 
 Programbiblioteket, där materialfilerna läses och skrivs:
   - biblioteket som miljövariabeln BELMORA_PROGRAM_DIR anger, annars
