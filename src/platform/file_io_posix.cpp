@@ -1,15 +1,10 @@
 #include "platform/file_io.h"
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <linux/magic.h>
 #include <limits.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,12 +14,15 @@
 
 #include "platform/errors.h"
 #include "platform/file_io_system.h"
+#include "platform/posix_system.h"
 
 namespace fs = std::filesystem;
 
 namespace belmora {
 
 using file_system::hex;
+using posix_system::timeIsPast;
+using posix_system::timesKeptByThisKernel;
 
 namespace {
 
@@ -36,46 +34,9 @@ namespace {
     throw IoError(path, reason);
 }
 
-int64_t nanosecondsOf(const timespec& time) {
-    return static_cast<int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
-}
-
 FileIdentity identityOf(const struct stat& st) {
     return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_size),
-            nanosecondsOf(st.st_mtim), nanosecondsOf(st.st_ctim)};
-}
-
-// A local file system whose times this kernel sets from its own clock, where every change of
-// a file's bytes, name or attributes sets its change time and no program can set that time
-// back. Elsewhere (a network share takes the server's clock, a FUSE file system its own
-// program's times) nothing is vouched for and the bytes are hashed.
-bool timesKeptByThisKernel(int fd) {
-    struct statfs fs {};
-    if (::fstatfs(fd, &fs) != 0) return false;
-    switch (static_cast<unsigned long>(fs.f_type)) {
-    case EXT4_SUPER_MAGIC: // also ext2 and ext3
-    case XFS_SUPER_MAGIC:
-    case BTRFS_SUPER_MAGIC:
-    case F2FS_SUPER_MAGIC:
-    case TMPFS_MAGIC:
-    case OVERLAYFS_SUPER_MAGIC: return true;
-    default: return false;
-    }
-}
-
-// True once no change can be given the file time `ns` any more. The kernel gives a change the
-// time of its clock's last tick (or a finer one), cut to what the file system keeps: a time
-// ending in k decimal zeros may have been cut to steps of 10^k ns, a whole second to two
-// seconds. Once the coarse clock has passed the time by such a step, every later change gets
-// a later time.
-bool timeIsPast(int64_t ns) {
-    int64_t step = 1;
-    if (ns % 1000000000 == 0)
-        step = 2000000000;
-    else
-        while (ns % (step * 10) == 0) step *= 10;
-    timespec now {};
-    return ::clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0 && nanosecondsOf(now) >= ns + step;
+            posix_system::modifiedNs(st), posix_system::changedNs(st)};
 }
 
 bool writable(const struct stat& st) {
@@ -241,22 +202,13 @@ std::string followLinks(const std::string& path) {
     }
 }
 
-// Attributes the permission check does not see: an append-only or immutable file or
-// directory takes no rename, and a temporary file could not be removed from it again. A file
-// system without such attributes says so by failing.
-bool appendOnlyOrImmutable(const std::string& path) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    int flags = 0;
-    if (fd.get() < 0 || ::ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) != 0) return false;
-    return (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
-}
-
 // Whether this user may replace the file or write in the directory: the system decides
 // (owners, groups, access lists, a read-only mount), and a read-only mode refuses even root.
 void refuseUnlessReplaceable(const std::string& path, const struct stat& st, int access, const std::string& pathForMessage) {
     if (!writable(st)) fail(pathForMessage, EACCES);
     if (::faccessat(AT_FDCWD, path.c_str(), access, AT_EACCESS) != 0) fail(pathForMessage, errno);
-    if (appendOnlyOrImmutable(path)) fail(pathForMessage, EPERM);
+    // Attributes the permission check does not see.
+    if (posix_system::appendOnlyOrImmutable(path)) fail(pathForMessage, EPERM);
 }
 
 // The new file gets the old one's owner, group and mode where the system allows it: a user
@@ -346,7 +298,7 @@ void writeFileAtomically(const std::string& path, const std::function<void(ByteS
     struct stat ours {};
     if (written && ::fstat(tmp.fd(), &ours) != 0) fail(path, errno);
     const bool oursModifiedTimePast =
-        written && timesKeptByThisKernel(tmp.fd()) && timeIsPast(nanosecondsOf(ours.st_mtim));
+        written && timesKeptByThisKernel(tmp.fd()) && timeIsPast(posix_system::modifiedNs(ours));
     tmp.close(path);
     // Another program may have saved the file while this one was written, or written into it
     // through a shared mapping, which moves no time: its bytes tell. What remains is the time
@@ -428,9 +380,8 @@ void writeAll(std::intptr_t handle, std::string_view bytes, uint64_t offset, con
         }
         done += static_cast<size_t>(n);
     }
-    // The disk starts on what is written while the rest is made, so that the fsync at the
-    // end waits for little; only a hint, so a failure of it changes nothing.
-    ::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(bytes.size()), SYNC_FILE_RANGE_WRITE);
+    // The disk starts on what is written while the rest is made.
+    posix_system::startWriteBack(fd, offset, bytes.size());
 }
 
 } // namespace file_system
