@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <random>
+#include <system_error>
 
 #include "platform/errors.h"
 #include "platform/file_io_system.h"
+#include "platform/file_lock.h"
 
 namespace belmora {
 
@@ -160,6 +164,58 @@ std::string readLastRecord(const std::string& path, size_t recordSize) {
     // A file that shrank since it was measured has no last record to give.
     if (file.readUpTo(record.data(), recordSize) < recordSize) return {};
     return record;
+}
+
+namespace {
+
+// Temporary files of the target whose writer was killed: its process is gone and it holds the
+// file no more. Best effort: a file that cannot be looked at is left.
+void removeStaleTemporaries(const file_system::Replacement& replacement, const std::string& prefix) {
+    std::error_code ec;
+    bool removed = false;
+    for (const auto& entry : std::filesystem::directory_iterator(nativePath(replacement.directory()), ec)) {
+        const std::string name = utf8Of(entry.path().filename());
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const int64_t writer = std::strtoll(name.c_str() + prefix.size(), nullptr, 10);
+        if (processRuns({writer, 0})) continue;
+        if (file_system::removeUnlessHeld(utf8Of(entry.path()))) removed = true;
+    }
+    if (removed) replacement.syncDirectory();
+}
+
+// A new temporary file beside the target, named by this process and a random number.
+void createTemporary(file_system::Replacement& replacement, const std::string& prefix, const std::string& path) {
+    std::random_device rd;
+    const std::string process = std::to_string(thisProcess().id);
+    for (int attempt = 0;; ++attempt) {
+        if (replacement.createTemporary(prefix + process + "-" + file_system::hex(rd(), 8) + ".tmp")) return;
+        if (attempt == 16) throw IoError(path, systemErrorReason(EEXIST));
+    }
+}
+
+} // namespace
+
+void writeFileAtomically(const std::string& path, const std::function<void(ByteSink&)>& produce, FileStamp* written,
+                         const FileStamp* unchangedSince) {
+    refuseNameWindowsCannotHold(path);
+    file_system::Replacement replacement(path);
+    const std::string prefix = file_system::temporaryPrefixFor(replacement.targetName());
+    removeStaleTemporaries(replacement, prefix);
+    createTemporary(replacement, prefix, path);
+    ContentHash hash;
+    file_system::FileSink sink(replacement.temporaryHandle(), path, written ? &hash : nullptr);
+    produce(sink);
+    sink.flush();
+    replacement.finishTemporary();
+    // Another program may have saved the file while this one was written, or written into it
+    // through a shared mapping, which moves no time: its bytes tell. What remains is the time
+    // from this look (its read) to the rename: a change made in it is replaced.
+    if (unchangedSince && bytesChangedSince(path, *unchangedSince)) throw FileChangedError(path);
+    replacement.renameOverTarget();
+    // Looked at at once, so that little time is left for another program to change it unseen.
+    const FileStamp stamp = written ? replacement.stampOfWritten(hash.value()) : FileStamp{};
+    replacement.syncDirectory();
+    if (written) *written = stamp;
 }
 
 void writeFileAtomically(const std::string& path, const std::string& bytes) {

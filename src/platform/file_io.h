@@ -1,7 +1,8 @@
 #pragma once
 // Reading, replacing and stamping files, the same on every system: binary bytes always, names in
 // UTF-8 (converted where the system wants another form), and a file is replaced only by a
-// complete new one. The system's own calls live in file_io_posix.cpp and file_io_win32.cpp.
+// complete new one. The system's own calls live in file_io_posix.cpp (with what it needs beyond
+// POSIX in posix_system.h) and file_io_win32.cpp.
 #include <cstdint>
 #include <filesystem>
 #include <functional>

@@ -1,30 +1,27 @@
 #include "platform/file_io.h"
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <linux/magic.h>
 #include <limits.h>
-#include <signal.h>
 #include <sys/file.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <optional>
 #include <random>
 #include <utility>
 
 #include "platform/errors.h"
 #include "platform/file_io_system.h"
+#include "platform/posix_system.h"
 
 namespace fs = std::filesystem;
 
 namespace belmora {
 
 using file_system::hex;
+using posix_system::timeIsPast;
+using posix_system::timesKeptByThisKernel;
 
 namespace {
 
@@ -36,46 +33,9 @@ namespace {
     throw IoError(path, reason);
 }
 
-int64_t nanosecondsOf(const timespec& time) {
-    return static_cast<int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
-}
-
 FileIdentity identityOf(const struct stat& st) {
     return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_size),
-            nanosecondsOf(st.st_mtim), nanosecondsOf(st.st_ctim)};
-}
-
-// A local file system whose times this kernel sets from its own clock, where every change of
-// a file's bytes, name or attributes sets its change time and no program can set that time
-// back. Elsewhere (a network share takes the server's clock, a FUSE file system its own
-// program's times) nothing is vouched for and the bytes are hashed.
-bool timesKeptByThisKernel(int fd) {
-    struct statfs fs {};
-    if (::fstatfs(fd, &fs) != 0) return false;
-    switch (static_cast<unsigned long>(fs.f_type)) {
-    case EXT4_SUPER_MAGIC: // also ext2 and ext3
-    case XFS_SUPER_MAGIC:
-    case BTRFS_SUPER_MAGIC:
-    case F2FS_SUPER_MAGIC:
-    case TMPFS_MAGIC:
-    case OVERLAYFS_SUPER_MAGIC: return true;
-    default: return false;
-    }
-}
-
-// True once no change can be given the file time `ns` any more. The kernel gives a change the
-// time of its clock's last tick (or a finer one), cut to what the file system keeps: a time
-// ending in k decimal zeros may have been cut to steps of 10^k ns, a whole second to two
-// seconds. Once the coarse clock has passed the time by such a step, every later change gets
-// a later time.
-bool timeIsPast(int64_t ns) {
-    int64_t step = 1;
-    if (ns % 1000000000 == 0)
-        step = 2000000000;
-    else
-        while (ns % (step * 10) == 0) step *= 10;
-    timespec now {};
-    return ::clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0 && nanosecondsOf(now) >= ns + step;
+            posix_system::modifiedNs(st), posix_system::changedNs(st)};
 }
 
 bool writable(const struct stat& st) {
@@ -139,37 +99,12 @@ size_t readUpTo(int fd, char* into, size_t n, const std::string& path) {
     return done;
 }
 
-bool processRuns(pid_t pid) {
-    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
-}
-
 // The directory entry of a rename or removal is only durable once the directory is synced.
 // File systems that cannot sync a directory say EINVAL; there is nothing more to do there.
 void syncDirectory(const std::string& dir, const std::string& pathForMessage) {
     Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0) fail(pathForMessage, errno);
     if (::fsync(fd.get()) != 0 && errno != EINVAL) fail(pathForMessage, errno);
-}
-
-// Temporary files of this target whose writer was killed: its process is gone and nobody
-// holds the lock the writer keeps on its file while it writes. Best effort: a file that
-// cannot be looked at is left.
-void removeStaleTemporaries(const std::string& dir, const std::string& prefix) {
-    std::error_code ec;
-    bool removed = false;
-    for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        const pid_t pid = static_cast<pid_t>(std::strtol(name.c_str() + prefix.size(), nullptr, 10));
-        if (processRuns(pid)) continue;
-        const std::string path = dir + "/" + name;
-        Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
-        struct stat st {};
-        if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
-        if (::unlink(path.c_str()) == 0) removed = true;
-    }
-    if (removed) syncDirectory(dir, dir);
 }
 
 // The temporary file until it has taken the target's place: on every other way out it is
@@ -208,22 +143,6 @@ private:
     std::string path_; // empty once renamed
 };
 
-// A new temporary file beside the target, locked for as long as this process writes it.
-TemporaryFile createTemporary(const std::string& dir, const std::string& prefix, mode_t mode, const std::string& target) {
-    std::random_device rd;
-    for (int attempt = 0;; ++attempt) {
-        std::string tmpPath = dir + "/" + prefix + std::to_string(::getpid()) + "-" + hex(rd(), 8) + ".tmp";
-        Fd fd(::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode));
-        if (fd.get() < 0) {
-            if (errno == EEXIST && attempt < 16) continue;
-            fail(target, errno);
-        }
-        TemporaryFile tmp(std::move(fd), std::move(tmpPath));
-        if (::flock(tmp.fd(), LOCK_EX) != 0) fail(target, errno);
-        return tmp;
-    }
-}
-
 // The file the path names once the symbolic links of its last part are followed, also where
 // the last link points to no file yet: the readers read that file, so it is the one replaced.
 std::string followLinks(const std::string& path) {
@@ -241,22 +160,13 @@ std::string followLinks(const std::string& path) {
     }
 }
 
-// Attributes the permission check does not see: an append-only or immutable file or
-// directory takes no rename, and a temporary file could not be removed from it again. A file
-// system without such attributes says so by failing.
-bool appendOnlyOrImmutable(const std::string& path) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    int flags = 0;
-    if (fd.get() < 0 || ::ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) != 0) return false;
-    return (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
-}
-
 // Whether this user may replace the file or write in the directory: the system decides
 // (owners, groups, access lists, a read-only mount), and a read-only mode refuses even root.
 void refuseUnlessReplaceable(const std::string& path, const struct stat& st, int access, const std::string& pathForMessage) {
     if (!writable(st)) fail(pathForMessage, EACCES);
     if (::faccessat(AT_FDCWD, path.c_str(), access, AT_EACCESS) != 0) fail(pathForMessage, errno);
-    if (appendOnlyOrImmutable(path)) fail(pathForMessage, EPERM);
+    // Attributes the permission check does not see.
+    if (posix_system::appendOnlyOrImmutable(path)) fail(pathForMessage, EPERM);
 }
 
 // The new file gets the old one's owner, group and mode where the system allows it: a user
@@ -269,21 +179,6 @@ void keepOwnerAndMode(int fd, const struct stat& old, const std::string& pathFor
         if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 && !notAllowed()) fail(pathForMessage, errno);
     }
     if (::fchmod(fd, old.st_mode & 07777) != 0 && !notAllowed()) fail(pathForMessage, errno);
-}
-
-// The stamp of the file a writer has just renamed into place, which `ours` described before
-// the rename. Its identity vouches for the written bytes only when the file is still the
-// writer's (the same file, size and modification time: no write came after the rename, since
-// that time was past before it) and the change time the rename gave it is past too.
-FileStamp stampOfWritten(const std::string& target, const struct stat& ours, bool oursModifiedTimePast, uint64_t hash,
-                         const std::string& pathForMessage) {
-    struct stat now {};
-    if (::stat(target.c_str(), &now) != 0) fail(pathForMessage, errno);
-    const FileIdentity identity = identityOf(now);
-    const FileIdentity before = identityOf(ours);
-    const bool stillOurs = identity.device == before.device && identity.file == before.file &&
-                           identity.size == before.size && identity.modifiedNs == before.modifiedNs;
-    return {identity, hash, oursModifiedTimePast && stillOurs && timeIsPast(identity.changedNs)};
 }
 
 } // namespace
@@ -313,50 +208,6 @@ void refuseUnlessMaterialFile(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return;
     refuseUnlessReadable(path, st);
-}
-
-void writeFileAtomically(const std::string& path, const std::function<void(ByteSink&)>& produce, FileStamp* written,
-                         const FileStamp* unchangedSince) {
-    refuseNameWindowsCannotHold(path);
-    const std::string target = followLinks(path);
-    std::string dir = fs::path(target).parent_path().string();
-    if (dir.empty()) dir = ".";
-    struct stat st {};
-    const bool existed = ::stat(target.c_str(), &st) == 0;
-    if (existed && S_ISDIR(st.st_mode)) fail(path, EISDIR);
-    if (existed && !S_ISREG(st.st_mode))
-        throw IoError(path, "Det är ingen vanlig fil (utan en enhet, en namngiven pipe eller en socket) och ersätts inte.");
-    if (existed) refuseUnlessReplaceable(target, st, W_OK, path);
-    struct stat dst {};
-    if (::stat(dir.c_str(), &dst) != 0) {
-        if (errno == ENOENT) throw IoError(path, "Katalogen finns inte.");
-        fail(path, errno);
-    }
-    refuseUnlessReplaceable(dir, dst, W_OK | X_OK, path);
-
-    const std::string prefix = file_system::temporaryPrefixFor(fs::path(target).filename().string());
-    removeStaleTemporaries(dir, prefix);
-    TemporaryFile tmp = createTemporary(dir, prefix, existed ? (st.st_mode & 07777) : 0644, path);
-    if (existed) keepOwnerAndMode(tmp.fd(), st, path);
-    ContentHash hash;
-    file_system::FileSink sink(tmp.fd(), path, written ? &hash : nullptr);
-    produce(sink);
-    sink.flush();
-    if (::fsync(tmp.fd()) != 0) fail(path, errno);
-    struct stat ours {};
-    if (written && ::fstat(tmp.fd(), &ours) != 0) fail(path, errno);
-    const bool oursModifiedTimePast =
-        written && timesKeptByThisKernel(tmp.fd()) && timeIsPast(nanosecondsOf(ours.st_mtim));
-    tmp.close(path);
-    // Another program may have saved the file while this one was written, or written into it
-    // through a shared mapping, which moves no time: its bytes tell. What remains is the time
-    // from this look (its read) to the rename: a change made in it is replaced.
-    if (unchangedSince && bytesChangedSince(path, *unchangedSince)) throw FileChangedError(path);
-    tmp.renameOver(target, path);
-    // Looked at at once, so that little time is left for another program to change it unseen.
-    const FileStamp stamp = written ? stampOfWritten(target, ours, oursModifiedTimePast, hash.value(), path) : FileStamp{};
-    syncDirectory(dir, path);
-    if (written) *written = stamp;
 }
 
 bool canCreateFilesIn(const std::string& directory) {
@@ -428,9 +279,109 @@ void writeAll(std::intptr_t handle, std::string_view bytes, uint64_t offset, con
         }
         done += static_cast<size_t>(n);
     }
-    // The disk starts on what is written while the rest is made, so that the fsync at the
-    // end waits for little; only a hint, so a failure of it changes nothing.
-    ::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(bytes.size()), SYNC_FILE_RANGE_WRITE);
+    // The disk starts on what is written while the rest is made.
+    posix_system::startWriteBack(fd, offset, bytes.size());
+}
+
+// The directory's entries, the old file's mode and owner, and the temporary file with what the
+// stamp of the written file needs to know of it.
+struct Replacement::Parts {
+    std::string path; // as the caller named it, for messages
+    std::string target;
+    std::string directory;
+    bool existed = false;
+    struct stat old {};
+    std::optional<TemporaryFile> temporary;
+    struct stat ours {};
+    bool oursModifiedTimePast = false;
+};
+
+Replacement::Replacement(const std::string& path) : parts_(std::make_unique<Parts>()) {
+    Parts& p = *parts_;
+    p.path = path;
+    p.target = followLinks(path);
+    p.directory = fs::path(p.target).parent_path().string();
+    if (p.directory.empty()) p.directory = ".";
+    p.existed = ::stat(p.target.c_str(), &p.old) == 0;
+    if (p.existed && S_ISDIR(p.old.st_mode)) fail(path, EISDIR);
+    if (p.existed && !S_ISREG(p.old.st_mode))
+        throw IoError(path, "Det är ingen vanlig fil (utan en enhet, en namngiven pipe eller en socket) och ersätts inte.");
+    if (p.existed) refuseUnlessReplaceable(p.target, p.old, W_OK, path);
+    struct stat dir {};
+    if (::stat(p.directory.c_str(), &dir) != 0) {
+        if (errno == ENOENT) throw IoError(path, "Katalogen finns inte.");
+        fail(path, errno);
+    }
+    refuseUnlessReplaceable(p.directory, dir, W_OK | X_OK, path);
+}
+
+Replacement::~Replacement() = default;
+
+const std::string& Replacement::directory() const {
+    return parts_->directory;
+}
+
+std::string Replacement::targetName() const {
+    return fs::path(parts_->target).filename().string();
+}
+
+bool Replacement::createTemporary(const std::string& name) {
+    Parts& p = *parts_;
+    std::string path = p.directory + "/" + name;
+    const mode_t mode = p.existed ? (p.old.st_mode & 07777) : 0644;
+    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode));
+    if (fd.get() < 0) {
+        if (errno == EEXIST) return false;
+        fail(p.path, errno);
+    }
+    p.temporary.emplace(std::move(fd), std::move(path));
+    if (::flock(p.temporary->fd(), LOCK_EX) != 0) fail(p.path, errno);
+    if (p.existed) keepOwnerAndMode(p.temporary->fd(), p.old, p.path);
+    return true;
+}
+
+std::intptr_t Replacement::temporaryHandle() const {
+    return parts_->temporary->fd();
+}
+
+void Replacement::finishTemporary() {
+    Parts& p = *parts_;
+    if (::fsync(p.temporary->fd()) != 0) fail(p.path, errno);
+    if (::fstat(p.temporary->fd(), &p.ours) != 0) fail(p.path, errno);
+    p.oursModifiedTimePast =
+        timesKeptByThisKernel(p.temporary->fd()) && timeIsPast(posix_system::modifiedNs(p.ours));
+    p.temporary->close(p.path);
+}
+
+void Replacement::renameOverTarget() {
+    parts_->temporary->renameOver(parts_->target, parts_->path);
+}
+
+// Its identity vouches for the written bytes only when the file is still the writer's (the
+// same file, size and modification time: no write came after the rename, since that time was
+// past before it) and the change time the rename gave it is past too.
+FileStamp Replacement::stampOfWritten(uint64_t hash) const {
+    const Parts& p = *parts_;
+    struct stat now {};
+    if (::stat(p.target.c_str(), &now) != 0) fail(p.path, errno);
+    const FileIdentity identity = identityOf(now);
+    const FileIdentity before = identityOf(p.ours);
+    const bool stillOurs = identity.device == before.device && identity.file == before.file &&
+                           identity.size == before.size && identity.modifiedNs == before.modifiedNs;
+    return {identity, hash, p.oursModifiedTimePast && stillOurs && timeIsPast(identity.changedNs)};
+}
+
+void Replacement::syncDirectory() const {
+    belmora::syncDirectory(parts_->directory, parts_->path);
+}
+
+// The writer holds a lock on its temporary file while it writes.
+bool removeUnlessHeld(const std::string& path) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return false;
+    return ::unlink(path.c_str()) == 0;
 }
 
 } // namespace file_system

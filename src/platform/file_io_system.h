@@ -1,8 +1,9 @@
 #pragma once
 // What the file layer asks of the system, one implementation per system (file_io_posix.cpp,
-// file_io_win32.cpp); the rules built on it are shared (file_io.cpp). Only the file layer
-// includes this.
+// file_io_win32.cpp); the rules and the steps built on it are shared (file_io.cpp). Only the
+// file layer includes this.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -67,6 +68,46 @@ private:
     ContentHash* hash_;
     uint64_t written_ = 0;
 };
+
+// The system's part of replacing one file; writeFileAtomically (file_io.cpp) takes the steps in
+// their order, the same on every system. Until the temporary file has taken the target's
+// place, it is removed when the Replacement goes, on every way out, or where the directory
+// lets nothing be removed emptied, so that no copy of the bytes stays behind.
+class Replacement {
+public:
+    // Looks at the file the path names (behind its symbolic links, where the system has them)
+    // and at its directory, and refuses with IoError what cannot be replaced: a missing
+    // directory, a target that is no regular file, and one that this user may not replace.
+    explicit Replacement(const std::string& path);
+    ~Replacement();
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+
+    // The directory and the name of the file replaced.
+    const std::string& directory() const;
+    std::string targetName() const;
+    // Creates the temporary file of that name in the directory, locked for this writer while
+    // it writes, with the old file's owner and mode where the system keeps them. False when
+    // the name is taken. Throws IoError.
+    bool createTemporary(const std::string& name);
+    std::intptr_t temporaryHandle() const;
+    // Makes the temporary file's bytes durable and closes it. Throws IoError.
+    void finishTemporary();
+    // The temporary file takes the target's place. Throws IoError.
+    void renameOverTarget();
+    // The stamp of the file just renamed into place, whose bytes have the hash. Throws IoError.
+    FileStamp stampOfWritten(uint64_t hash) const;
+    // Makes the directory's entries (a rename, a removal) survive a power cut. Throws IoError.
+    void syncDirectory() const;
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+// Removes a temporary file that no writer holds any more; true when it was removed. Anything
+// but a regular file, and a file that cannot be opened, is left.
+bool removeUnlessHeld(const std::string& path);
 
 // ".belmora-<hash of the target's name>-": the temporary files of one target. Its length does
 // not depend on the target's name, so a temporary name fits wherever the target's fits.

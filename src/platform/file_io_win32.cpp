@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <optional>
 #include <random>
 #include <utility>
 
@@ -131,35 +132,6 @@ size_t readUpTo(HANDLE file, char* into, size_t n, const std::string& path) {
     return done;
 }
 
-bool processRuns(DWORD pid) {
-    if (pid == 0) return false;
-    Handle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
-    if (!process.valid()) return ::GetLastError() == ERROR_ACCESS_DENIED;
-    DWORD exitCode = 0;
-    return ::GetExitCodeProcess(process.get(), &exitCode) && exitCode == STILL_ACTIVE;
-}
-
-// Temporary files of this target whose writer was killed: its process is gone and nobody
-// holds the file open (the writer opens it for itself alone). Best effort: a file that cannot
-// be opened is left.
-void removeStaleTemporaries(const std::wstring& dir, const std::string& prefix) {
-    WIN32_FIND_DATAW found{};
-    const std::wstring pattern = dir + L"\\" + wide(prefix) + L"*";
-    HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return;
-    do {
-        if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) continue;
-        const std::string name = narrow(found.cFileName);
-        const DWORD pid = static_cast<DWORD>(std::strtoul(name.c_str() + prefix.size(), nullptr, 10));
-        if (processRuns(pid)) continue;
-        // Removed as its handle closes, and only when nobody else has it open.
-        Handle stale(::CreateFileW((dir + L"\\" + found.cFileName).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
-                                   FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-        static_cast<void>(stale);
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
-}
-
 // The temporary file until it has taken the target's place: on every other way out it is
 // removed or, where that fails, emptied, so that no copy of the bytes stays behind.
 class TemporaryFile {
@@ -205,21 +177,6 @@ private:
     std::wstring path_; // empty once it replaced the target
     bool waited_ = false;
 };
-
-TemporaryFile createTemporary(const std::wstring& dir, const std::string& prefix, const std::string& target) {
-    std::random_device rd;
-    for (int attempt = 0;; ++attempt) {
-        std::wstring tmpPath =
-            dir + L"\\" + wide(prefix + std::to_string(::GetCurrentProcessId()) + "-" + hex(rd(), 8) + ".tmp");
-        Handle file(::CreateFileW(tmpPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.valid()) {
-            const DWORD code = ::GetLastError();
-            if ((code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) && attempt < 16) continue;
-            fail(target, code);
-        }
-        return TemporaryFile(std::move(file), std::move(tmpPath));
-    }
-}
 
 // Refused before anything is written: a directory, a read-only file, and a file another program
 // holds open so that it cannot be replaced.
@@ -335,33 +292,6 @@ void refuseUnlessMaterialFile(const std::string& path) {
     if (file.valid()) refuseUnlessReadable(path, file.get());
 }
 
-void writeFileAtomically(const std::string& path, const std::function<void(ByteSink&)>& produce, FileStamp* written,
-                         const FileStamp* unchangedSince) {
-    refuseNameWindowsCannotHold(path);
-    const fs::path native = nativePath(path);
-    const std::wstring target = native.wstring();
-    std::wstring dir = native.parent_path().wstring();
-    // "C:x.trm" lies in drive C's current directory, "C:." (not "C:\", the drive's root).
-    if (dir.empty() || dir == native.root_name().wstring()) dir += L".";
-    refuseUnlessDirectory(dir, path);
-    refuseUnlessReplaceable(target, path);
-
-    const std::string prefix = file_system::temporaryPrefixFor(utf8Of(native.filename()));
-    removeStaleTemporaries(dir, prefix);
-    TemporaryFile tmp = createTemporary(dir, prefix, path);
-    ContentHash hash;
-    file_system::FileSink sink(reinterpret_cast<std::intptr_t>(tmp.handle()), path, written ? &hash : nullptr);
-    produce(sink);
-    sink.flush();
-    if (!::FlushFileBuffers(tmp.handle())) failWithLastError(path);
-    tmp.close(path);
-    // Another program may have saved the file while this one was written, or written into it
-    // through a mapping: its bytes tell, whatever its times say.
-    if (unchangedSince && bytesChangedSince(path, *unchangedSince)) throw FileChangedError(path);
-    tmp.replace(target, path);
-    if (written) *written = {file_system::identityAt(path), hash.value(), false};
-}
-
 bool canCreateFilesIn(const std::string& directory) {
     std::random_device rd;
     const std::wstring probe = (nativePath(directory) / wide(std::string(kTemporaryFilePrefix) + "probe-" +
@@ -441,6 +371,83 @@ void writeAll(std::intptr_t handle, std::string_view bytes, uint64_t, const std:
             failWithLastError(pathForMessage);
         done += written;
     }
+}
+
+// The target and its directory as the system names them, and the temporary file.
+struct Replacement::Parts {
+    std::string path; // as the caller named it, for messages
+    fs::path target;
+    std::wstring directory;
+    std::string directoryUtf8;
+    std::optional<TemporaryFile> temporary;
+};
+
+Replacement::Replacement(const std::string& path) : parts_(std::make_unique<Parts>()) {
+    Parts& p = *parts_;
+    p.path = path;
+    p.target = nativePath(path);
+    p.directory = p.target.parent_path().wstring();
+    // "C:x.trm" lies in drive C's current directory, "C:." (not "C:\", the drive's root).
+    if (p.directory.empty() || p.directory == p.target.root_name().wstring()) p.directory += L".";
+    p.directoryUtf8 = narrow(p.directory);
+    refuseUnlessDirectory(p.directory, path);
+    refuseUnlessReplaceable(p.target.wstring(), path);
+}
+
+Replacement::~Replacement() = default;
+
+const std::string& Replacement::directory() const {
+    return parts_->directoryUtf8;
+}
+
+std::string Replacement::targetName() const {
+    return utf8Of(parts_->target.filename());
+}
+
+// Opened for this writer alone, the file is locked until it is closed.
+bool Replacement::createTemporary(const std::string& name) {
+    Parts& p = *parts_;
+    std::wstring path = p.directory + L"\\" + wide(name);
+    Handle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) {
+        const DWORD code = ::GetLastError();
+        if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) return false;
+        fail(p.path, code);
+    }
+    p.temporary.emplace(std::move(file), std::move(path));
+    return true;
+}
+
+std::intptr_t Replacement::temporaryHandle() const {
+    return reinterpret_cast<std::intptr_t>(parts_->temporary->handle());
+}
+
+void Replacement::finishTemporary() {
+    if (!::FlushFileBuffers(parts_->temporary->handle())) failWithLastError(parts_->path);
+    parts_->temporary->close(parts_->path);
+}
+
+void Replacement::renameOverTarget() {
+    parts_->temporary->replace(parts_->target.wstring(), parts_->path);
+}
+
+FileStamp Replacement::stampOfWritten(uint64_t hash) const {
+    return {identityAt(parts_->path), hash, false};
+}
+
+// The rename was written through to the disk before it returned.
+void Replacement::syncDirectory() const {}
+
+// The writer opens its temporary file for itself alone. A link is left: removing through it
+// would remove the file it points to.
+bool removeUnlessHeld(const std::string& path) {
+    const std::wstring name = wide(path);
+    const DWORD attributes = ::GetFileAttributesW(name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+        return false;
+    // Removed as its handle closes, and only when nobody else has it open.
+    Handle stale(::CreateFileW(name.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    return stale.valid();
 }
 
 } // namespace file_system

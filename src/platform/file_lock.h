@@ -2,7 +2,8 @@
 // The lock file beside a file that a BELMORA program edits or writes: its name, its creation as a
 // whole or not at all, and the facts of this process, user and computer that a lock names. What
 // a lock means is decided above (materials/catalogue_lock.h); here are only the files and the
-// system. The system's own calls live in file_lock_posix.cpp and file_lock_win32.cpp.
+// system. The system's own calls live in file_lock_posix.cpp (with what it needs beyond POSIX in
+// posix_system.h) and file_lock_win32.cpp.
 #include <cstdint>
 #include <optional>
 #include <string>

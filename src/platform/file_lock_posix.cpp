@@ -1,8 +1,6 @@
 #include "platform/file_lock.h"
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <pwd.h>
 #include <signal.h>
 #include <time.h>
@@ -11,12 +9,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "platform/errors.h"
 #include "platform/file_io.h"
+#include "platform/posix_system.h"
 
 namespace belmora {
 
@@ -88,23 +85,8 @@ bool createInPlace(const std::string& lockPath, const std::string& text) {
     return true;
 }
 
-// The start of a process in clock ticks since the computer started (Linux: the 22nd field of
-// /proc/PID/stat, after the name in parentheses); 0 when the system does not tell.
 ProcessIdentity processOf(int64_t id) {
-    ProcessIdentity process{id, 0};
-    std::ifstream stat("/proc/" + std::to_string(id) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return process;
-    const size_t nameEnd = line.rfind(')');
-    if (nameEnd == std::string::npos) return process;
-    std::istringstream fields(line.substr(nameEnd + 1));
-    std::string field;
-    // Fields 3 to 21 come before the start time.
-    for (int i = 3; i <= 21 && fields >> field; ++i) {
-    }
-    unsigned long long started = 0;
-    if (fields >> started) process.started = started;
-    return process;
+    return {id, posix_system::processStartTime(id)};
 }
 
 std::string directoryOf(const std::string& path) {
@@ -112,18 +94,11 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? "." : path.substr(0, slash + 1);
 }
 
-bool appendOnlyOrImmutable(const std::string& dir) {
-    Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    int flags = 0;
-    if (fd.get() < 0 || ::ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) != 0) return false;
-    return (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
-}
-
 } // namespace
 
 bool createLockFile(const std::string& lockPath, const std::string& text) {
     // A lock in a directory that lets nothing be removed would stay for ever.
-    if (appendOnlyOrImmutable(directoryOf(lockPath))) fail(lockPath, EPERM);
+    if (posix_system::appendOnlyOrImmutable(directoryOf(lockPath))) fail(lockPath, EPERM);
     std::random_device random;
     const std::string temporary = temporaryLockFileFor(lockPath, ::getpid(), random());
     {
@@ -153,7 +128,8 @@ bool processRuns(const ProcessIdentity& process) {
 }
 
 std::string thisComputer() {
-    char name[HOST_NAME_MAX + 1] = {};
+    // Room for the longest name POSIX lets a system keep to (Linux keeps to fewer).
+    char name[_POSIX_HOST_NAME_MAX + 1] = {};
     if (::gethostname(name, sizeof name - 1) != 0) return "";
     return name;
 }
