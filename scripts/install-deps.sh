@@ -10,7 +10,8 @@ packages=(
   fonts-liberation fonts-dejavu-core e2fsprogs locales
   dpkg-dev file xdg-utils lintian jq
   clang libclang-rt-14-dev strace time
-  g++-mingw-w64-x86-64-posix mingw-w64-tools googletest wine wine64
+  g++-mingw-w64-x86-64-posix mingw-w64-tools googletest wine wine64 nsis osslsigncode xdotool
+  libfile-mimeinfo-perl
 )
 
 missing=()

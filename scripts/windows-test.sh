@@ -2,8 +2,11 @@
 # The Windows build, proven under wine: cross-builds the core, its tests and belmora-cli with
 # mingw-w64 (without Qt) into build-windows/, runs the core tests under wine, and runs every
 # sample catalogue through check, export (JSON, CSV, CSV with ';' and decimal comma) and import
-# of each export under wine and on Linux, comparing bytes and exit codes. Needs the Linux
-# build in build/ (scripts/build.sh); scripts/test.sh runs this after it.
+# of each export under wine and on Linux, comparing bytes and exit codes. Then the editor:
+# scripts/windows.sh builds Qt for Windows when its cache is missing, belmora.exe, the folder,
+# the installer and the .zip; the window tests run under wine (scripts/windows-window-tests.sh)
+# and the installer is installed, used and removed there (scripts/windows-installer-test.sh).
+# Needs the Linux build in build/ (scripts/build.sh); scripts/test.sh runs this after it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-windows"
@@ -113,3 +116,13 @@ if [ "$failures" -gt 0 ]; then
   exit 1
 fi
 echo "Windows: ${#samples[@]} exempel lika under wine och Linux, klart efter $((SECONDS - started)) s"
+wineserver -k 2>/dev/null || true
+
+# The editor, its window tests and its installer.
+"$root/scripts/windows.sh" -DBELMORA_BUILD_TESTS=ON -DBELMORA_WERROR=ON
+echo "Windows: redigeraren byggd efter $((SECONDS - started)) s"
+qt="$("$root/scripts/windows-qt.sh" | tail -n 1)"
+"$root/scripts/windows-window-tests.sh" "$root/build-windows-qt" "$root/build-windows-qt/belmora-windows" "$qt"
+version="$(sed -n 's/^project(belmora VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
+"$root/scripts/windows-installer-test.sh" "$root/build-windows-qt/belmora-windows" "$version"
+echo "Windows: klart efter $((SECONDS - started)) s"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The editor for Windows: builds belmora.exe and belmora-cli.exe against Qt for Windows (made
-# once by scripts/windows-qt.sh into a cache outside the repository) and lays out a folder to
-# copy into the program directory beside the design programs:
-#   scripts/windows.sh            -> build-windows-qt/belmora-windows/
+# once by scripts/windows-qt.sh into a cache outside the repository), lays out the folder that
+# goes into the program directory beside the design programs, and packs it as the installer and
+# a .zip (scripts/windows-package.sh):
+#   scripts/windows.sh [CMAKE OPTIONS]
+#     -> build-windows-qt/belmora-windows/, build-windows-qt/BELMORA-VERSION-setup.exe and .zip
 # The folder holds the two programs, the printer module, the Qt libraries and the plugins the
 # editor loads (the Windows platform, its style, the icon format), the mingw runtime, Qt's
 # Swedish texts and the manual (Manualer/Belmora2.pdf, from the Linux build in build/, which
@@ -12,6 +14,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-windows-qt"
 folder="$build/belmora-windows"
 started=$SECONDS
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 
 qt="$("$root/scripts/windows-qt.sh" | tail -n 1)"
 [ -f "$root/build/Manualer/Belmora2.pdf" ] || "$root/scripts/build.sh" -DBELMORA_BUILD_TESTS=OFF
@@ -44,4 +48,10 @@ find "$folder" \( -name '*.exe' -o -name '*.dll' \) -exec x86_64-w64-mingw32-str
 # Every library a program or plugin imports is Windows' own or in the folder.
 "$root/scripts/windows-imports.sh" "$folder"
 echo "Windows-mappen klar på $((SECONDS - started)) s: $(du -sh "$folder" | cut -f1)"
+
+command -v makensis >/dev/null || {
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends nsis </dev/null
+}
+version="$(sed -n 's/^project(belmora VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
+"$root/scripts/windows-package.sh" "$folder" "$version"
 echo "$folder"
