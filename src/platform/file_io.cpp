@@ -148,10 +148,17 @@ void readFileInBlocks(const std::string& path, size_t blockSize, const std::func
 }
 
 std::string readFirstBytes(const std::string& path, size_t n) {
+    std::optional<FileIdentity> unused;
+    return readFirstBytes(path, n, unused);
+}
+
+std::string readFirstBytes(const std::string& path, size_t n, std::optional<FileIdentity>& lastingIdentity) {
     ReadableFile file(path);
     std::string bytes(n, '\0');
     if (file.readUpTo(bytes.data(), n) < n)
         throw IoError(path, "Filen är kortare än en post (läsning efter filens slut).");
+    lastingIdentity.reset();
+    if (file.identityVouchesFromNow()) lastingIdentity = file.identity();
     return bytes;
 }
 
@@ -283,5 +290,13 @@ std::string temporaryPrefixFor(const std::string& fileName) {
 }
 
 } // namespace file_system
+
+FileIdentity identityOf(const std::string& path) {
+    return file_system::identityAt(path);
+}
+
+std::string shownPath(const std::string& path) {
+    return utf8Of(nativePath(path).make_preferred());
+}
 
 } // namespace belmora

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,10 @@ void readFileInBlocks(const std::string& path, size_t blockSize, const std::func
 // The first n bytes; throws IoError when the file cannot be opened, is no regular file or is
 // shorter.
 std::string readFirstBytes(const std::string& path, size_t n);
+// The same, and the file's identity as it was read when the system vouches that every later
+// change of the file gives it another (see FileStamp): what is read may then be remembered by
+// it. Left empty otherwise.
+std::string readFirstBytes(const std::string& path, size_t n, std::optional<FileIdentity>& lastingIdentity);
 // The last whole record of `recordSize` bytes, "" for a file shorter than one; the same
 // refusals as readWholeFile. Throws IoError.
 std::string readLastRecord(const std::string& path, size_t recordSize);
@@ -123,6 +128,10 @@ std::string systemErrorReason(int err);
 std::string windowsErrorReason(unsigned long code);
 #endif
 
+// What the system tells of the file at the path now, behind its symbolic links, without reading
+// it. Throws IoError.
+FileIdentity identityOf(const std::string& path);
+
 // True when both paths name the same file or directory; false also when either cannot be looked at.
 bool sameFile(const std::string& a, const std::string& b);
 
@@ -130,5 +139,7 @@ bool sameFile(const std::string& a, const std::string& b);
 // library would otherwise read the bytes in the ANSI code page.
 std::filesystem::path nativePath(const std::string& utf8);
 std::string utf8Of(const std::filesystem::path& path);
+// A path as the user's system writes it, for messages and labels: with backslashes on Windows.
+std::string shownPath(const std::string& path);
 
 } // namespace belmora

@@ -107,7 +107,7 @@ void TMaterialdata::FormCreate() {
     } catch (const ConversionError&) {
     }
     state.programDir = dir_.path();
-    std::string shown = dir_.path();
+    std::string shown = shownPath(dir_.path());
     if (shown.size() > 1) shown.pop_back();
     Path.caption = shown;
     doc.setRowCount(1);
@@ -211,7 +211,7 @@ void TMaterialdata::tellWhenProgramDirectoryIsNotWritable() {
     std::error_code ec;
     if (!fs::is_directory(nativePath(dir_.path()), ec) || canCreateFilesIn(dir_.path())) return;
     ask(MessageKind::Information, MessageButtons::Ok,
-        "Du får inte skriva i programmets bibliotek\r" + dir_.path() +
+        "Du får inte skriva i programmets bibliotek\r" + shownPath(dir_.path()) +
             "\rMaterialfilerna kan läsas men inte sparas där.\rInstallera BELMORA i en mapp där du får skriva, "
             "eller be IT om skrivrätt till mappen.");
 }
@@ -268,12 +268,13 @@ bool TMaterialdata::bringIntoProgramDirectory(const std::string& arg, const std:
     if (given.empty() || sameFile(utf8Of(given), dir_.path()) || !fs::exists(nativePath(arg), ec)) return true;
     refuseUnlessMaterialFile(arg);
     if (ask(MessageKind::Confirmation, MessageButtons::YesNoCancel,
-            "Filen\r" + arg + "\rligger utanför programmets bibliotek. Konstruktionsprogrammen läser bara filer där.\r" +
-                "Skall filen kopieras till\r" + path + "\roch öppnas där?") != Answer::Yes)
+            "Filen\r" + shownPath(arg) +
+                "\rligger utanför programmets bibliotek. Konstruktionsprogrammen läser bara filer där.\r" +
+                "Skall filen kopieras till\r" + shownPath(path) + "\roch öppnas där?") != Answer::Yes)
         return false;
     if (fs::exists(nativePath(path), ec) &&
         ask(MessageKind::Warning, MessageButtons::YesNoDefaultNo,
-            "Filen\r" + path + "\rfinns redan i programmets bibliotek. Skall den ersättas med den kopierade filen?") !=
+            "Filen\r" + shownPath(path) + "\rfinns redan i programmets bibliotek. Skall den ersättas med den kopierade filen?") !=
             Answer::Yes)
         return false;
     copyFileAtomically(arg, path);
@@ -386,14 +387,13 @@ void TMaterialdata::listFiles(const KindDescription& info, std::vector<std::stri
     const std::string kindName = utf8Lower(std::string(info.kindName));
     for (const std::string& name : dir_.namesWithExtension(ext)) {
         if (info.fileList != FileList::NamesOnly) {
-            std::string first;
+            std::string fileKind;
             try {
-                first = readFirstBytes(dir_.path() + name, firstRecordBytes());
+                fileKind = kindNames_.of(dir_.path() + name);
             } catch (const IoError&) {
                 return;
             }
-            if (info.fileList == FileList::SameValveKind && utf8Lower(valveKindNameOf(first)) != kindName)
-                continue;
+            if (info.fileList == FileList::SameValveKind && utf8Lower(fileKind) != kindName) continue;
         }
         names.push_back(name.substr(0, name.size() - ext.size()));
     }

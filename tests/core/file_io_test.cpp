@@ -89,6 +89,15 @@ TEST(FileLayer, NamesWithSwedishLettersAreListedReadAndReplaced) {
     EXPECT_TRUE(programDir.namesWithExtension(".rrm").empty());
 }
 
+TEST(FileLayer, PathsAreShownAsTheSystemWritesThem) {
+#ifdef _WIN32
+    EXPECT_EQ("C:\\Beräkning\\Panel.trm", shownPath("C:/Beräkning/Panel.trm"));
+    EXPECT_EQ("\\\\server\\delad\\Panel.trm", shownPath("//server/delad\\Panel.trm"));
+#else
+    EXPECT_EQ("/srv/Beräkning/Panel.trm", shownPath("/srv/Beräkning/Panel.trm"));
+#endif
+}
+
 TEST(FileLayer, AStampTellsAnotherWriterFromNone) {
     TempDir dir;
     const std::string path = dir.file("Panel.trm");
