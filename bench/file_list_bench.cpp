@@ -129,7 +129,8 @@ void ClickKindUntilListFilled(benchmark::State& state, KindId kind) {
 
 } // namespace
 
+// With no file at all, the click's own cost: what 2000 files add is measured over it.
 BENCHMARK_CAPTURE(ClickKindUntilListFilled, Strypventil_rvm, KindId::Stryp)
-    ->Arg(2000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    ->Arg(0)->Arg(2000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_CAPTURE(ClickKindUntilListFilled, Radiator_trm, KindId::Radiator)
-    ->Arg(2000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    ->Arg(0)->Arg(2000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);

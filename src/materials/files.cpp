@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "materials/records.h"
 #include "platform/errors.h"
 #include "platform/text.h"
 
@@ -61,6 +62,19 @@ std::vector<std::string> ProgramDirectory::namesWithExtension(const std::string&
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::string FileKindNames::of(const std::string& path) {
+    auto known = known_.find(path);
+    if (known != known_.end() && known->second.identity == identityOf(path)) return known->second.kindName;
+    std::optional<FileIdentity> lasting;
+    std::string kindName =
+        valveKindNameOf(readFirstBytes(path, static_cast<size_t>(valveLayout().recordSize), lasting));
+    if (lasting)
+        known_[path] = {*lasting, kindName};
+    else if (known != known_.end())
+        known_.erase(known);
+    return kindName;
 }
 
 std::string baseNameOf(const std::string& path) {

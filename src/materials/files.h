@@ -3,6 +3,7 @@
 // as on Windows: names compare without regard to case, and a file that exists under another
 // case is the one read, replaced or deleted. Nothing is read or written outside it.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The file layer under it, which every user of the program directory reads and writes through.
@@ -34,6 +35,24 @@ public:
 
 private:
     std::string dir_;
+};
+
+// The valve kind each file's first record names, read once for each version of the file: a file
+// is read again only when the system tells of another identity (a save, here or by another
+// program, gives it one), so that the file list of a kind reads only what changed. A file read
+// while its times could still miss a change (written a moment ago) is not remembered.
+class FileKindNames {
+public:
+    // The kind name in the first record of the file at the path. Throws IoError when the file
+    // cannot be looked at or read.
+    std::string of(const std::string& path);
+
+private:
+    struct Known {
+        FileIdentity identity;
+        std::string kindName;
+    };
+    std::unordered_map<std::string, Known> known_;
 };
 
 // Base name of a path: its file name without directory and extension.

@@ -243,6 +243,8 @@ private:
 
     Platform platform_;
     ProgramDirectory dir_;
+    // The file list's memory of the files' kinds; a const look at the directory fills it.
+    mutable FileKindNames kindNames_;
     std::vector<std::string> args_;
     RadioGroup kindGroup_;
     std::array<std::unique_ptr<KindBranch>, kKindCount> branches_;

@@ -230,12 +230,6 @@ bool vouchedFor(const std::string& path) {
     }
 }
 
-FileIdentity identityOf(const std::string& path) {
-    FileStamp stamp;
-    readWholeFile(path, &stamp);
-    return stamp.identity;
-}
-
 } // namespace
 
 // The other program's second write through its mapping comes after the editor read the file:

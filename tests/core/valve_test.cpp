@@ -1,5 +1,8 @@
 #include "workspace_fixture.h"
 
+#include <chrono>
+#include <thread>
+
 #include "materials/codec.h"
 #include "materials/valve.h"
 #include "workspace/kind_branch.h"
@@ -121,6 +124,14 @@ TEST(Valves, FileListsFollowTheKindNameOfTheFirstRecord) {
         EXPECT_EQ(names, ws->ComboBox1.items());
         EXPECT_TRUE(ws->KvTrycket.visible);
     }
+    // Once its times are past, a file's kind is remembered; a file written again is read again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ws.click(KindId::Stryp);
+    dir.write("A.rvm", numberFile(valveLayout(), {valve(10, 1)}, "styr"));
+    ws.click(KindId::Styr);
+    EXPECT_EQ((std::vector<std::string>{"A", "B"}), ws->ComboBox1.items());
+    ws.click(KindId::Stryp);
+    EXPECT_EQ(std::vector<std::string>{}, ws->ComboBox1.items());
 }
 
 TEST(Valves, EmptyDrivePressureIsSavedAsZeroAndBadTextStopsTheSave) {
