@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/failure.h"
 #include "cli/help.h"
+#include "exchange/errors.h"
 #include "materials/catalogue.h"
 #include "materials/files.h"
 #include "platform/console_text.h"
@@ -35,6 +36,12 @@ int report(ExitCode code, std::string message) {
     return static_cast<int>(code);
 }
 
+// After a usage error: where the command's usage is told.
+std::string helpHint(const std::vector<std::string>& args) {
+    const std::string help = args.empty() || !kCommands.count(args.front()) ? "" : " " + args.front();
+    return "\rSe belmora-cli" + help + " --help.";
+}
+
 int dispatch(const std::vector<std::string>& args) {
     if (args.empty()) usageError("Inget kommando angivet.");
     const std::string& name = args.front();
@@ -58,8 +65,9 @@ int runCommand(const std::vector<std::string>& args) {
         return report(h.code(), h.what());
     } catch (const Failure& f) {
         if (f.code() != ExitCode::Usage) return report(f.code(), f.what());
-        const std::string help = args.empty() || !kCommands.count(args.front()) ? "" : " " + args.front();
-        return report(f.code(), std::string(f.what()) + "\rSe belmora-cli" + help + " --help.");
+        return report(f.code(), std::string(f.what()) + helpHint(args));
+    } catch (const exchange::MalformedInput& e) {
+        return report(ExitCode::Usage, std::string(e.what()) + helpHint(args));
     } catch (const FormatVersionError& e) {
         return report(ExitCode::FileError, e.what());
     } catch (const IoError& e) {

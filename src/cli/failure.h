@@ -44,12 +44,6 @@ public:
     throw Failure(ExitCode::Usage, message);
 }
 
-// Why a text with the control character `c` (which firstControlCharacter found) is refused.
-inline std::string controlCharacterReason(unsigned char c) {
-    static const char* const kDigits = "0123456789ABCDEF";
-    return std::string("styrtecknet U+00") + kDigits[c >> 4] + kDigits[c & 15] + " kan inte stå i en materialfil";
-}
-
 // A write to standard output failed with the system error `err`: a file error (exit 3).
 [[noreturn]] void standardOutputFailed(int err);
 

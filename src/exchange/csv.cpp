@@ -1,26 +1,11 @@
-#include "cli/csv.h"
+#include "exchange/csv.h"
 
 #include <algorithm>
 
-#include "cli/arguments.h"
-#include "cli/failure.h"
+#include "exchange/errors.h"
 #include "platform/text.h"
 
-namespace belmora::cli {
-
-CsvStyle csvStyleOf(const Arguments& a) {
-    CsvStyle style;
-    style.decimalComma = a.has("--decimal-comma");
-    if (auto sep = a.value("--sep")) {
-        // A tab is hard to give on a command line: it has a name of its own.
-        if (*sep == "tab" || *sep == "\\t") *sep = "\t";
-        if (sep->size() != 1 || *sep == "\"" || *sep == "\r" || *sep == "\n")
-            usageError("--sep tar ett enda tecken (inte citattecken eller radbrytning), till exempel ';', "
-                       "eller tab för tabbtecken.");
-        style.separator = (*sep)[0];
-    }
-    return style;
-}
+namespace belmora::exchange {
 
 std::string separatorName(char separator) {
     return separator == '\t' ? "tab" : "'" + std::string(1, separator) + "'";
@@ -48,7 +33,7 @@ CsvReader::CsvReader(std::string inputName, std::string_view document, char sepa
 }
 
 void CsvReader::fail(const std::string& what) const {
-    usageError(inputName_ + ", rad " + std::to_string(recordLine_) + ": " + what + ".");
+    malformed(inputName_ + ", rad " + std::to_string(recordLine_) + ": " + what + ".");
 }
 
 std::string CsvReader::place(size_t field, std::string_view columnName) const {
@@ -58,7 +43,7 @@ std::string CsvReader::place(size_t field, std::string_view columnName) const {
 }
 
 void CsvReader::fail(size_t field, std::string_view columnName, const std::string& what) const {
-    usageError(place(field, columnName) + ": " + what + ".");
+    malformed(place(field, columnName) + ": " + what + ".");
 }
 
 bool CsvReader::atLineEnd() const {
@@ -138,8 +123,8 @@ void CsvReader::readQuoted(CsvField& field) {
         break;
     }
     if (!atLineEnd() && doc_[pos_] != separator_)
-        usageError(inputName_ + ", rad " + std::to_string(line_) + ": efter ett citerat fält ska " +
+        malformed(inputName_ + ", rad " + std::to_string(line_) + ": efter ett citerat fält ska " +
                    separatorName(separator_) + " eller radslut följa.");
 }
 
-} // namespace belmora::cli
+} // namespace belmora::exchange

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-namespace belmora::cli {
+#include "materials/catalogue.h"
 
-class Arguments;
+namespace belmora::exchange {
 
 struct CsvStyle {
     char separator = ',';
@@ -18,9 +18,6 @@ struct CsvStyle {
     char decimalSeparator() const { return decimalComma ? ',' : '.'; }
 };
 
-// --sep and --decimal-comma; a usage Failure for a separator that is no single character or
-// is a quote or a line break. "tab" and "\t" name the tab.
-CsvStyle csvStyleOf(const Arguments& arguments);
 // "';'", or "tab" for the tab, for messages.
 std::string separatorName(char separator);
 
@@ -42,7 +39,7 @@ char* putCsvField(char* p, std::string_view text, bool quoted, char separator);
 inline constexpr std::string_view kCsvLineEnd = "\r\n";
 
 // Reads the records of a document one at a time. Complaints name the input and the line
-// (and the field) as usage errors.
+// (and the field) as MalformedInput.
 class CsvReader {
 public:
     CsvReader(std::string inputName, std::string_view document, char separator);
@@ -72,4 +69,21 @@ private:
     int recordLine_ = 0; // line the last record began on
 };
 
-} // namespace belmora::cli
+// MalformedInput for a CSV separator that can stand in a number of a text kind: every such
+// number would have to be quoted.
+void requireSeparatorOutsideNumbers(const RecordLayout& layout, const CsvStyle& style);
+
+// Reads the rows of a CSV document into `catalogue`, whose layout says the kind and which
+// keeps its information lines, kind name and drive pressure. A text kind stores a number of
+// its columns of numbers with a point whatever the table's decimal separator. A number of a
+// text kind that has the value of the same cell in `replaced` (the rows of the file being
+// replaced) keeps that cell's text, so "10.0" or "1,30" survive a spreadsheet that writes 10
+// or 1,3. With `rowSink`, a text kind's rows go to it as they are read instead of into the
+// catalogue. MalformedInput names the line and the column, also for a number of the other
+// table form ("1.000" with a decimal comma) and a control character; RefusedInput for a
+// character Windows-1252 lacks, a value that is no finite number, or more pipe or valve rows
+// than a file holds.
+void readCsvRows(const std::string& inputName, std::string_view document, const CsvStyle& style, Catalogue& catalogue,
+                 const std::vector<PackedRow>* replaced = nullptr, const TextRowSink* rowSink = nullptr);
+
+} // namespace belmora::exchange
