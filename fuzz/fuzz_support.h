@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "exchange/exchange.h"
+#include "exchange/json.h"
 
 namespace belmora::fuzz {
 
