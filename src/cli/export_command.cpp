@@ -8,10 +8,14 @@
 namespace belmora::cli {
 
 int exportCommand(const Args& args) {
-    const Arguments a(args, {{"--format", true}, {"--sep", true}, {"--decimal-comma", false}});
+    const Arguments a(args, {{"--format", true},
+                             {"--sep", true},
+                             {"--decimal-comma", false},
+                             {"--bom", false},
+                             {"--excel", false}});
     if (a.helpWanted()) return printHelp("export");
     const std::string path = a.positionals(1, "Materialfilen (FIL)")[0];
-    const ExportForm form = exportFormOf(a.value("--format").value_or("json"), a);
+    const ExportForm form = exportFormOf(a.value("--format").value_or(a.has("--excel") ? "csv" : "json"), a);
     const RecordLayout& layout = layoutOfPath(path);
     TextOut out(standardOutputSink());
     exchange::exportFile(path, layout, form, out);

@@ -3,6 +3,7 @@
 // standard error.
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace belmora::cli {
 
@@ -43,6 +44,12 @@ public:
 [[noreturn]] inline void usageError(const std::string& message) {
     throw Failure(ExitCode::Usage, message);
 }
+
+// The exit code and the message of the failure being handled (in a catch block) of
+// `command`, as belmora-cli ends with it.
+std::pair<ExitCode, std::string> currentFailure(const std::string& command);
+// Writes a message to standard error ("\r" a line break) and returns the code.
+int report(ExitCode code, std::string message);
 
 // A write to standard output failed with the system error `err`: a file error (exit 3).
 [[noreturn]] void standardOutputFailed(int err);

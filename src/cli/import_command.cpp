@@ -112,6 +112,8 @@ int importCommand(const Args& args) {
                              {"--format", true},
                              {"--sep", true},
                              {"--decimal-comma", false},
+                             {"--encoding", true},
+                             {"--excel", false},
                              {"--info1", true},
                              {"--info2", true},
                              {"--kind-name", true},
@@ -122,7 +124,8 @@ int importCommand(const Args& args) {
     const std::string output = a.required("-o");
     // A .tsv file is CSV with tabs.
     const bool tsv = endsWith(input, ".tsv");
-    const std::string format = a.value("--format").value_or(endsWith(input, ".csv") || tsv ? "csv" : "json");
+    const bool csvByName = endsWith(input, ".csv") || tsv;
+    const std::string format = a.value("--format").value_or(csvByName || a.has("--excel") ? "csv" : "json");
     if (format != "json" && format != "csv") usageError("--format tar json eller csv, inte '" + format + "'.");
     const RecordLayout& outputLayout = layoutOfPath(output);
     // Held from the read of the catalogue replaced until the new one is in place.
@@ -130,6 +133,8 @@ int importCommand(const Args& args) {
     if (format == "json") {
         for (const char* option : {"--sep", "--info1", "--info2", "--kind-name", "--drivkvs"})
             if (a.has(option)) usageError(std::string(option) + " gäller bara CSV; i JSON står värdet i dokumentet.");
+        for (const char* option : {"--encoding", "--excel"})
+            if (a.has(option)) usageError(std::string(option) + " gäller bara CSV; JSON är alltid UTF-8.");
         const std::optional<Catalogue> replaced = replacedTextCatalogue(output, outputLayout);
         const std::vector<PackedRow>* replacedRows = replaced ? &replaced->textRows : nullptr;
         const InputDocument read(input);

@@ -7,6 +7,10 @@
 
 namespace belmora::exchange {
 
+std::string notUtf8Message() {
+    return "Filen är inte UTF-8. Är den sparad av Excel som CSV? Prova --encoding windows-1252.";
+}
+
 std::string separatorName(char separator) {
     return separator == '\t' ? "tab" : "'" + std::string(1, separator) + "'";
 }
@@ -26,7 +30,7 @@ char* putCsvField(char* p, std::string_view text, bool quoted, char separator) {
 
 CsvReader::CsvReader(std::string inputName, std::string_view document, char separator)
     : inputName_(std::move(inputName)), doc_(document), separator_(separator) {
-    if (doc_.starts_with("\xEF\xBB\xBF")) pos_ = 3;
+    if (doc_.starts_with(kUtf8ByteOrderMark)) pos_ = kUtf8ByteOrderMark.size();
     for (unsigned char c : {static_cast<unsigned char>(separator), static_cast<unsigned char>('\r'),
                             static_cast<unsigned char>('\n')})
         endsField_[c] = true;
@@ -69,7 +73,7 @@ bool CsvReader::next(std::vector<CsvField>& fields) {
         field.quoted = false;
         field.doubledQuotes = false;
         readField(field);
-        if (!isValidUtf8(field.text())) fail(count - 1, "", "ogiltig UTF-8-kodning (spara filen som CSV i UTF-8)");
+        if (!isValidUtf8(field.text())) malformed(place(count - 1, "") + ": " + notUtf8Message());
         if (auto control = firstControlCharacter(field.text()))
             fail(count - 1, "", controlCharacterReason(*control));
         if (atLineEnd()) break;

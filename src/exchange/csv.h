@@ -12,11 +12,22 @@
 
 namespace belmora::exchange {
 
+enum class TextEncoding { Utf8, Windows1252 };
+
 struct CsvStyle {
     char separator = ',';
     bool decimalComma = false;
+    // Of a table read: Excel's "CSV (semikolonavgränsad)" is saved in Windows-1252.
+    TextEncoding encoding = TextEncoding::Utf8;
+    // Of a table written: a UTF-8 byte-order mark first, by which Excel knows UTF-8.
+    bool byteOrderMark = false;
     char decimalSeparator() const { return decimalComma ? ',' : '.'; }
 };
+
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// Why a table with bytes that are not UTF-8 is refused, where a table in UTF-8 is expected.
+std::string notUtf8Message();
 
 // "';'", or "tab" for the tab, for messages.
 std::string separatorName(char separator);
@@ -70,11 +81,15 @@ private:
 };
 
 // MalformedInput for a CSV separator that can stand in a number of a text kind: every such
-// number would have to be quoted.
-void requireSeparatorOutsideNumbers(const RecordLayout& layout, const CsvStyle& style);
+// number would have to be quoted. A table read may have the decimal separator for its
+// separator (gnumeric's Swedish CSV: "1,2" with ','), since a number that holds it is quoted
+// there; the writer never quotes a number.
+void requireSeparatorOutsideNumbers(const RecordLayout& layout, const CsvStyle& style, bool reading);
 
 // Reads the rows of a CSV document into `catalogue`, whose layout says the kind and which
-// keeps its information lines, kind name and drive pressure. A text kind stores a number of
+// keeps its information lines, kind name and drive pressure. A document in Windows-1252 (by
+// the style, unless it begins with a UTF-8 byte-order mark) is read as its characters in
+// UTF-8, its unassigned bytes as the C1 controls the editor reads them as. A text kind stores a number of
 // its columns of numbers with a point whatever the table's decimal separator. A number of a
 // text kind that has the value of the same cell in `replaced` (the rows of the file being
 // replaced) keeps that cell's text, so "10.0" or "1,30" survive a spreadsheet that writes 10

@@ -175,10 +175,11 @@ public:
               TextOut& out)
         : layout_(layout), textColumns_(textColumns), style_(style), out_(out), fields_(layout),
           rowRoom_(rowRoom(layout, 6, 3) + kCsvLineEnd.size()) {
-        requireSeparatorOutsideNumbers(layout, style);
+        requireSeparatorOutsideNumbers(layout, style, false);
     }
 
     void head(const Catalogue&) override {
+        if (style_.byteOrderMark) out_.append(kUtf8ByteOrderMark);
         for (size_t i = 0; i < layout_.columns.size(); ++i) field(layout_.columns[i].name, false, i == 0);
         out_.append(kCsvLineEnd);
     }
@@ -249,10 +250,10 @@ std::unique_ptr<DocumentWriter> csvDocumentWriter(const RecordLayout& layout,
     return std::make_unique<CsvWriter>(layout, textColumns, style, out);
 }
 
-void requireSeparatorOutsideNumbers(const RecordLayout& layout, const CsvStyle& style) {
+void requireSeparatorOutsideNumbers(const RecordLayout& layout, const CsvStyle& style, bool reading) {
     const char sep = style.separator;
     if (layout.numeric() || !(std::isdigit(static_cast<unsigned char>(sep)) || sep == '-' ||
-                              sep == style.decimalSeparator()))
+                              (sep == style.decimalSeparator() && !reading)))
         return;
     malformed("Avgränsaren '" + std::string(1, sep) + "' kan stå i ett tal i en fil av slaget " +
                std::string(layout.familyName) + (style.decimalComma ? " med --decimal-comma" : "") +
@@ -261,7 +262,11 @@ void requireSeparatorOutsideNumbers(const RecordLayout& layout, const CsvStyle& 
 
 void readCsvRows(const std::string& inputName, std::string_view document, const CsvStyle& style, Catalogue& c,
                  const std::vector<PackedRow>* replaced, const TextRowSink* rowSink) {
-    requireSeparatorOutsideNumbers(*c.layout, style);
+    requireSeparatorOutsideNumbers(*c.layout, style, true);
+    // A byte-order mark says UTF-8 whatever the style says: no Windows-1252 text begins "ï»¿".
+    const bool ansi = style.encoding == TextEncoding::Windows1252 && !document.starts_with(kUtf8ByteOrderMark);
+    const std::string converted = ansi ? fromAnsi(std::string(document)) : std::string();
+    if (ansi) document = converted;
     CsvReader reader(inputName, document, style.separator);
     CsvCatalogueReader rows(reader, c, style, replaced, rowSink);
     std::vector<CsvField> record;
