@@ -1,4 +1,4 @@
-// import: a catalogue in the JSON or CSV form of export, saved as the editor's Save would save it.
+// import: a catalogue in the JSON, CSV or .xlsx form of export, saved as the editor's Save would save it.
 #include <filesystem>
 #include <optional>
 
@@ -8,6 +8,7 @@
 #include "cli/failure.h"
 #include "cli/help.h"
 #include "cli/write_lock.h"
+#include "exchange/xlsx.h"
 #include "materials/files.h"
 #include "platform/errors.h"
 #include "platform/file_io.h"
@@ -36,10 +37,9 @@ bool endsWith(const std::string& path, const std::string& extension) {
     return path.size() >= extension.size() && equalsIgnoreCase(path.substr(path.size() - extension.size()), extension);
 }
 
-// What a CSV table has no place for: the information lines, the kind name and the drive
-// pressure come from the catalogue being replaced, when there is one, and from the options,
-// which take precedence.
-Catalogue csvFrame(const Arguments& a, const Catalogue* replaced, const RecordLayout& layout) {
+// The head of the catalogue being replaced, when there is one: its information lines, kind
+// name and drive pressure.
+Catalogue headOf(const std::optional<Catalogue>& replaced, const RecordLayout& layout) {
     Catalogue c;
     c.layout = &layout;
     c.header.version = layout.version;
@@ -48,6 +48,14 @@ Catalogue csvFrame(const Arguments& a, const Catalogue* replaced, const RecordLa
         c.kindName = replaced->kindName;
         c.drivKvs = replaced->drivKvs;
     }
+    return c;
+}
+
+// What a table has no place for: the information lines, the kind name and the drive pressure
+// of `c` (the catalogue replaced, or a workbook's sheet Katalog), and the options, which take
+// precedence.
+Catalogue csvFrame(const Arguments& a, Catalogue c) {
+    const RecordLayout& layout = *c.layout;
     auto textOption = [&](const char* option, std::string& target) {
         if (auto v = a.value(option)) {
             if (auto ch = firstCharacterNotInAnsi(*v))
@@ -120,13 +128,15 @@ int importCommand(const Args& args) {
                              {"--drivkvs", true},
                              {kIgnoreLockOption, false}});
     if (a.helpWanted()) return printHelp("import");
-    const std::string input = a.positionals(1, "Indatafilen (INDATA.json eller INDATA.csv)")[0];
+    const std::string input = a.positionals(1, "Indatafilen (INDATA.json, INDATA.csv eller INDATA.xlsx)")[0];
     const std::string output = a.required("-o");
     // A .tsv file is CSV with tabs.
     const bool tsv = endsWith(input, ".tsv");
     const bool csvByName = endsWith(input, ".csv") || tsv;
-    const std::string format = a.value("--format").value_or(csvByName || a.has("--excel") ? "csv" : "json");
-    if (format != "json" && format != "csv") usageError("--format tar json eller csv, inte '" + format + "'.");
+    const std::string format = a.value("--format").value_or(
+        csvByName || a.has("--excel") ? "csv" : endsWith(input, ".xlsx") ? "xlsx" : "json");
+    if (format != "json" && format != "csv" && format != "xlsx")
+        usageError("--format tar json, csv eller xlsx, inte '" + format + "'.");
     const RecordLayout& outputLayout = layoutOfPath(output);
     // Held from the read of the catalogue replaced until the new one is in place.
     const CatalogueLock lock = lockForWriting(output, a.has(kIgnoreLockOption));
@@ -152,18 +162,30 @@ int importCommand(const Args& args) {
     if (tsv && !a.has("--sep")) style.separator = '\t';
     std::optional<Catalogue> replaced;
     if (std::filesystem::exists(output)) replaced = readCatalogue(output, outputLayout);
-    const Catalogue frame = csvFrame(a, replaced ? &*replaced : nullptr, outputLayout);
-    const std::vector<PackedRow>* replacedRows = replaced ? &replaced->textRows : nullptr;
+    Catalogue head = headOf(replaced, outputLayout);
     const InputDocument read(input);
-    const std::string_view document = read.text();
+    std::string_view document = read.text();
+    std::string tableName = input;
+    exchange::WorkbookTable workbook;
+    if (format == "xlsx") {
+        for (const char* option : {"--sep", "--decimal-comma", "--encoding", "--excel"})
+            if (a.has(option)) usageError(std::string(option) + " gäller bara CSV.");
+        workbook = exchange::readWorkbook(input, document);
+        exchange::applyCatalogueFields(workbook, head);
+        document = workbook.csv;
+        tableName = workbook.place;
+        style = exchange::kWorkbookTableStyle;
+    }
+    const Catalogue frame = csvFrame(a, std::move(head));
+    const std::vector<PackedRow>* replacedRows = replaced ? &replaced->textRows : nullptr;
     if (savedAsTheRowsCome(outputLayout) && importedAsTheRowsCome(output, [&](const TextRowSink& save) {
             Catalogue catalogue = frame;
-            exchange::readCsvRows(input, document, style, catalogue, replacedRows, &save);
+            exchange::readCsvRows(tableName, document, style, catalogue, replacedRows, &save);
             return catalogue;
         }))
         return 0;
     Catalogue catalogue = frame;
-    exchange::readCsvRows(input, document, style, catalogue, replacedRows);
+    exchange::readCsvRows(tableName, document, style, catalogue, replacedRows);
     // --decimal-comma says how the table writes its numbers; they are stored with a point.
     saveCatalogue(catalogue, output, DecimalMode::Point);
     return 0;
