@@ -135,8 +135,8 @@ std::optional<CellRef> parseRef(std::string_view text) {
     return CellRef{row, column - 1};
 }
 
-// A number as a program wrote it, with more digits than a double holds ("1.2799999999999999")
-// taken at its shortest form that reads back to the same double ("1.28").
+// A number as a program wrote it, with more significant digits than a spreadsheet keeps
+// ("1.2799999999999999" for the double nearest 1.28) taken at the fifteen it keeps ("1.28").
 std::string numberText(const std::string& written) {
     size_t digits = 0;
     for (char c : written) {
@@ -146,12 +146,9 @@ std::string numberText(const std::string& written) {
     char* end = nullptr;
     const double value = std::strtod(written.c_str(), &end);
     if (digits <= 15 || end != written.c_str() + written.size() || !std::isfinite(value)) return written;
-    char shortest[40];
-    for (int precision = 1; precision <= 17; ++precision) {
-        std::snprintf(shortest, sizeof shortest, "%.*g", precision, value);
-        if (std::strtod(shortest, nullptr) == value) break;
-    }
-    return shortest;
+    char fifteen[32];
+    std::snprintf(fifteen, sizeof fifteen, "%.15g", value);
+    return fifteen;
 }
 
 std::string formulaWithoutValueMessage(const std::string& place, const std::string& cell) {
