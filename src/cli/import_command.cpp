@@ -158,25 +158,29 @@ int importCommand(const Args& args) {
         saveCatalogue(catalogue, output, a.has("--decimal-comma") ? DecimalMode::Comma : DecimalMode::Point);
         return 0;
     }
+    if (format == "xlsx")
+        for (const char* option : {"--sep", "--decimal-comma", "--encoding", "--excel"})
+            if (a.has(option)) usageError(std::string(option) + " gäller bara CSV.");
     CsvStyle style = csvStyleOf(a);
     if (tsv && !a.has("--sep")) style.separator = '\t';
     std::optional<Catalogue> replaced;
     if (std::filesystem::exists(output)) replaced = readCatalogue(output, outputLayout);
     Catalogue head = headOf(replaced, outputLayout);
+    // A CSV table's options are looked at before it is read; a workbook's once its sheet
+    // Katalog has given what they override.
+    Catalogue frame = format == "csv" ? csvFrame(a, head) : Catalogue();
     const InputDocument read(input);
     std::string_view document = read.text();
     std::string tableName = input;
     exchange::WorkbookTable workbook;
     if (format == "xlsx") {
-        for (const char* option : {"--sep", "--decimal-comma", "--encoding", "--excel"})
-            if (a.has(option)) usageError(std::string(option) + " gäller bara CSV.");
         workbook = exchange::readWorkbook(input, document);
         exchange::applyCatalogueFields(workbook, head);
+        frame = csvFrame(a, std::move(head));
         document = workbook.csv;
         tableName = workbook.place;
         style = exchange::kWorkbookTableStyle;
     }
-    const Catalogue frame = csvFrame(a, std::move(head));
     const std::vector<PackedRow>* replacedRows = replaced ? &replaced->textRows : nullptr;
     if (savedAsTheRowsCome(outputLayout) && importedAsTheRowsCome(output, [&](const TextRowSink& save) {
             Catalogue catalogue = frame;
