@@ -123,15 +123,21 @@ std::string refName(CellRef ref) {
     return columnLetters(static_cast<size_t>(ref.column)) + std::to_string(ref.row);
 }
 
-// "C7" → row 7, column 2; nullopt for what is no reference.
+// A sheet's size, as Excel has it: no cell lies beyond.
+constexpr int kSheetRows = 1048576;
+constexpr int kSheetColumns = 16384;
+
+// "C7" → row 7, column 2; nullopt for what is no reference or lies beyond the sheet.
 std::optional<CellRef> parseRef(std::string_view text) {
     size_t i = 0;
     int column = 0;
-    while (i < text.size() && text[i] >= 'A' && text[i] <= 'Z' && column < 100000) column = column * 26 + (text[i++] - 'A' + 1);
+    while (i < text.size() && text[i] >= 'A' && text[i] <= 'Z' && column <= kSheetColumns)
+        column = column * 26 + (text[i++] - 'A' + 1);
     int row = 0;
     const size_t digits = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && row < 10000000) row = row * 10 + (text[i++] - '0');
-    if (column == 0 || row == 0 || i == digits || i != text.size()) return std::nullopt;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && row <= kSheetRows) row = row * 10 + (text[i++] - '0');
+    if (column == 0 || column > kSheetColumns || row == 0 || row > kSheetRows || i == digits || i != text.size())
+        return std::nullopt;
     return CellRef{row, column - 1};
 }
 
@@ -171,8 +177,8 @@ std::string secondTableMessage(const std::string& place, const std::string& cell
 
 class SheetReader {
 public:
-    SheetReader(const std::string& place, const std::vector<std::string>& sharedStrings)
-        : place_(place), shared_(sharedStrings) {}
+    SheetReader(const std::string& inputName, const std::string& place, const std::vector<std::string>& sharedStrings)
+        : input_(inputName), place_(place), shared_(sharedStrings) {}
 
     void read(const std::string& partName, std::string_view xml) {
         XmlHandler handler;
@@ -181,7 +187,7 @@ public:
         handler.text = [this](std::string_view text) {
             if (inValue_ || inText_) text_ += text;
         };
-        readXml(partName, xml, handler);
+        readXml(input_, partName, xml, handler);
     }
 
     std::map<CellRef, Cell> cells;
@@ -191,12 +197,17 @@ private:
     void start(const XmlElement& e) {
         if (e.name == "row") {
             const std::string* r = e.attribute("r");
-            row_ = r ? std::atoi(r->c_str()) : row_ + 1;
+            const long row = r ? std::strtol(r->c_str(), nullptr, 10) : row_ + 1L;
+            if (row < 1 || row > kSheetRows)
+                malformed(notXlsxMessage(input_, place_ + ": rad " + std::to_string(row) + " finns inte"));
+            row_ = static_cast<int>(row);
             column_ = -1;
         } else if (e.name == "c") {
             const std::string* r = e.attribute("r");
             const auto ref = r ? parseRef(*r) : std::nullopt;
             ref_ = ref ? *ref : CellRef{row_, column_ + 1};
+            if (ref_.row < 1 || ref_.column >= kSheetColumns)
+                malformed(notXlsxMessage(input_, place_ + ": en cell utanför bladet"));
             column_ = ref_.column;
             const std::string* t = e.attribute("t");
             type_ = t ? *t : "n";
@@ -237,7 +248,8 @@ private:
         if (type_ == "e") malformed(errorValueMessage(place_, refName(ref_), text_));
         if (type_ == "s") {
             const size_t index = static_cast<size_t>(std::strtoul(text_.c_str(), nullptr, 10));
-            if (index >= shared_.size()) malformed(place_ + ", cell " + refName(ref_) + ": ogiltig delad text.");
+            if (index >= shared_.size())
+                malformed(notXlsxMessage(input_, place_ + ", cell " + refName(ref_) + ": ogiltig delad text"));
             cells[ref_] = {Cell::Kind::Text, shared_[index]};
         } else if (type_ == "n" || type_ == "b") {
             cells[ref_] = {Cell::Kind::Number, numberText(text_)};
@@ -247,6 +259,7 @@ private:
         if (cells[ref_].text.empty()) cells.erase(ref_);
     }
 
+    const std::string& input_;
     const std::string& place_;
     const std::vector<std::string>& shared_;
     int row_ = 0;
@@ -257,7 +270,7 @@ private:
     std::string text_;
 };
 
-std::vector<std::string> sharedStrings(const std::map<std::string, std::string>& parts) {
+std::vector<std::string> sharedStrings(const std::string& inputName, const std::map<std::string, std::string>& parts) {
     std::vector<std::string> strings;
     const auto part = parts.find("xl/sharedStrings.xml");
     if (part == parts.end()) return strings;
@@ -275,7 +288,7 @@ std::vector<std::string> sharedStrings(const std::map<std::string, std::string>&
     handler.text = [&](std::string_view text) {
         if (inText && !strings.empty()) strings.back() += text;
     };
-    readXml(part->first, part->second, handler);
+    readXml(inputName, part->first, part->second, handler);
     return strings;
 }
 
@@ -297,7 +310,7 @@ std::vector<SheetEntry> sheetsOf(const std::string& inputName, const std::map<st
         if (e.name != "Relationship" || !id || !target) return;
         targets[*id] = target->starts_with('/') ? target->substr(1) : "xl/" + *target;
     };
-    readXml(rels->first, rels->second, relations);
+    readXml(inputName, rels->first, rels->second, relations);
     std::vector<SheetEntry> sheets;
     XmlHandler book;
     book.start = [&](const XmlElement& e) {
@@ -306,7 +319,7 @@ std::vector<SheetEntry> sheetsOf(const std::string& inputName, const std::map<st
         if (e.name != "sheet" || !name || !id || !targets.count(*id)) return;
         sheets.push_back({*name, targets[*id]});
     };
-    readXml(workbook->first, workbook->second, book);
+    readXml(inputName, workbook->first, workbook->second, book);
     if (sheets.empty()) malformed(notXlsxMessage(inputName, "arbetsboken har inget blad"));
     return sheets;
 }
@@ -316,7 +329,7 @@ std::map<CellRef, Cell> sheetCells(const std::string& inputName, const std::map<
                                    std::vector<std::pair<CellRef, CellRef>>* merged, const std::string& place) {
     const auto part = parts.find(sheet.part);
     if (part == parts.end()) malformed(notXlsxMessage(inputName, sheet.part + " saknas"));
-    SheetReader reader(place, shared);
+    SheetReader reader(inputName, place, shared);
     reader.read(part->first, part->second);
     if (merged) *merged = reader.merged;
     return std::move(reader.cells);
@@ -408,7 +421,7 @@ std::string xlsxWorkbook(const Catalogue& c) {
 WorkbookTable readWorkbook(const std::string& inputName, std::string_view bytes) {
     const auto parts = unzip(inputName, bytes);
     const std::vector<SheetEntry> sheets = sheetsOf(inputName, parts);
-    const std::vector<std::string> shared = sharedStrings(parts);
+    const std::vector<std::string> shared = sharedStrings(inputName, parts);
     WorkbookTable table;
     table.place = "Blad " + sheets.front().name;
     std::vector<std::pair<CellRef, CellRef>> merged;

@@ -1,6 +1,7 @@
 #include "exchange/xml.h"
 
 #include "exchange/errors.h"
+#include "exchange/zip.h"
 #include "platform/text.h"
 
 namespace belmora::exchange {
@@ -21,8 +22,9 @@ bool isSpace(char c) {
 
 class XmlReader {
 public:
-    XmlReader(const std::string& partName, std::string_view doc, const XmlHandler& handler)
-        : part_(partName), d_(doc), h_(handler) {}
+    XmlReader(const std::string& inputName, const std::string& partName, std::string_view doc,
+              const XmlHandler& handler)
+        : input_(inputName), part_(partName), d_(doc), h_(handler) {}
 
     void read() {
         if (d_.starts_with("\xEF\xBB\xBF")) pos_ = 3;
@@ -95,7 +97,7 @@ public:
 
 private:
     [[noreturn]] void fail(const std::string& what) const {
-        malformed(part_ + ": ogiltig XML vid byte " + std::to_string(pos_) + ": " + what + ".");
+        malformed(notXlsxMessage(input_, part_ + ": ogiltig XML vid byte " + std::to_string(pos_) + ": " + what));
     }
 
     bool starts(std::string_view s) const { return d_.substr(pos_).starts_with(s); }
@@ -182,6 +184,7 @@ private:
         return value;
     }
 
+    const std::string& input_;
     const std::string& part_;
     std::string_view d_;
     const XmlHandler& h_;
@@ -197,8 +200,9 @@ const std::string* XmlElement::attribute(std::string_view wanted) const {
     return nullptr;
 }
 
-void readXml(const std::string& partName, std::string_view document, const XmlHandler& handler) {
-    XmlReader(partName, document, handler).read();
+void readXml(const std::string& inputName, const std::string& partName, std::string_view document,
+             const XmlHandler& handler) {
+    XmlReader(inputName, partName, document, handler).read();
 }
 
 std::string xmlEscaped(std::string_view text) {

@@ -22,9 +22,10 @@ struct XmlHandler {
     std::function<void(std::string_view text)> text; // character data, entities replaced
 };
 
-// Reads `document`; MalformedInput names `partName` and what is wrong for XML that is not
-// well formed.
-void readXml(const std::string& partName, std::string_view document, const XmlHandler& handler);
+// Reads `document`, the part `partName` of the workbook `inputName`; MalformedInput names both
+// and what is wrong for XML that is not well formed.
+void readXml(const std::string& inputName, const std::string& partName, std::string_view document,
+             const XmlHandler& handler);
 
 // A text as XML character data or an attribute value: markup characters as entities, a
 // carriage return as a character reference (a reader would make a line break of it).
