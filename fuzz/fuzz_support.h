@@ -9,7 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "cli/exchange.h"
+#include "exchange/exchange.h"
+#include "exchange/json.h"
 
 namespace belmora::fuzz {
 
@@ -35,14 +36,14 @@ T take(const uint8_t*& data, size_t& size) {
 
 // Export's whole document of a file's bytes.
 inline std::string exportedJson(const RecordLayout& layout, std::string_view bytes) {
-    cli::TextOut text;
-    cli::exportBytes(layout, bytes, {}, text);
+    exchange::TextOut text;
+    exchange::exportBytes(layout, bytes, {}, text);
     return std::string(text.text());
 }
 
-inline std::string exportedCsv(const RecordLayout& layout, std::string_view bytes, const cli::CsvStyle& style) {
-    cli::TextOut text;
-    cli::exportBytes(layout, bytes, {true, style}, text);
+inline std::string exportedCsv(const RecordLayout& layout, std::string_view bytes, const exchange::CsvStyle& style) {
+    exchange::TextOut text;
+    exchange::exportBytes(layout, bytes, {true, style}, text);
     return std::string(text.text());
 }
 

@@ -6,8 +6,8 @@
 // with the command's own Failure.
 #include <optional>
 
-#include "cli/exchange.h"
-#include "cli/failure.h"
+#include "exchange/exchange.h"
+#include "exchange/errors.h"
 #include "fuzz_support.h"
 #include "materials/records.h"
 #include "platform/errors.h"
@@ -20,7 +20,7 @@ namespace {
 // separator.
 struct Choice {
     const RecordLayout* layout;
-    cli::CsvStyle style;
+    exchange::CsvStyle style;
 };
 
 Choice choose(const uint8_t*& data, size_t& size) {
@@ -75,8 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view table(reinterpret_cast<const char*>(data), size);
     Catalogue imported = frame(*choice.layout);
     try {
-        cli::readCsvRows("fuzz.csv", table, choice.style, imported);
-    } catch (const cli::Failure&) {
+        exchange::readCsvRows("fuzz.csv", table, choice.style, imported);
+    } catch (const exchange::MalformedInput&) {
+        return 0;
+    } catch (const exchange::RefusedInput&) {
         return 0;
     }
     std::string written;
@@ -89,13 +91,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Catalogue read = catalogueFromBytes(*choice.layout, written, "fuzz");
     fuzz::require(catalogueBytes(read) == written, "the written file reads back to the same bytes");
     Catalogue again = frame(*choice.layout);
-    cli::readCsvRows("fuzz.csv", fuzz::exportedCsv(*choice.layout, written, choice.style), choice.style, again);
+    exchange::readCsvRows("fuzz.csv", fuzz::exportedCsv(*choice.layout, written, choice.style), choice.style, again);
     const std::string once = catalogueBytes(again);
     if (once == written) return 0;
     fuzz::require(sameButForNumberForms(*choice.layout, written, once),
                   "the written file survives export and import but for the form of its numbers");
     Catalogue twice = frame(*choice.layout);
-    cli::readCsvRows("fuzz.csv", fuzz::exportedCsv(*choice.layout, once, choice.style), choice.style, twice);
+    exchange::readCsvRows("fuzz.csv", fuzz::exportedCsv(*choice.layout, once, choice.style), choice.style, twice);
     fuzz::require(catalogueBytes(twice) == once, "the file that came back survives export and import");
     return 0;
 }

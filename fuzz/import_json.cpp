@@ -1,7 +1,6 @@
 // JSON import: any document, read for the file kind it names. What import accepts and the
 // writer writes reads back to the same bytes, and survives export and import unchanged.
-#include "cli/failure.h"
-#include "cli/json.h"
+#include "exchange/json.h"
 #include "fuzz_support.h"
 #include "materials/records.h"
 #include "platform/errors.h"
@@ -13,11 +12,11 @@ namespace {
 // The layout the document names; the input is skipped when it names none.
 const RecordLayout* namedLayout(std::string_view document) {
     try {
-        const cli::JsonValue root = cli::parseJson(document);
-        const cli::JsonValue* kind = root.member("kind");
+        const exchange::JsonValue root = exchange::parseJson(document);
+        const exchange::JsonValue* kind = root.member("kind");
         for (const RecordLayout* layout : allLayouts())
             if (kind && layout->familyName == kind->text) return layout;
-    } catch (const cli::JsonSyntaxError&) {
+    } catch (const exchange::JsonSyntaxError&) {
     }
     return nullptr;
 }
@@ -31,9 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!layout) layout = &pipeLayout();
     Catalogue imported;
     try {
-        imported = cli::catalogueFromJson("fuzz.json", document, *layout);
-    } catch (const cli::Failure&) {
-        return 0;
+        imported = exchange::catalogueFromJson("fuzz.json", document, *layout);
     } catch (const BelmoraError&) {
         return 0;
     }
@@ -46,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (written.empty() || imported.numberRows.size() > kMaxStoreRows) return 0;
     const Catalogue read = catalogueFromBytes(*layout, written, "fuzz");
     fuzz::require(catalogueBytes(read) == written, "the written file reads back to the same bytes");
-    const Catalogue again = cli::catalogueFromJson("fuzz.json", fuzz::exportedJson(*layout, written), *layout);
+    const Catalogue again = exchange::catalogueFromJson("fuzz.json", fuzz::exportedJson(*layout, written), *layout);
     fuzz::require(catalogueBytes(again) == written, "the written file survives export and import");
     return 0;
 }

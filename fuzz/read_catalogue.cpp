@@ -49,14 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!importable(read)) return 0;
 
     const std::string json = fuzz::exportedJson(layout, bytes);
-    const Catalogue imported = cli::catalogueFromJson("fuzz.json", json, layout);
+    const Catalogue imported = exchange::catalogueFromJson("fuzz.json", json, layout);
     fuzz::require(fuzz::sameContent(read, imported), "export then import gives back what was read");
 
     const std::string written = catalogueBytes(read);
     if (written.empty()) return 0; // text rows whose first column is empty are not written
     const std::string rewritten = catalogueBytes(catalogueFromBytes(layout, written, "fuzz"));
     fuzz::require(rewritten == written, "what the writer wrote is read and written again unchanged");
-    const Catalogue reimported = cli::catalogueFromJson("fuzz.json", fuzz::exportedJson(layout, written), layout);
+    const Catalogue reimported = exchange::catalogueFromJson("fuzz.json", fuzz::exportedJson(layout, written), layout);
     fuzz::require(catalogueBytes(reimported) == written, "what the writer wrote survives export and import");
     return 0;
 }

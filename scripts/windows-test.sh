@@ -97,19 +97,24 @@ for catalogue in "${samples[@]}"; do
   run_both "$name.import-json" import "$name.in.json" -o "json-$name"
   run_both "$name.import-csv" import "$name.in.csv" -o "csv-$name"
   run_both "$name.import-semicolon" import "$name.in-semicolon.csv" -o "semicolon-$name" --sep ';' --decimal-comma
+  run_both "$name.export-xlsx" export "$name" -o "$name.xlsx"
+  run_both "$name.import-xlsx" import "$name.xlsx" -o "xlsx-$name"
   # (A valve's CSV needs its valve type named, so neither side makes one from it.)
-  for made in "json-$name" "csv-$name" "semicolon-$name"; do
+  for made in "json-$name" "csv-$name" "semicolon-$name" "$name.xlsx" "xlsx-$name"; do
     [ -e "$work/linux/$made" ] || [ -e "$work/windows/$made" ] || continue
     if ! cmp -s "$work/linux/$made" "$work/windows/$made"; then
       echo "OLIKA under wine: $made ($ext)" >&2
       failures=$((failures + 1))
     fi
   done
-  # JSON carries everything a catalogue holds: its round trip gives the sample back.
-  if ! cmp -s "$catalogue" "$work/windows/json-$name"; then
-    echo "Under wine ger JSON inte tillbaka $name" >&2
-    failures=$((failures + 1))
-  fi
+  # JSON and the workbook carry everything a catalogue holds: their round trips give the
+  # sample back.
+  for form in json xlsx; do
+    if ! cmp -s "$catalogue" "$work/windows/$form-$name"; then
+      echo "Under wine ger $form inte tillbaka $name" >&2
+      failures=$((failures + 1))
+    fi
+  done
 done
 if [ "$failures" -gt 0 ]; then
   echo "Windows: $failures skillnader mot Linux" >&2

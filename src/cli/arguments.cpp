@@ -70,6 +70,11 @@ const std::vector<std::string>& Arguments::positionals(size_t count, const std::
     return positionals_;
 }
 
+const std::vector<std::string>& Arguments::somePositionals(const std::string& what) const {
+    if (positionals_.empty()) usageError(what + " saknas.");
+    return positionals_;
+}
+
 std::vector<std::string> split(const std::string& text, char separator) {
     std::vector<std::string> parts;
     size_t start = 0;

@@ -26,6 +26,8 @@ public:
     std::string required(const std::string& option) const;
     // Exactly `count` positional arguments, named in the message when they are not there.
     const std::vector<std::string>& positionals(size_t count, const std::string& what) const;
+    // One or more positional arguments, `what` named in the message when there is none.
+    const std::vector<std::string>& somePositionals(const std::string& what) const;
 
 private:
     std::vector<std::string> positionals_;

@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/failure.h"
 #include "cli/help.h"
+#include "exchange/errors.h"
 #include "materials/catalogue.h"
 #include "materials/files.h"
 #include "platform/console_text.h"
@@ -27,6 +28,14 @@ const std::map<std::string, Command> kCommands{
     {"rerate", rerateCommand},   {"diff", diffCommand},
 };
 
+// After a usage error: where the command's usage is told.
+std::string helpHint(const std::string& command) {
+    const std::string help = kCommands.count(command) ? " " + command : "";
+    return "\rSe belmora-cli" + help + " --help.";
+}
+
+} // namespace
+
 // The system's messages mark line breaks with "\r".
 int report(ExitCode code, std::string message) {
     std::replace(message.begin(), message.end(), '\r', '\n');
@@ -34,6 +43,34 @@ int report(ExitCode code, std::string message) {
     writeText(stderr, message);
     return static_cast<int>(code);
 }
+
+std::pair<ExitCode, std::string> currentFailure(const std::string& command) {
+    try {
+        throw;
+    } catch (const Trouble& t) {
+        return {t.code(), t.what()};
+    } catch (const HeldByAnother& h) {
+        return {h.code(), h.what()};
+    } catch (const Failure& f) {
+        if (f.code() != ExitCode::Usage) return {f.code(), f.what()};
+        return {f.code(), std::string(f.what()) + helpHint(command)};
+    } catch (const exchange::MalformedInput& e) {
+        return {ExitCode::Usage, std::string(e.what()) + helpHint(command)};
+    } catch (const FormatVersionError& e) {
+        return {ExitCode::FileError, e.what()};
+    } catch (const IoError& e) {
+        return {ExitCode::FileError, e.what()};
+    } catch (const FileNameError& e) {
+        return {ExitCode::Usage, e.what()};
+    } catch (const BelmoraError& e) {
+        // Number conversions, computations and the printer: the system refuses to go on.
+        return {ExitCode::Refused, e.what()};
+    } catch (const std::exception& e) {
+        return {ExitCode::FileError, e.what()};
+    }
+}
+
+namespace {
 
 int dispatch(const std::vector<std::string>& args) {
     if (args.empty()) usageError("Inget kommando angivet.");
@@ -52,25 +89,9 @@ int dispatch(const std::vector<std::string>& args) {
 int runCommand(const std::vector<std::string>& args) {
     try {
         return dispatch(args);
-    } catch (const Trouble& t) {
-        return report(t.code(), t.what());
-    } catch (const HeldByAnother& h) {
-        return report(h.code(), h.what());
-    } catch (const Failure& f) {
-        if (f.code() != ExitCode::Usage) return report(f.code(), f.what());
-        const std::string help = args.empty() || !kCommands.count(args.front()) ? "" : " " + args.front();
-        return report(f.code(), std::string(f.what()) + "\rSe belmora-cli" + help + " --help.");
-    } catch (const FormatVersionError& e) {
-        return report(ExitCode::FileError, e.what());
-    } catch (const IoError& e) {
-        return report(ExitCode::FileError, e.what());
-    } catch (const FileNameError& e) {
-        return report(ExitCode::Usage, e.what());
-    } catch (const BelmoraError& e) {
-        // Number conversions, computations and the printer: the system refuses to go on.
-        return report(ExitCode::Refused, e.what());
-    } catch (const std::exception& e) {
-        return report(ExitCode::FileError, e.what());
+    } catch (...) {
+        const auto [code, message] = currentFailure(args.empty() ? "" : args.front());
+        return report(code, message);
     }
 }
 

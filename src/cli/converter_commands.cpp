@@ -11,6 +11,7 @@
 #include "cli/exchange.h"
 #include "cli/failure.h"
 #include "cli/help.h"
+#include "cli/text_out.h"
 #include "cli/write_lock.h"
 #include "materials/numbers.h"
 #include "platform/console_text.h"
@@ -95,13 +96,13 @@ std::optional<std::string> infoOption(const Arguments& a, const std::string& opt
     const std::optional<std::string> text = a.value(option);
     if (!text) return std::nullopt;
     if (const auto c = firstCharacterNotInAnsi(*text))
-        refuse(option + ": tecknet " + characterLabel(*c) + " finns inte i teckentabellen Windows-1252.");
+        refuse(option + ": tecknet " + exchange::characterLabel(*c) + " finns inte i teckentabellen Windows-1252.");
     return text;
 }
 
 void printDocument(const Catalogue& catalogue, const ExportForm& form) {
     TextOut out(standardOutputSink());
-    exportBytes(*catalogue.layout, catalogueBytes(catalogue), form, out);
+    exchange::exportBytes(*catalogue.layout, catalogueBytes(catalogue), form, out);
     out.flush();
 }
 

@@ -6,17 +6,19 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
-#include "cli/csv.h"
 #include "cli/exchange.h"
 #include "cli/failure.h"
 #include "cli/help.h"
-#include "cli/json.h"
 #include "cli/text_out.h"
 #include "materials/diff.h"
 
 namespace belmora::cli {
 
 namespace {
+
+using exchange::jsonString;
+using exchange::kCsvLineEnd;
+using exchange::putCsvField;
 
 // The fields saved with the rows, as the text names them.
 std::string fieldWords(const std::string& field) {

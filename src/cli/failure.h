@@ -3,6 +3,7 @@
 // standard error.
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace belmora::cli {
 
@@ -44,11 +45,11 @@ public:
     throw Failure(ExitCode::Usage, message);
 }
 
-// Why a text with the control character `c` (which firstControlCharacter found) is refused.
-inline std::string controlCharacterReason(unsigned char c) {
-    static const char* const kDigits = "0123456789ABCDEF";
-    return std::string("styrtecknet U+00") + kDigits[c >> 4] + kDigits[c & 15] + " kan inte stå i en materialfil";
-}
+// The exit code and the message of the failure being handled (in a catch block) of
+// `command`, as belmora-cli ends with it.
+std::pair<ExitCode, std::string> currentFailure(const std::string& command);
+// Writes a message to standard error ("\r" a line break) and returns the code.
+int report(ExitCode code, std::string message);
 
 // A write to standard output failed with the system error `err`: a file error (exit 3).
 [[noreturn]] void standardOutputFailed(int err);

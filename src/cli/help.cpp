@@ -13,11 +13,16 @@ namespace {
 const char* const kProgram = R"(belmora-cli - BELMORA:s materialfiler från kommandoraden
 
 Användning:
-  belmora-cli export FIL [--format json|csv] [--sep TECKEN] [--decimal-comma]
+  belmora-cli export FIL [--format json|csv] [--sep TECKEN] [--decimal-comma] [--bom]
+                     [--excel]
+  belmora-cli export FIL -o UT.xlsx
   belmora-cli import INDATA.json -o FIL [--decimal-comma] [--ignore-lock]
-  belmora-cli import INDATA.csv -o FIL [--sep TECKEN] [--decimal-comma] [--info1 TEXT]
-                     [--info2 TEXT] [--kind-name NAMN] [--drivkvs TAL] [--ignore-lock]
-  belmora-cli check FIL
+  belmora-cli import INDATA.xlsx -o FIL [--info1 TEXT] [--info2 TEXT] [--kind-name NAMN]
+                     [--drivkvs TAL] [--ignore-lock]
+  belmora-cli import INDATA.csv -o FIL [--sep TECKEN] [--decimal-comma] [--encoding KOD]
+                     [--excel] [--info1 TEXT] [--info2 TEXT] [--kind-name NAMN]
+                     [--drivkvs TAL] [--ignore-lock]
+  belmora-cli check FIL...
   belmora-cli listing FIL [--ops] [--pdf UT.pdf] [--printer HRES_PX,BREDD_MM,VRES_PX]
                       [--decimal-comma]
   belmora-cli output   --from T/R/RUM --to T/R/RUM --power P --n N
@@ -30,9 +35,9 @@ Användning:
   belmora-cli --version
 
 Kommandon:
-  export    skriver en materialfil som JSON eller CSV
-  import    sparar JSON eller CSV som en materialfil, med slagets kontroll och sortering
-  check     kontrollerar en materialfil med slagets regler
+  export    skriver en materialfil som JSON, CSV eller xlsx-arbetsbok
+  import    sparar JSON, CSV eller en xlsx-arbetsbok som en materialfil, med slagets kontroll och sortering
+  check     kontrollerar materialfiler med slagets regler
   listing   ritar filens utskrift, som PDF eller som ritoperationer
   output    räknar om en radiators effekt till ett annat temperatursystem
   exponent  söker radiatorexponenten n ur effekterna vid två temperatursystem
@@ -57,7 +62,9 @@ Exempel:
 )";
 
 const std::map<std::string_view, const char*> kCommands{
-    {"export", R"(belmora-cli export FIL [--format json|csv] [--sep TECKEN] [--decimal-comma]
+    {"export", R"(belmora-cli export FIL [--format json|csv] [--sep TECKEN] [--decimal-comma] [--bom]
+                   [--excel]
+belmora-cli export FIL [--format xlsx] -o UT.xlsx
 
 Skriver materialfilens innehåll på standard ut, exakt som det är lagrat. Filen läses
 som redigeringsprogrammet läser den: formatversionen kontrolleras och bara hela poster
@@ -85,14 +92,26 @@ sparar tappvattenrör) skrivs som det tal konstruktionsprogrammen läser, med ta
 decimaltecken ("1.30"). Andra texter skrivs som de är lagrade. För slag med tal som text
 får avgränsaren inte kunna stå i ett tal (en siffra, '-' eller decimaltecknet): ',' med
 --decimal-comma avvisas, använd ';'.
+--bom skriver ett UTF-8-BOM först, så att Excel läser tabellen som UTF-8.
+--excel är Excels svenska CSV i ett ord: --format csv --sep ';' --decimal-comma --bom.
+
+xlsx (med --format xlsx eller när -o slutar på .xlsx) skriver en arbetsbok till filen
+UT.xlsx. Första bladet heter som slaget och har CSV-formens tabell: rubrikraden och en rad
+per post, tal som talceller och texter som textceller. Bladet Katalog har det tabellen
+saknar: kind, kindName, version, info1, info2 och drivKvs, ett namn och ett värde per rad.
 
 Exempel:
   belmora-cli export Stalror.rrm > Stalror.json
   belmora-cli export Panel.trm --format csv --sep ';' --decimal-comma > Panel.csv
+  belmora-cli export Panel.trm --excel > Panel.csv
+  belmora-cli export Panel.trm -o Panel.xlsx
 )"},
     {"import", R"(belmora-cli import INDATA.json -o FIL [--decimal-comma] [--ignore-lock]
-belmora-cli import INDATA.csv -o FIL [--sep TECKEN] [--decimal-comma] [--info1 TEXT]
-                   [--info2 TEXT] [--kind-name NAMN] [--drivkvs TAL] [--ignore-lock]
+belmora-cli import INDATA.csv -o FIL [--sep TECKEN] [--decimal-comma] [--encoding KOD]
+                   [--excel] [--info1 TEXT] [--info2 TEXT] [--kind-name NAMN]
+                   [--drivkvs TAL] [--ignore-lock]
+belmora-cli import INDATA.xlsx -o FIL [--info1 TEXT] [--info2 TEXT] [--kind-name NAMN]
+                   [--drivkvs TAL] [--ignore-lock]
 
 Sparar en katalog i export-kommandots JSON- eller CSV-form som FIL (slaget ges av
 filändelsen), så som redigeringsprogrammets Spara gör: slagets kontroll, dess sortering
@@ -131,7 +150,22 @@ decimaltecken, så "1.000" vore 1 och inte 1000.
 Ett tal med samma värde som samma cell (rad och kolumn) i FIL behåller FIL:s text, så
 att "10.0" eller "1,30" finns kvar när kalkylprogrammet skriver 10 eller 1,3.
 Ett fel nämner rad och kolumn, och ingenting sparas. Tappvattenrörens kontroll ger
-decimalpunkt.
+decimalpunkt. Med --sep ',' och --decimal-comma (gnumerics svenska CSV) ska ett tal med
+decimalkomma stå inom citattecken ("1,2").
+--encoding utf-8 (standard) eller windows-1252: tabellens teckentabell. Excels
+semikolonavgränsade CSV sparas i Windows-1252; en byte som inte är UTF-8 avvisas annars
+med rad och kolumn. En tabell som börjar med UTF-8-BOM läses alltid som UTF-8.
+--excel läser Excels svenska CSV: --sep ';' --decimal-comma, och Windows-1252 när tabellen
+inte har något BOM.
+
+xlsx (när INDATA slutar på .xlsx, eller med --format xlsx): första bladets tabell läses som
+CSV-formens, med rubrikraden i den första raden som har ett värde; talceller, textceller,
+delade texter och formlers sparade värden läses, formatering lämnas därhän. En formel utan
+sparat värde, ett felvärde, sammanfogade celler i tabellen och värden utanför tabellen (en
+andra tabell) avvisas med blad och cell ("Blad radiator, cell C7: ..."). Ett tal med fler
+än 15 siffror läses med de 15 som kalkylprogram håller. Bladet Katalog, om det finns, ger
+informationsraderna, materialnamnet och drivKvs; flaggorna nedan går före. En arbetsbok
+som packas upp till mer än 256 MiB läses inte.
 
 CSV har ingen plats för informationsraderna, materialnamnet och drivtrycket. De tas från
 FIL om den finns (katalogen som ersätts), annars är informationsraderna tomma, drivKvs 0
@@ -146,17 +180,23 @@ Exempel:
   belmora-cli import Stalror.json -o Stalror.rrm
   belmora-cli export Panel.trm --format csv --sep ';' --decimal-comma > Panel.csv
   belmora-cli import Panel.csv -o Panel.trm --sep ';' --decimal-comma
+  belmora-cli import Panel.csv -o Panel.trm --excel
+  belmora-cli import Panel.xlsx -o Panel.trm
   belmora-cli import Nya.csv -o Styrvent.rvm --kind-name Styr --info1 "Styrventiler"
 )"},
-    {"check", R"(belmora-cli check FIL
+    {"check", R"(belmora-cli check FIL...
 
 Kontrollerar filens rader med slagets regler, som redigeringsprogrammet gör innan det
-sparar. Underkänns de skrivs slagets meddelande och slutkoden blir 1. Rör, ventiler
+sparar. Underkänns de skrivs slagets meddelande och slutkoden blir 1. Med flera filer
+skrivs varje fils resultat, "FIL: godkänd" på standard ut eller "FIL: meddelandet" på
+standard fel, och slutkoden är den värsta (3 för filfel, 2 för fel i användningen, 1 för
+underkända rader). Rör, ventiler
 och tappvattenrör har kontroller; radiatorer, absorbenter, kanaler och böjar godkänns
 alltid.
 
 Exempel:
   belmora-cli check Styrvent.rvm
+  belmora-cli check *.rvm *.rrm
 )"},
     {"listing", R"(belmora-cli listing FIL [--ops] [--pdf UT.pdf] [--printer HRES_PX,BREDD_MM,VRES_PX]
                     [--decimal-comma]

@@ -251,6 +251,40 @@ bool bytesChangedSince(const std::string& path, const FileStamp& stamp) {
     return hash.value() != stamp.hash;
 }
 
+InputDocument::InputDocument(const std::string& path) {
+    if (path == "-" || file_system::isNamedPipe(path)) {
+        piped_ = readFileOrPipe(path);
+        return;
+    }
+    // What cannot be looked at is read all the same, so that the read says why it fails.
+    uint64_t size = 0;
+    try {
+        size = file_system::identityAt(path).size;
+    } catch (const IoError&) {
+    }
+    // A file the read refuses for its size gets no memory of its size first.
+    if (size > static_cast<uint64_t>(kMaxReadableFileSize)) size = 0;
+    // A small file in one block, one byte more than its size so that the read meets the end.
+    constexpr size_t kBlockSize = 1 << 20;
+    const size_t blockSize = std::clamp<size_t>(static_cast<size_t>(size) + 1, 4096, kBlockSize);
+    reserve(std::max(static_cast<size_t>(size), blockSize));
+    readFileInBlocks(path, blockSize, [this](std::string_view block) { append(block); });
+}
+
+void InputDocument::reserve(size_t capacity) {
+    std::unique_ptr<char[]> bytes(new char[capacity]);
+    if (size_) std::memcpy(bytes.get(), bytes_.get(), size_);
+    bytes_ = std::move(bytes);
+    capacity_ = capacity;
+}
+
+// A file that grows while it is read is followed (readFileInBlocks keeps the limit).
+void InputDocument::append(std::string_view block) {
+    if (size_ + block.size() > capacity_) reserve(std::max(2 * capacity_, size_ + block.size()));
+    std::memcpy(bytes_.get() + size_, block.data(), block.size());
+    size_ += block.size();
+}
+
 namespace file_system {
 
 FileSink::FileSink(std::intptr_t handle, const std::string& path, ContentHash* hash)

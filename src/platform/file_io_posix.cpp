@@ -262,6 +262,11 @@ bool isMissing(const std::string& path) {
     return ::stat(path.c_str(), &st) != 0 && errno == ENOENT;
 }
 
+bool isNamedPipe(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
 FileIdentity identityAt(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) fail(path, errno);

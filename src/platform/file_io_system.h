@@ -42,6 +42,8 @@ private:
 
 // True only when nothing at all is at the path (a failure to look is no proof of absence).
 bool isMissing(const std::string& path);
+// True when the path names a named pipe, which is read until it ends (Windows has none here).
+bool isNamedPipe(const std::string& path);
 // What the system tells of the file at the path (behind its symbolic links, as the readers
 // read it). Throws IoError.
 FileIdentity identityAt(const std::string& path);

@@ -356,6 +356,10 @@ bool isMissing(const std::string& path) {
     return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
 }
 
+bool isNamedPipe(const std::string&) {
+    return false;
+}
+
 FileIdentity identityAt(const std::string& path) {
     Handle file = openToLookAt(wide(path));
     if (!file.valid()) failWithLastError(path);

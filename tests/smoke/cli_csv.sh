@@ -84,7 +84,7 @@ done <<'CASES'
 2|trm|<H>\nP1;600;400;180;1,2;55;45;20;1,28;\n|bad.csv, rad 2: 10 fält, men rubrikraden har 9.
 2|trm|<H>\n"P1;600;400;180;1,2;55;45;20;1,28\n|bad.csv, rad 2: citattecknet som börjar ett fält avslutas aldrig.
 2|trm|<H>\n"P1" x;600;400;180;1,2;55;45;20;1,28\n|bad.csv, rad 2: efter ett citerat fält ska ';' eller radslut följa.
-2|trm|<H>\nR\xe4ls;600;400;180;1,2;55;45;20;1,28\n|bad.csv, rad 2, kolumn 1: ogiltig UTF-8-kodning
+2|trm|<H>\nR\xe4ls;600;400;180;1,2;55;45;20;1,28\n|bad.csv, rad 2, kolumn 1: Filen är inte UTF-8. Är den sparad av Excel som CSV? Prova --encoding windows-1252.
 1|trm|<H>\nP\xce\xa9;600;400;180;1,2;55;45;20;1,28\n|bad.csv, rad 2, kolumn 1 (Beteckning): tecknet 'Ω' (U+03A9) finns inte i teckentabellen Windows-1252.
 2|trm||bad.csv: rubrikraden med kolumnnamnen saknas.
 2|trm|<H>\n"P\n1";600;400;180;1,2;55;45;20;1,28\n\nP2;600\n|bad.csv, rad 5: 2 fält, men rubrikraden har 9.
@@ -171,10 +171,11 @@ cmp -s "$WORK/out" "$WORK/t.tsv" || fail "a .tsv file did not come back: $(cat "
 expect_failure 1 "Högst 20 rader kan sparas i en fil av detta slag; här finns 25." import "$WORK/many.csv" -o "$WORK/many.rrm" --sep ';' --decimal-comma
 [ ! -e "$WORK/many.rrm" ] || fail "25 pipe rows were written"
 
-# A separator that can stand in a number of a text kind is refused both ways.
+# A separator that can stand in a number of a text kind is refused both ways (the decimal
+# separator only in export: a table read has its numbers with it quoted).
 expect_failure_mentioning 2 "Avgränsaren ',' kan stå i ett tal i en fil av slaget radiator med --decimal-comma" \
     export "$WORK/original-Panel.trm" --format csv --decimal-comma
-expect_failure_mentioning 2 "Avgränsaren '.' kan stå i ett tal" import "$WORK/t.csv" -o "$WORK/new.trm" --sep .
+expect_failure_mentioning 2 "Avgränsaren '-' kan stå i ett tal" import "$WORK/t.csv" -o "$WORK/new.trm" --sep -
 
 # What a CSV has no place for: the options, the replaced catalogue, or the kind's own.
 expect_failure_mentioning 2 "--kind-name ska ge ventiltypen" import "$WORK/t.csv" -o "$WORK/new.rvm" --format csv

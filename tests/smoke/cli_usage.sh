@@ -20,12 +20,12 @@ done <<'CASES'
 Inget kommando angivet.\nSe belmora-cli --help.|
 Okänt kommando: exprot\nSe belmora-cli --help.|exprot a.rrm
 Okänt alternativ: --formt\nSe belmora-cli export --help.|export a.rrm --formt csv
---format tar json eller csv, inte 'xml'.\nSe belmora-cli export --help.|export a.rrm --format xml
+--format tar json, csv eller xlsx, inte 'xml'.\nSe belmora-cli export --help.|export a.rrm --format xml
 --sep och --decimal-comma gäller bara --format csv.\nSe belmora-cli export --help.|export a.rrm --sep ;
 --sep tar ett enda tecken (inte citattecken eller radbrytning), till exempel ';', eller tab för tabbtecken.\nSe belmora-cli export --help.|export a.rrm --format csv --sep ;;
 Alternativet --format är angivet två gånger.\nSe belmora-cli export --help.|export a.rrm --format csv --format json
 Materialfilen (FIL) saknas.\nSe belmora-cli check --help.|check
-Okänt argument: b.rrm\nSe belmora-cli check --help.|check a.rrm b.rrm
+Okänt argument: b.rrm\nSe belmora-cli export --help.|export a.rrm b.rrm
 'a.txt' har ingen materialfils filändelse (.rrm, .rvm, .wrm, .trm, .lab, .lm3, .lm4).\nSe belmora-cli check --help.|check a.txt
 Alternativet -o måste anges.\nSe belmora-cli import --help.|import a.json
 Alternativet -o saknar värde.\nSe belmora-cli import --help.|import a.json -o

@@ -1,25 +1,14 @@
-#include "cli/csv.h"
+#include "exchange/csv.h"
 
 #include <algorithm>
 
-#include "cli/arguments.h"
-#include "cli/failure.h"
+#include "exchange/errors.h"
 #include "platform/text.h"
 
-namespace belmora::cli {
+namespace belmora::exchange {
 
-CsvStyle csvStyleOf(const Arguments& a) {
-    CsvStyle style;
-    style.decimalComma = a.has("--decimal-comma");
-    if (auto sep = a.value("--sep")) {
-        // A tab is hard to give on a command line: it has a name of its own.
-        if (*sep == "tab" || *sep == "\\t") *sep = "\t";
-        if (sep->size() != 1 || *sep == "\"" || *sep == "\r" || *sep == "\n")
-            usageError("--sep tar ett enda tecken (inte citattecken eller radbrytning), till exempel ';', "
-                       "eller tab för tabbtecken.");
-        style.separator = (*sep)[0];
-    }
-    return style;
+std::string notUtf8Message() {
+    return "Filen är inte UTF-8. Är den sparad av Excel som CSV? Prova --encoding windows-1252.";
 }
 
 std::string separatorName(char separator) {
@@ -41,14 +30,14 @@ char* putCsvField(char* p, std::string_view text, bool quoted, char separator) {
 
 CsvReader::CsvReader(std::string inputName, std::string_view document, char separator)
     : inputName_(std::move(inputName)), doc_(document), separator_(separator) {
-    if (doc_.starts_with("\xEF\xBB\xBF")) pos_ = 3;
+    if (doc_.starts_with(kUtf8ByteOrderMark)) pos_ = kUtf8ByteOrderMark.size();
     for (unsigned char c : {static_cast<unsigned char>(separator), static_cast<unsigned char>('\r'),
                             static_cast<unsigned char>('\n')})
         endsField_[c] = true;
 }
 
 void CsvReader::fail(const std::string& what) const {
-    usageError(inputName_ + ", rad " + std::to_string(recordLine_) + ": " + what + ".");
+    malformed(inputName_ + ", rad " + std::to_string(recordLine_) + ": " + what + ".");
 }
 
 std::string CsvReader::place(size_t field, std::string_view columnName) const {
@@ -58,7 +47,7 @@ std::string CsvReader::place(size_t field, std::string_view columnName) const {
 }
 
 void CsvReader::fail(size_t field, std::string_view columnName, const std::string& what) const {
-    usageError(place(field, columnName) + ": " + what + ".");
+    malformed(place(field, columnName) + ": " + what + ".");
 }
 
 bool CsvReader::atLineEnd() const {
@@ -84,7 +73,7 @@ bool CsvReader::next(std::vector<CsvField>& fields) {
         field.quoted = false;
         field.doubledQuotes = false;
         readField(field);
-        if (!isValidUtf8(field.text())) fail(count - 1, "", "ogiltig UTF-8-kodning (spara filen som CSV i UTF-8)");
+        if (!isValidUtf8(field.text())) malformed(place(count - 1, "") + ": " + notUtf8Message());
         if (auto control = firstControlCharacter(field.text()))
             fail(count - 1, "", controlCharacterReason(*control));
         if (atLineEnd()) break;
@@ -138,8 +127,8 @@ void CsvReader::readQuoted(CsvField& field) {
         break;
     }
     if (!atLineEnd() && doc_[pos_] != separator_)
-        usageError(inputName_ + ", rad " + std::to_string(line_) + ": efter ett citerat fält ska " +
+        malformed(inputName_ + ", rad " + std::to_string(line_) + ": efter ett citerat fält ska " +
                    separatorName(separator_) + " eller radslut följa.");
 }
 
-} // namespace belmora::cli
+} // namespace belmora::exchange

@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
-namespace belmora::cli {
+#include "materials/catalogue.h"
+
+namespace belmora::exchange {
 
 struct JsonMember;
 
@@ -66,4 +68,13 @@ char* putJsonString(char* p, std::string_view utf8);
 // control character), at `p`, which has room for six bytes; returns the end.
 char* putJsonEscape(char* p, unsigned char c);
 
-} // namespace belmora::cli
+// The catalogue that import reads from export's JSON for a file of `outputLayout`
+// (`inputName` names the document in messages). A cell of a text kind is empty for null; a
+// number of a text kind that has the value of the same cell in `replaced` (the rows of the file
+// being replaced) keeps that cell's text, as readCsvRows does. With `rowSink`, a text kind's
+// rows go to it as they are read instead of into the catalogue; after a failure no row goes.
+// MalformedInput and RefusedInput name the line, the column and the place in the document.
+Catalogue catalogueFromJson(const std::string& inputName, std::string_view document, const RecordLayout& outputLayout,
+                            const std::vector<PackedRow>* replaced = nullptr, const TextRowSink* rowSink = nullptr);
+
+} // namespace belmora::exchange

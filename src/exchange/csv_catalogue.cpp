@@ -1,16 +1,18 @@
-// Import of the CSV form of a catalogue: a header row with the kind's column names and one row
-// per record, each cell through the kind description's conversion of field values and texts.
+// The CSV form of a catalogue, export's writer and import's reader: a header row with the
+// kind's column names and one row per record, each cell through the kind description's
+// conversion of field values and texts.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <optional>
 
-#include "cli/exchange.h"
-#include "cli/failure.h"
+#include "exchange/document_writer.h"
+#include "exchange/errors.h"
+#include "exchange/exchange.h"
 #include "platform/errors.h"
 #include "platform/text.h"
 
-namespace belmora::cli {
+namespace belmora::exchange {
 
 namespace {
 
@@ -167,25 +169,108 @@ private:
     int numberRowsRead_ = 0;
 };
 
+class CsvWriter : public DocumentWriter {
+public:
+    CsvWriter(const RecordLayout& layout, const std::vector<GridColumn>* textColumns, const CsvStyle& style,
+              TextOut& out)
+        : layout_(layout), textColumns_(textColumns), style_(style), out_(out), fields_(layout),
+          rowRoom_(rowRoom(layout, 6, 3) + kCsvLineEnd.size()) {
+        requireSeparatorOutsideNumbers(layout, style, false);
+    }
+
+    void head(const Catalogue&) override {
+        if (style_.byteOrderMark) out_.append(kUtf8ByteOrderMark);
+        for (size_t i = 0; i < layout_.columns.size(); ++i) field(layout_.columns[i].name, false, i == 0);
+        out_.append(kCsvLineEnd);
+    }
+
+    void numberRow(const NumberRow& row) override {
+        for (size_t i = 0; i < layout_.columns.size(); ++i)
+            field(fieldText(layout_.columns[i], row, style_.decimalSeparator()), false, i == 0);
+        out_.append(kCsvLineEnd);
+    }
+
+    // Only a column of numbers changes a text on its way out or in; see numberField.
+    void textRow(const unsigned char* record) override {
+        const std::vector<GridColumn>& columns = *textColumns_;
+        const char decimal = style_.decimalSeparator();
+        char* p = out_.room(rowRoom_);
+        for (size_t col = 0; col < layout_.columns.size(); ++col) {
+            const std::string_view stored = fields_.text(record, col);
+            if (col) *p++ = style_.separator;
+            if (!columns[col].holdsNumbers) {
+                p = putCsvField(p, stored, false, style_.separator);
+            } else if (isCanonicalNumber(stored)) {
+                // The common case, done here: it goes out with the decimal separator and comes back.
+                char* number = p;
+                p = putBytes(p, stored);
+                std::replace(number, p, '.', decimal);
+            } else {
+                p = numberField(p, std::string(stored));
+            }
+        }
+        p = putBytes(p, kCsvLineEnd);
+        out_.advance(p);
+    }
+
+    void end(int) override {}
+
+private:
+    // A stored text of a column of numbers that is no canonical number. A number of the other
+    // table form ("1,30" from an editor in comma mode, in a table with a decimal point) goes
+    // out in the table's form, as the number the design programs read: import would refuse it
+    // as it stands. Any other text goes out as it is; a number among them comes back with a
+    // point and without digit groups ("1 200" as 1200), any other text as it is.
+    char* numberField(char* p, const std::string& text) const {
+        const auto number = numberOfOtherForm(text, style_.decimalSeparator());
+        return putCsvField(p, number ? *number : text, false, style_.separator);
+    }
+
+    // One field after the separator before it (none before the first).
+    void field(std::string_view text, bool quoted, bool first) {
+        char* p = out_.room(2 * text.size() + 3);
+        if (!first) *p++ = style_.separator;
+        out_.advance(putCsvField(p, text, quoted, style_.separator));
+    }
+
+    const RecordLayout& layout_;
+    const std::vector<GridColumn>* textColumns_;
+    const CsvStyle& style_;
+    TextOut& out_;
+    FieldTexts fields_;
+    const size_t rowRoom_;
+};
+
+
 } // namespace
 
-void requireSeparatorOutsideNumbers(const RecordLayout& layout, const CsvStyle& style) {
+std::unique_ptr<DocumentWriter> csvDocumentWriter(const RecordLayout& layout,
+                                                  const std::vector<GridColumn>* textColumns, const CsvStyle& style,
+                                                  TextOut& out) {
+    return std::make_unique<CsvWriter>(layout, textColumns, style, out);
+}
+
+void requireSeparatorOutsideNumbers(const RecordLayout& layout, const CsvStyle& style, bool reading) {
     const char sep = style.separator;
     if (layout.numeric() || !(std::isdigit(static_cast<unsigned char>(sep)) || sep == '-' ||
-                              sep == style.decimalSeparator()))
+                              (sep == style.decimalSeparator() && !reading)))
         return;
-    usageError("Avgränsaren '" + std::string(1, sep) + "' kan stå i ett tal i en fil av slaget " +
+    malformed("Avgränsaren '" + std::string(1, sep) + "' kan stå i ett tal i en fil av slaget " +
                std::string(layout.familyName) + (style.decimalComma ? " med --decimal-comma" : "") +
                "; välj en annan med --sep, till exempel ';'.");
 }
 
 void readCsvRows(const std::string& inputName, std::string_view document, const CsvStyle& style, Catalogue& c,
                  const std::vector<PackedRow>* replaced, const TextRowSink* rowSink) {
-    requireSeparatorOutsideNumbers(*c.layout, style);
+    requireSeparatorOutsideNumbers(*c.layout, style, true);
+    // A byte-order mark says UTF-8 whatever the style says: no Windows-1252 text begins "ï»¿".
+    const bool ansi = style.encoding == TextEncoding::Windows1252 && !document.starts_with(kUtf8ByteOrderMark);
+    const std::string converted = ansi ? fromAnsi(std::string(document)) : std::string();
+    if (ansi) document = converted;
     CsvReader reader(inputName, document, style.separator);
     CsvCatalogueReader rows(reader, c, style, replaced, rowSink);
     std::vector<CsvField> record;
-    if (!reader.next(record)) usageError(inputName + ": rubrikraden med kolumnnamnen saknas.");
+    if (!reader.next(record)) malformed(inputName + ": rubrikraden med kolumnnamnen saknas.");
     rows.readHeader(record);
     while (reader.next(record)) rows.readRow(record);
     if (rows.numberRowsRead() > kMaxStoreRows)
@@ -193,4 +278,4 @@ void readCsvRows(const std::string& inputName, std::string_view document, const 
                std::to_string(rows.numberRowsRead()) + ".");
 }
 
-} // namespace belmora::cli
+} // namespace belmora::exchange

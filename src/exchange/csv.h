@@ -8,19 +8,27 @@
 #include <string_view>
 #include <vector>
 
-namespace belmora::cli {
+#include "materials/catalogue.h"
 
-class Arguments;
+namespace belmora::exchange {
+
+enum class TextEncoding { Utf8, Windows1252 };
 
 struct CsvStyle {
     char separator = ',';
     bool decimalComma = false;
+    // Of a table read: Excel's "CSV (semikolonavgränsad)" is saved in Windows-1252.
+    TextEncoding encoding = TextEncoding::Utf8;
+    // Of a table written: a UTF-8 byte-order mark first, by which Excel knows UTF-8.
+    bool byteOrderMark = false;
     char decimalSeparator() const { return decimalComma ? ',' : '.'; }
 };
 
-// --sep and --decimal-comma; a usage Failure for a separator that is no single character or
-// is a quote or a line break. "tab" and "\t" name the tab.
-CsvStyle csvStyleOf(const Arguments& arguments);
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// Why a table with bytes that are not UTF-8 is refused, where a table in UTF-8 is expected.
+std::string notUtf8Message();
+
 // "';'", or "tab" for the tab, for messages.
 std::string separatorName(char separator);
 
@@ -42,7 +50,7 @@ char* putCsvField(char* p, std::string_view text, bool quoted, char separator);
 inline constexpr std::string_view kCsvLineEnd = "\r\n";
 
 // Reads the records of a document one at a time. Complaints name the input and the line
-// (and the field) as usage errors.
+// (and the field) as MalformedInput.
 class CsvReader {
 public:
     CsvReader(std::string inputName, std::string_view document, char separator);
@@ -72,4 +80,25 @@ private:
     int recordLine_ = 0; // line the last record began on
 };
 
-} // namespace belmora::cli
+// MalformedInput for a CSV separator that can stand in a number of a text kind: every such
+// number would have to be quoted. A table read may have the decimal separator for its
+// separator (gnumeric's Swedish CSV: "1,2" with ','), since a number that holds it is quoted
+// there; the writer never quotes a number.
+void requireSeparatorOutsideNumbers(const RecordLayout& layout, const CsvStyle& style, bool reading);
+
+// Reads the rows of a CSV document into `catalogue`, whose layout says the kind and which
+// keeps its information lines, kind name and drive pressure. A document in Windows-1252 (by
+// the style, unless it begins with a UTF-8 byte-order mark) is read as its characters in
+// UTF-8, its unassigned bytes as the C1 controls the editor reads them as. A text kind stores a number of
+// its columns of numbers with a point whatever the table's decimal separator. A number of a
+// text kind that has the value of the same cell in `replaced` (the rows of the file being
+// replaced) keeps that cell's text, so "10.0" or "1,30" survive a spreadsheet that writes 10
+// or 1,3. With `rowSink`, a text kind's rows go to it as they are read instead of into the
+// catalogue. MalformedInput names the line and the column, also for a number of the other
+// table form ("1.000" with a decimal comma) and a control character; RefusedInput for a
+// character Windows-1252 lacks, a value that is no finite number, or more pipe or valve rows
+// than a file holds.
+void readCsvRows(const std::string& inputName, std::string_view document, const CsvStyle& style, Catalogue& catalogue,
+                 const std::vector<PackedRow>* replaced = nullptr, const TextRowSink* rowSink = nullptr);
+
+} // namespace belmora::exchange

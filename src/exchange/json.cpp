@@ -1,12 +1,12 @@
-#include "cli/json.h"
+#include "exchange/json.h"
 
 #include <array>
 #include <set>
 
-#include "cli/failure.h"
+#include "exchange/errors.h"
 #include "platform/text.h"
 
-namespace belmora::cli {
+namespace belmora::exchange {
 
 namespace {
 
@@ -357,4 +357,4 @@ char* putJsonEscape(char* p, unsigned char c) {
     return p;
 }
 
-} // namespace belmora::cli
+} // namespace belmora::exchange
