@@ -34,3 +34,27 @@ void exportFile(const std::string& path, const RecordLayout& layout, const Expor
 void exportBytes(const RecordLayout& layout, std::string_view bytes, const ExportForm& form, TextOut& out);
 
 } // namespace belmora::exchange
+
+namespace belmora::exchange {
+
+// The documents the window imports and exports, told apart by the file's name: .xlsx, .json,
+// and CSV for every other name.
+enum class DocumentForm { Json, Csv, Xlsx };
+DocumentForm documentFormOf(const std::string& path);
+
+// The style a CSV table is read in when no one says: ';' with a decimal comma (Excel's Swedish
+// "CSV (semikolonavgränsad)") when its first line has a ';', else ','; UTF-8 when it begins
+// with a byte-order mark or is UTF-8 throughout, else Windows-1252, as Excel saves it.
+CsvStyle styleOfTable(std::string_view document);
+
+// The catalogue of `layout` in the document at `path`, in the form its name says. The
+// information lines, the kind name and the drive pressure are the document's where it has
+// them (JSON, a workbook's sheet Katalog), else those of `current`, whose rows also keep the
+// texts of numbers the document has the values of. Throws as the readers do, naming the line
+// or the cell.
+Catalogue readDocument(const std::string& path, const RecordLayout& layout, const Catalogue& current);
+
+// The bytes of `catalogue` as a document of `form` (a CSV table in `csvStyle`).
+std::string documentOf(const Catalogue& catalogue, DocumentForm form, const CsvStyle& csvStyle);
+
+} // namespace belmora::exchange

@@ -8,6 +8,11 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QStandardPaths>
+#include <QLocale>
+#include <QFileInfo>
+#include <QDir>
+#include <QFileDialog>
 #include <QAbstractItemView>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -82,6 +87,41 @@ bool stepsThroughList(const QEvent* event) {
     }
 }
 
+// The file dialog of Importera… and Exportera…, in Qt's own form (its texts in Swedish with
+// Qt's Swedish translations). A CSV table is offered in Excel's Swedish form first on Windows
+// and under a Swedish locale, where Excel reads it so.
+std::optional<MainWindow::ExchangeFile> askForExchangeFile(QWidget* parent, bool exporting, const QString& name) {
+    const QString workbook = QStringLiteral("Excel-arbetsbok (*.xlsx)");
+    const QString excelCsv = QStringLiteral("CSV för Excel, semikolon (*.csv)");
+    const QString plainCsv = QStringLiteral("CSV, komma (*.csv)");
+    const QString json = QStringLiteral("JSON (*.json)");
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(documents).isDir()) documents = QDir::homePath();
+    if (!exporting) {
+        const QString path = QFileDialog::getOpenFileName(
+            parent, QStringLiteral("Importera rader"), documents,
+            QStringLiteral("Kalkylblad och tabeller (*.xlsx *.csv *.json);;") + workbook +
+                QStringLiteral(";;CSV (*.csv);;") + json);
+        if (path.isEmpty()) return std::nullopt;
+        return MainWindow::ExchangeFile{path, false};
+    }
+    bool excelFirst = QLocale().language() == QLocale::Swedish;
+#ifdef Q_OS_WIN
+    excelFirst = true;
+#endif
+    QString filter = excelFirst ? excelCsv : plainCsv;
+    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Exportera rader"),
+                                                documents + QLatin1Char('/') + name + QStringLiteral(".csv"),
+                                                QStringList{workbook, excelCsv, plainCsv, json}.join(QStringLiteral(";;")),
+                                                &filter);
+    if (path.isEmpty()) return std::nullopt;
+    // A name typed without its ending gets the one of the form chosen.
+    const QString ending = filter == workbook ? QStringLiteral(".xlsx") : filter == json ? QStringLiteral(".json")
+                                                                                        : QStringLiteral(".csv");
+    if (QFileInfo(path).suffix().isEmpty()) path += ending;
+    return MainWindow::ExchangeFile{path, filter == excelCsv};
+}
+
 bool leavesControl(const QEvent* event) {
     const auto reason = static_cast<const QFocusEvent*>(event)->reason();
     return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
@@ -110,6 +150,9 @@ MainWindow::MainWindow(Platform platform, const std::string& programDir, std::ve
     setWindowTitle(qs(logic_->Caption));
     centreOnScreen();
     new SharedMnemonics(this);
+    chooseExchangeFile_ = [this](bool exporting) {
+        return askForExchangeFile(this, exporting, qs(logic_->ComboBox1.text()));
+    };
 }
 
 MainWindow::~MainWindow() {
@@ -423,8 +466,15 @@ void MainWindow::createBottomRow() {
     // "&Manual" and "&Om" are plain buttons without pictures.
     speedButton(m.SpeedButton2, "SpeedButton2", std::nullopt, this, [&m] { m.SpeedButton2Click(); });
     speedButton(m.SpeedButton1, "SpeedButton1", std::nullopt, this, [&m] { m.SpeedButton1Click(); });
+    speedButton(m.Importera, "Importera", std::nullopt, this, [this, &m] {
+        if (const auto file = chooseExchangeFile_(false)) m.ImporteraFrom(file->path.toStdString());
+    });
+    speedButton(m.Exportera, "Exportera", std::nullopt, this, [this, &m] {
+        if (const auto file = chooseExchangeFile_(true)) m.ExporteraTo(file->path.toStdString(), file->excelCsv);
+    });
     label(m.Path, "Path", this);
-    for (Control* c : {&m.SpeedButton2, &m.SpeedButton1, &m.Path}) anchor(*c, AnchorLeft | AnchorBottom);
+    for (Control* c : {&m.SpeedButton2, &m.SpeedButton1, &m.Importera, &m.Exportera, &m.Path})
+        anchor(*c, AnchorLeft | AnchorBottom);
 }
 
 void MainWindow::showWhetherReadOnly() {

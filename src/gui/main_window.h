@@ -44,6 +44,14 @@ public:
     // made by these the first time they are shown, so that the start makes only this window.
     void setAboutDialog(std::function<AboutDialog*()> make);
     void setBuilderWindow(std::function<QWidget*()> make);
+    // The document Importera… reads or Exportera… writes: a file dialog asks, unless a test
+    // answers. Exporting, `excelCsv` says that a CSV table is wanted in Excel's Swedish form.
+    struct ExchangeFile {
+        QString path;
+        bool excelCsv = false;
+    };
+    using ExchangeFileChooser = std::function<std::optional<ExchangeFile>(bool exporting)>;
+    void setExchangeFileChooser(ExchangeFileChooser choose) { chooseExchangeFile_ = std::move(choose); }
 
 protected:
     bool event(QEvent* event) override;
@@ -113,6 +121,7 @@ private:
     static constexpr int kFollowHeldFileMs = 2000;
     std::function<AboutDialog*()> makeAbout_;
     std::function<QWidget*()> makeBuilder_;
+    ExchangeFileChooser chooseExchangeFile_;
     QPointer<QWidget> builder_; // once made
 };
 

@@ -321,6 +321,23 @@ std::span<const PackedRow> Document::textRows() const {
 void Document::loadTextRows(const KindDescription& kind, std::vector<PackedRow> rows, const std::string& lastKindName,
                             DecimalMode mode) {
     const Reload reload(*this);
+    putTextRows(kind, std::move(rows), lastKindName, mode);
+}
+
+void Document::importRows(const KindDescription& kind, const Catalogue& catalogue, DecimalMode mode) {
+    const Change edit(*this);
+    readFields(catalogue.header);
+    if (kind.numeric()) {
+        loadNumberRows(catalogue.numberRows);
+        setShownRowCount(rowCount_);
+        showNumberRows(kind);
+        return;
+    }
+    putTextRows(kind, catalogue.textRows, catalogue.kindName, mode);
+}
+
+void Document::putTextRows(const KindDescription& kind, std::vector<PackedRow> rows, const std::string& lastKindName,
+                           DecimalMode mode) {
     const int n = static_cast<int>(rows.size());
     const int columns = static_cast<int>(kind.columns.size());
     const bool decimalTexts = std::any_of(kind.columns.begin(), kind.columns.end(),

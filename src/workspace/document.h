@@ -181,6 +181,9 @@ public:
     // The rows of a file just read; `lastKindName` is that of its last record.
     void loadTextRows(const KindDescription& kind, std::vector<PackedRow> rows, const std::string& lastKindName,
                       DecimalMode mode);
+    // The rows and information lines of a catalogue read from another program's document
+    // replace those shown, as one edit.
+    void importRows(const KindDescription& kind, const Catalogue& catalogue, DecimalMode mode);
     // An empty row after shown row `after` (-1: before the first).
     void insertTextRow(const KindDescription& kind, int after);
     void removeTextRow(const KindDescription& kind, int row);
@@ -215,6 +218,9 @@ private:
     std::string& fieldText(Field f);
     void putField(int field, const std::string& text);
     void changeShownRowCount(int n);
+    // A text kind's rows become the shown rows, read or imported.
+    void putTextRows(const KindDescription& kind, std::vector<PackedRow> rows, const std::string& lastKindName,
+                     DecimalMode mode);
 
     // RowTable::Journal: the shown rows' changes since the last recorded edit.
     void rowReplaced(int row, const PackedRow& before, const PackedRow& after) override;

@@ -124,11 +124,23 @@ void KindBranch::showDrivePressure(float value) {
 
 float KindBranch::drivePressureToWrite() {
     constexpr auto drive = Document::Field::DrivePressure;
-    if (drivePressureShortened_ && w.doc.field(drive) == drivePressureShortened_->text)
-        return drivePressureShortened_->value;
-    if (w.doc.field(drive).empty()) w.doc.setField(drive, "0");
-    w.doc.setField(drive, w.DecimalFormat(w.doc.field(drive)));
-    return parseSingle(w.doc.field(drive), w.localeSeparator());
+    if (!drivePressureShortened_ || w.doc.field(drive) != drivePressureShortened_->text) {
+        if (w.doc.field(drive).empty()) w.doc.setField(drive, "0");
+        w.doc.setField(drive, w.DecimalFormat(w.doc.field(drive)));
+    }
+    return drivePressureShown();
+}
+
+float KindBranch::drivePressureShown() const {
+    const std::string& typed = w.doc.field(Document::Field::DrivePressure);
+    if (drivePressureShortened_ && typed == drivePressureShortened_->text) return drivePressureShortened_->value;
+    return parseSingle(w.DecimalFormat(typed.empty() ? "0" : typed), w.localeSeparator());
+}
+
+Catalogue KindBranch::shownCatalogue() const {
+    Catalogue shown = w.doc.catalogue(kind, true);
+    if (kind.layout.drivKvsOffset) shown.drivKvs = drivePressureShown();
+    return shown;
 }
 
 bool KindBranch::passOrRefuse(const std::optional<std::string>& refusal, bool beeps) {

@@ -39,6 +39,11 @@ public:
     virtual void removeRow(int s) = 0;
     void columnWidths();
     CellPaint paint(int col, int row) const;
+    // The rows and fields as shown, as a catalogue, the document left as it is.
+    Catalogue shownCatalogue() const;
+    // The valves' drive pressure of a file read or imported, into its box in a form the box
+    // shows whole.
+    void showDrivePressure(float value);
 
 protected:
     // The file of the box's name, to be read; the reader notes it as current where the kind
@@ -53,13 +58,11 @@ protected:
     TMaterialdata& w;
     const KindDescription& kind;
 
-    // The valves' drive pressure of the file read, into its box in a form the box shows whole.
-    void showDrivePressure(float value);
-
 private:
     // The valves' drive pressure as written: empty counts as 0, and the box shows it converted.
     // A value shown shorter than its fixed text is written as read while the box keeps that text.
     float drivePressureToWrite();
+    float drivePressureShown() const;
 
     struct ShownNumber {
         std::string text;

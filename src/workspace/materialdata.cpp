@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "exchange/exchange.h"
 #include "materials/valve.h"
 #include "platform/errors.h"
 #include "platform/event_boundary.h"
@@ -290,6 +291,8 @@ void TMaterialdata::KnappEnabled() {
         for (Control* c : {&Spara, &Radera, &TaBort, &LaegTill}) c->setEnabled(false);
     auto kind = selectedKind();
     InmatnHlpButton.setVisible(kind && describe(*kind).hasBuilder);
+    Importera.setEnabled(kind && !readOnly_);
+    Exportera.setEnabled(kind.has_value());
     if (onRowsShownChanged) onRowsShownChanged();
     if (onRepaint) onRepaint();
 }
@@ -332,6 +335,33 @@ void TMaterialdata::SpeedButton2Click() {
 
 void TMaterialdata::InmatnHlpButtonClick() {
     if (onShowBuilder) onShowBuilder();
+}
+
+void TMaterialdata::ImporteraFrom(const std::string& path) {
+    const auto kind = selectedKind();
+    if (!kind || readOnly_) return;
+    const KindDescription& info = describe(*kind);
+    // Read whole before anything changes: a refused document leaves the rows as they were.
+    const Catalogue imported = exchange::readDocument(path, info.layout, doc.catalogue(info, true));
+    {
+        const Document::Change change(doc);
+        if (info.layout.drivKvsOffset) branch(*kind).showDrivePressure(imported.drivKvs);
+        doc.importRows(info, imported, state.decimalMode);
+    }
+    KnappEnabled();
+}
+
+void TMaterialdata::ExporteraTo(const std::string& path, bool excelCsv) {
+    const auto kind = selectedKind();
+    if (!kind) return;
+    const KindDescription& info = describe(*kind);
+    // A row the document would leave out is named, as Spara names it.
+    if (!info.numeric())
+        if (auto row = firstRowWithoutKey(info, doc.textRows())) throw BelmoraError(rowWithoutKeyMessage(info, *row + 1));
+    exchange::CsvStyle style;
+    if (excelCsv) style = {';', true, exchange::TextEncoding::Utf8, true};
+    const std::string document = exchange::documentOf(branch(*kind).shownCatalogue(), exchange::documentFormOf(path), style);
+    writeFileAtomically(path, document);
 }
 
 // ---- Kind selection and file list -----------------------------------------------------------

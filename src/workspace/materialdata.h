@@ -44,6 +44,8 @@ public:
     Control Spara, Radera, TaBort, LaegTill, Utskrift, Avsluta;
     Control GroupBox2, KvTrycket, InmatnHlpButton, MtrlVal, GroupBox1;
     Control SpeedButton1, SpeedButton2, Label1, Path;
+    // Catalogues to and from spreadsheets and other programs' documents.
+    Control Importera, Exportera;
     ComboBox ComboBox1;
     EditBox Edit2, Inform1, Inform2;
     RadioButton StrypVentilButton, StyrVentilButton, FastKvButton, DiffTrycksButton, AvstButton,
@@ -83,6 +85,13 @@ public:
     void SpeedButton1Click();
     void SpeedButton2Click();
     void InmatnHlpButtonClick();
+    // Importera…, once a document is picked: its rows (a workbook, a CSV table, JSON) replace
+    // those shown, with the information lines it carries, as one edit that Ctrl+Z takes back and
+    // Spara saves; a document refused changes nothing, and the message names its line or cell.
+    void ImporteraFrom(const std::string& path);
+    // Exportera…, once a file is named: the rows as shown, saved or not, as a document of the
+    // form the name says; a CSV table in Excel's Swedish form with `excelCsv`, else with ','.
+    void ExporteraTo(const std::string& path, bool excelCsv);
     void ComboBox1Click();
     void ComboBox1Change();
     void ComboBox1Exit();

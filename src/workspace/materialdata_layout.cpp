@@ -39,7 +39,9 @@ void TMaterialdata::placeControls() {
     place(StringGrid1, "", "  Sträckor sorteras i stigande följd av programmet  ", 6, 208, 520, 172);
     place(SpeedButton2, "&Manual", "", 6, 387, 63, 21);
     place(SpeedButton1, "&Om", "", 74, 387, 33, 21);
-    place(Path, "", "Program och materialdatabibliotek", 116, 389, 0, 0);
+    place(Importera, "Im&portera…", "  Läser rader ur ett kalkylblad (.xlsx), en CSV-fil eller JSON  ", 112, 387, 75, 21);
+    place(Exportera, "&Exportera…", "  Skriver raderna som de visas till .xlsx, CSV eller JSON  ", 189, 387, 75, 21);
+    place(Path, "", "Program och materialdatabibliotek", 272, 389, 0, 0);
 
     // The kind buttons in two columns of the group "Material": the valves, then the others.
     int slot = 0;

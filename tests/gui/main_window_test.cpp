@@ -59,6 +59,7 @@ private slots:
     void theInformationLinesAreUndoneWithTheGridsKeys();
     void aRowWithoutItsNameIsRefusedWithTheFocusOnItsCell();
     void aFileAnotherHoldsIsShownReadOnlyAndFollowsItsHolder();
+    void importAndExportAreReachedWithTheirAltLetters();
 
 private:
     // Writes a pipe file of `rows` rows: dimensions 15, 20, ... with inner diameter 21.6 mm.
@@ -600,6 +601,45 @@ void MainWindowTest::aFileAnotherHoldsIsShownReadOnlyAndFollowsItsHolder() {
     writePipeFile("Stalror.rrm", 4);
     QTRY_COMPARE_WITH_TIMEOUT(grid_->model()->rowCount(), 4, 5000);
     QCOMPARE(fakes_->messages.shown.size(), size_t{1});
+}
+
+// Alt+P imports the document the file dialog names into the rows shown, as an edit Ctrl+Z takes
+// back; Alt+E exports the rows shown. Both wait for a kind.
+void MainWindowTest::importAndExportAreReachedWithTheirAltLetters() {
+    const QString table = dir_->filePath(QStringLiteral("tabell.csv"));
+    QFile file(table);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Beteckning;Hojd;Bredd;MaxEffekt;Vattenvolym;TilloppTemp;ReturTemp;RumsTemp;NFaktor\r\n"
+               "V\xE4gg 22-600x400;600;400;480;1,2;55;45;20;1,3\r\n");
+    file.close();
+    std::vector<bool> asked;
+    QString answer = table;
+    window_->setExchangeFileChooser([&](bool exporting) {
+        asked.push_back(exporting);
+        return std::optional<MainWindow::ExchangeFile>{{answer, true}};
+    });
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QVERIFY(!child<QToolButton>("Importera")->isEnabled());
+    QVERIFY(!child<QToolButton>("Exportera")->isEnabled());
+    clickKind(window_.get(), "RadiatorButton");
+    QVERIFY(child<QToolButton>("Importera")->isEnabled());
+
+    QTest::keyClick(window_.get(), Qt::Key_P, Qt::AltModifier);
+    QTRY_COMPARE(asked, std::vector<bool>{false});
+    QCOMPARE(grid_->model()->index(0, 0).data().toString(), QStringLiteral("Vägg 22-600x400"));
+    QVERIFY(logic().doc.unsavedChanges());
+    grid_->setFocus();
+    QTest::keyClick(grid_, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(grid_->model()->index(0, 0).data().toString(), QString());
+    QTest::keyClick(grid_, Qt::Key_Y, Qt::ControlModifier);
+
+    answer = dir_->filePath(QStringLiteral("ut.csv"));
+    QTest::keyClick(window_.get(), Qt::Key_E, Qt::AltModifier);
+    QTRY_COMPARE(asked, (std::vector<bool>{false, true}));
+    QFile written(answer);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().contains("V\xC3\xA4gg 22-600x400;600;400;480;1,2;55;45;20;1,3\r\n"));
 }
 
 QTEST_MAIN(MainWindowTest)
