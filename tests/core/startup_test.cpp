@@ -108,14 +108,15 @@ TEST(Startup, CommandLineFileOutsideIsCopiedIntoTheProgramDirectoryWhenTheUserAg
         const auto& shown = ws.fake.messages.shown;
         ASSERT_EQ(c.questions, shown.size());
         EXPECT_EQ(MessageButtons::YesNoCancel, shown[0].buttons);
-        EXPECT_EQ("Filen\r" + elsewhere.file("Stal.rrm") +
+        // Both paths as the system writes them.
+        EXPECT_EQ("Filen\r" + shownPath(elsewhere.file("Stal.rrm")) +
                       "\rligger utanför programmets bibliotek. Konstruktionsprogrammen läser bara filer där.\r"
                       "Skall filen kopieras till\r" +
-                      there + "\roch öppnas där?",
+                      shownPath(there) + "\roch öppnas där?",
                   shown[0].text);
         if (c.questions == 2) {
             EXPECT_EQ(MessageButtons::YesNoDefaultNo, shown[1].buttons);
-            EXPECT_EQ("Filen\r" + there +
+            EXPECT_EQ("Filen\r" + shownPath(there) +
                           "\rfinns redan i programmets bibliotek. Skall den ersättas med den kopierade filen?",
                       shown[1].text);
         }
@@ -151,7 +152,7 @@ TEST(Startup, AProgramDirectoryTheUserMayNotWriteIsNamedAtStart) {
     Workspace ws(dir, ',', {dir.file("stal.rrm")});
     ASSERT_EQ(1u, ws.fake.messages.shown.size());
     EXPECT_EQ(MessageKind::Information, ws.fake.messages.shown[0].kind);
-    EXPECT_EQ("Du får inte skriva i programmets bibliotek\r" + dir.path() +
+    EXPECT_EQ("Du får inte skriva i programmets bibliotek\r" + shownPath(dir.path()) +
                   "\rMaterialfilerna kan läsas men inte sparas där.\rInstallera BELMORA i en mapp där du får skriva, "
                   "eller be IT om skrivrätt till mappen.",
               ws.messages()[0]);
