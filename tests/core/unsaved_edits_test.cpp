@@ -149,7 +149,7 @@ TEST(UnsavedEdits, ACommandLineFileOutsideTheProgramDirectoryIsOpenedAsACopyTher
     {
         Workspace ws(program, ',', {elsewhere.file("Rad.trm")}, {Answer::Yes, Answer::Yes});
         ASSERT_EQ(2u, ws.messages().size());
-        EXPECT_NE(std::string::npos, ws.messages()[0].find(program.file("Rad.trm")));
+        EXPECT_NE(std::string::npos, ws.messages()[0].find(shownPath(program.file("Rad.trm"))));
         EXPECT_EQ("9", ws.cell(0, 3));
         EXPECT_EQ(elsewhere.read("Rad.trm"), program.read("Rad.trm"));
     } // its editor ends, and with it its lock of Rad.trm
