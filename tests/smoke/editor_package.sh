@@ -27,13 +27,31 @@ for file in usr/bin/belmora usr/bin/belmora-cli usr/lib/belmora/modules/libbelmo
     usr/share/applications/belmora.desktop usr/share/mime/packages/belmora.xml \
     usr/share/icons/hicolor/scalable/apps/belmora.svg \
     usr/share/icons/hicolor/{16x16,22x22,24x24,32x32,48x48,64x64,128x128,256x256}/apps/belmora.png \
-    usr/share/belmora/exempel/Manualer/Belmora2.pdf; do
+    usr/share/belmora/exempel/Manualer/Belmora2.pdf \
+    usr/share/metainfo/invalid.example.belmora.metainfo.xml \
+    usr/share/bash-completion/completions/{belmora,belmora-cli}; do
     grep -qx "\./$file" "$scratch/files" || { echo "the package lacks /$file"; exit 1; }
 done
 dpkg-deb -e "$deb" "$scratch/control"
 for script in preinst postinst prerm postrm; do
     [[ ! -e $scratch/control/$script ]] || { echo "the package runs $script: $(cat "$scratch/control/$script")"; exit 1; }
 done
+
+# Both programs are hardened as Debian hardens what it ships: relocations read-only from the
+# start, and the buffer functions the compiler can check are the checked ones.
+dpkg-deb -x "$deb" "$scratch/root"
+for program in belmora belmora-cli; do
+    binary=$scratch/root/usr/bin/$program
+    # (grep reads to the end: a grep -q that stops early would end readelf by SIGPIPE.)
+    readelf -lW "$binary" | grep GNU_RELRO >/dev/null || { echo "$program: no read-only relocations"; exit 1; }
+    readelf -dW "$binary" | grep 'FLAGS.*BIND_NOW' >/dev/null || { echo "$program: not bound at start"; exit 1; }
+    readelf -sW --dyn-syms "$binary" | grep '__[a-z]*_chk@' >/dev/null || { echo "$program: no checked functions"; exit 1; }
+done
+# The software-centre entry is valid AppStream.
+if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$scratch/root/usr/share/metainfo/invalid.example.belmora.metainfo.xml" >"$scratch/appstream" 2>&1 ||
+        { cat "$scratch/appstream"; exit 1; }
+fi
 
 # Each icon is drawn at the size of the directory it lies in.
 for size in 16 22 24 32 48 64 128 256; do
