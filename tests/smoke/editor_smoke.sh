@@ -40,7 +40,16 @@ status=$?
 [[ $status -eq 143 ]] || { echo "the editor ended with status $status"; exit 1; }
 SESSION
 
-PROGRAM_DIR=$work/program EDITOR_BIN=$bindir/belmora SCREENSHOT=$screenshot \
-    xvfb-run -a -s "-screen 0 800x600x24" bash "$work/session.sh"
+# A display that went before the editor could reach it (seen once on a loaded machine, where
+# the editor said "could not connect to display") is no fault of the editor: once more.
+session() {
+    PROGRAM_DIR=$work/program EDITOR_BIN=$bindir/belmora SCREENSHOT=$screenshot \
+        xvfb-run -a -s "-screen 0 800x600x24" bash "$work/session.sh" 2>&1 | tee "$work/session.log"
+}
+if ! session; then
+    grep -q "could not connect to display" "$work/session.log" || exit 1
+    echo "the display went before the editor reached it; once more"
+    session || exit 1
+fi
 [[ $(identify -format '%wx%h' "$screenshot") == 800x600 ]] || { echo "no screenshot"; exit 1; }
 echo "screenshot: $screenshot"
