@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 #include <grp.h>
 #include <signal.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +18,7 @@
 #include <thread>
 
 #include "platform/errors.h"
+#include "platform/posix_system.h"
 #include "workspace_fixture.h"
 
 using namespace belmora;
@@ -62,17 +61,11 @@ uint64_t bytesReadByThisThread() {
 // Whether the program trusts the times of the file system under `path` (local ones whose
 // times the kernel sets); elsewhere it always compares the bytes.
 bool timesVouchedFor(const std::string& path) {
-    struct statfs fs {};
-    if (::statfs(path.c_str(), &fs) != 0) return false;
-    switch (static_cast<unsigned long>(fs.f_type)) {
-    case EXT4_SUPER_MAGIC:
-    case XFS_SUPER_MAGIC:
-    case BTRFS_SUPER_MAGIC:
-    case F2FS_SUPER_MAGIC:
-    case TMPFS_MAGIC:
-    case OVERLAYFS_SUPER_MAGIC: return true;
-    default: return false;
-    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool kept = posix_system::timesKeptByThisKernel(fd);
+    ::close(fd);
+    return kept;
 }
 
 // The stamp of a read of the file once the system vouches for it: once its last change is
