@@ -12,7 +12,10 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 if [ -z "${BELMORA_INSTALLER_DISPLAY:-}" ]; then
-  BELMORA_INSTALLER_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  # A display number of its own when the caller gives one (two such runs side by side).
+  server=(-a)
+  [ -n "${BELMORA_XVFB_SERVER:-}" ] && server=(-n "$BELMORA_XVFB_SERVER")
+  BELMORA_INSTALLER_DISPLAY=1 exec xvfb-run "${server[@]}" -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 folder="$(cd "$1" && pwd)"
 version="$2"

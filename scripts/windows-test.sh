@@ -1,133 +1,41 @@
 #!/usr/bin/env bash
-# The Windows build, proven under wine: cross-builds the core, its tests and belmora-cli with
-# mingw-w64 (without Qt) into build-windows/, runs the core tests under wine, and runs every
-# sample catalogue through check, export (JSON, CSV, CSV with ';' and decimal comma) and import
-# of each export under wine and on Linux, comparing bytes and exit codes. Then the editor:
-# scripts/windows.sh builds Qt for Windows when its cache is missing, belmora.exe, the folder,
-# the installer and the .zip; the window tests run under wine (scripts/windows-window-tests.sh)
-# and the installer is installed, used and removed there (scripts/windows-installer-test.sh).
-# Needs the Linux build in build/ (scripts/build.sh); scripts/test.sh runs this after it.
+# The Windows build, proven under wine: scripts/windows.sh builds Qt for Windows when its cache
+# is missing, belmora.exe, belmora-cli.exe, the folder, the installer and the .zip; the window
+# tests and the core tests are built in the same tree. Then, side by side, the installer is
+# installed, used and removed (scripts/windows-installer-test.sh) while the core tests and every
+# sample run under wine against Linux (scripts/windows-samples-test.sh) and the window tests run
+# (scripts/windows-window-tests.sh). Needs the Linux build in build/ (scripts/build.sh);
+# scripts/test.sh runs this after it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="$root/build-windows"
-linux_cli="$root/build/belmora-cli"
-[ -x "$linux_cli" ] || { echo "Bygg först för Linux: scripts/build.sh" >&2; exit 2; }
+build="$root/build-windows-qt"
+folder="$build/belmora-windows"
 started=$SECONDS
 
-# Quiet and headless: no debug output, no display, a prefix of its own under the build.
-export WINEDEBUG=-all WINEPREFIX="$build/wine" WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=
-mkdir -p "$build"
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  wineboot -i </dev/null >/dev/null 2>&1
-  wineserver -w
-fi
-# One wine server for every run below (one already running serves as well), stopped at the end.
-# The first program started under it also starts wine's services, which stay as long as the
-# server does: they must not hold the build's output open, or the build waits for them.
-wineserver -p || true
-wineboot </dev/null >/dev/null 2>&1
-trap 'wineserver -k 2>/dev/null || true' EXIT
+"$root/scripts/windows.sh" -DBELMORA_BUILD_TESTS=ON -DBELMORA_WERROR=ON "$@"
+window_tests=(main_window_test builder_window_test converter_window_test qt_ports_test pdf_listing_test)
+cmake --build "$build" --parallel "$(nproc)" --target "${window_tests[@]}"
+echo "Windows: redigeraren och fönstertesterna byggda efter $((SECONDS - started)) s"
 
-# Optimised as the Linux build, without debug information: the stage builds from scratch in CI.
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DBELMORA_WERROR=ON -DBELMORA_BUILD_TESTS=ON "$@" >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target core_tests belmora-cli
-echo "Windows: byggt på $((SECONDS - started)) s"
-
-(cd "$build/tests" && wine ./core_tests.exe --gtest_brief=1 </dev/null)
-echo "Windows: kärnans tester klara efter $((SECONDS - started)) s"
-
-# The samples: the same commands on both builds, in a directory of their own so that every
-# path is relative and means the same to both.
-work="$build/samples"
-rm -rf "$work"
-mkdir -p "$work/linux" "$work/windows"
-failures=0
-run_both() { # name, then the command's arguments (file names relative to the side's directory)
-  local name="$1" code
-  shift
-  for side in linux windows; do
-    code=0
-    if [ "$side" = linux ]; then
-      (cd "$work/$side" && "$linux_cli" "$@" >"$name.out" 2>"$name.err" </dev/null) || code=$?
-    else
-      (cd "$work/$side" && wine "$build/belmora-cli.exe" "$@" >"$name.out" 2>"$name.err" </dev/null) || code=$?
-      # belmora-cli says why whenever it fails: a failure without a word is wine's own (seen
-      # once on a loaded machine), and the command is run once more.
-      if [ "$code" -ne 0 ] && [ ! -s "$work/$side/$name.out" ] && [ ! -s "$work/$side/$name.err" ]; then
-        echo "wine gav kod $code utan meddelande; körs om: belmora-cli $*" >&2
-        code=0
-        (cd "$work/$side" && wine "$build/belmora-cli.exe" "$@" >"$name.out" 2>"$name.err" </dev/null) || code=$?
-      fi
-    fi
-    echo "$code" >"$work/$side/$name.code"
-  done
-  for part in out code; do
-    if ! cmp -s "$work/linux/$name.$part" "$work/windows/$name.$part"; then
-      echo "OLIKA under wine: belmora-cli $* ($part)" >&2
-      failures=$((failures + 1))
-    fi
-  done
-}
-
-samples=()
-for catalogue in "$root"/build/examples/*.*; do
-  case "${catalogue##*.}" in rrm|rvm|wrm|trm|lab|lm3|lm4) samples+=("$catalogue") ;; esac
+# Two free display numbers, chosen before either run starts its display.
+free_displays=()
+for number in $(seq 99 -1 50); do
+  [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] || free_displays+=("$number")
+  [ ${#free_displays[@]} -eq 2 ] && break
 done
-[ ${#samples[@]} -gt 0 ] || { echo "Inga exempel i build/examples" >&2; exit 1; }
-for catalogue in "${samples[@]}"; do
-  name="$(basename "$catalogue")"
-  ext="${name##*.}"
-  # One copy under a name with å, ä and ö, which must reach the program intact.
-  for side in linux windows; do
-    cp "$catalogue" "$work/$side/$name"
-    cp "$catalogue" "$work/$side/Åäö $name"
-  done
-  run_both "$name.check" check "$name"
-  run_both "$name.json" export "$name"
-  run_both "$name.csv" export "$name" --format csv
-  run_both "$name.semicolon" export "$name" --format csv --sep ';' --decimal-comma
-  run_both "$name.swedish-name" export "Åäö $name" --format csv
-  # Each export back into a catalogue, whose bytes both must write alike.
-  for side in linux windows; do
-    cp "$work/$side/$name.json.out" "$work/$side/$name.in.json"
-    cp "$work/$side/$name.csv.out" "$work/$side/$name.in.csv"
-    cp "$work/$side/$name.semicolon.out" "$work/$side/$name.in-semicolon.csv"
-  done
-  run_both "$name.import-json" import "$name.in.json" -o "json-$name"
-  run_both "$name.import-csv" import "$name.in.csv" -o "csv-$name"
-  run_both "$name.import-semicolon" import "$name.in-semicolon.csv" -o "semicolon-$name" --sep ';' --decimal-comma
-  run_both "$name.export-xlsx" export "$name" -o "$name.xlsx"
-  run_both "$name.import-xlsx" import "$name.xlsx" -o "xlsx-$name"
-  # (A valve's CSV needs its valve type named, so neither side makes one from it.)
-  for made in "json-$name" "csv-$name" "semicolon-$name" "$name.xlsx" "xlsx-$name"; do
-    [ -e "$work/linux/$made" ] || [ -e "$work/windows/$made" ] || continue
-    if ! cmp -s "$work/linux/$made" "$work/windows/$made"; then
-      echo "OLIKA under wine: $made ($ext)" >&2
-      failures=$((failures + 1))
-    fi
-  done
-  # JSON and the workbook carry everything a catalogue holds: their round trips give the
-  # sample back.
-  for form in json xlsx; do
-    if ! cmp -s "$catalogue" "$work/windows/$form-$name"; then
-      echo "Under wine ger $form inte tillbaka $name" >&2
-      failures=$((failures + 1))
-    fi
-  done
-done
-if [ "$failures" -gt 0 ]; then
-  echo "Windows: $failures skillnader mot Linux" >&2
-  exit 1
-fi
-echo "Windows: ${#samples[@]} exempel lika under wine och Linux, klart efter $((SECONDS - started)) s"
-wineserver -k 2>/dev/null || true
-
-# The editor, its window tests and its installer.
-"$root/scripts/windows.sh" -DBELMORA_BUILD_TESTS=ON -DBELMORA_WERROR=ON
-echo "Windows: redigeraren byggd efter $((SECONDS - started)) s"
-qt="$("$root/scripts/windows-qt.sh" | tail -n 1)"
-"$root/scripts/windows-window-tests.sh" "$root/build-windows-qt" "$root/build-windows-qt/belmora-windows" "$qt"
 version="$(sed -n 's/^project(belmora VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
-"$root/scripts/windows-installer-test.sh" "$root/build-windows-qt/belmora-windows" "$version"
+installer_log="$build/installer-test.log"
+BELMORA_XVFB_SERVER="${free_displays[0]}" "$root/scripts/windows-installer-test.sh" "$folder" "$version" \
+  >"$installer_log" 2>&1 &
+installer=$!
+trap 'kill "$installer" 2>/dev/null || true' EXIT
+
+status=0
+"$root/scripts/windows-samples-test.sh" "$build" "$folder" || status=1
+qt="$("$root/scripts/windows-qt.sh" | tail -n 1)"
+BELMORA_XVFB_SERVER="${free_displays[1]}" "$root/scripts/windows-window-tests.sh" "$build" "$folder" "$qt" || status=1
+wait "$installer" || status=1
+trap - EXIT
+cat "$installer_log"
 echo "Windows: klart efter $((SECONDS - started)) s"
+exit "$status"

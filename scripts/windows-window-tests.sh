@@ -7,7 +7,10 @@
 # -DBELMORA_BUILD_TESTS=ON), FOLDER the Windows folder it laid out, QT the Windows Qt.
 set -euo pipefail
 if [ -z "${BELMORA_WINDOW_TESTS_DISPLAY:-}" ]; then
-  BELMORA_WINDOW_TESTS_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  # A display number of its own when the caller gives one (two such runs side by side).
+  server=(-a)
+  [ -n "${BELMORA_XVFB_SERVER:-}" ] && server=(-n "$BELMORA_XVFB_SERVER")
+  BELMORA_WINDOW_TESTS_DISPLAY=1 exec xvfb-run "${server[@]}" -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 build="$(cd "$1" && pwd)"
 folder="$(cd "$2" && pwd)"
@@ -24,6 +27,9 @@ for test in "${tests[@]}"; do cp "$build/tests/$test.exe" "$work/"; done
 
 export WINEDEBUG=-all WINEPREFIX="$build/wine-tests" WINEDLLOVERRIDES="mscoree,mshtml="
 [ -f "$WINEPREFIX/system.reg" ] || wineboot -i </dev/null >/dev/null 2>&1
+# Wine's windows unmanaged: with no window manager on the display, wine otherwise waits a second
+# for one at every window it hides (each message box, each dialog).
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
 trap 'wineserver -k 2>/dev/null || true' EXIT
 failed=()
 for test in "${tests[@]}"; do
