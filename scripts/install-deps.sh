@@ -11,7 +11,7 @@ packages=(
   dpkg-dev file xdg-utils lintian jq
   clang libclang-rt-14-dev strace time
   g++-mingw-w64-x86-64-posix mingw-w64-tools googletest wine wine64 nsis osslsigncode xdotool
-  libfile-mimeinfo-perl zlib1g-dev libz-mingw-w64-dev bash-completion appstream
+  libfile-mimeinfo-perl zlib1g-dev libexpat1-dev libz-mingw-w64-dev bash-completion appstream
   # Three independent programs that open and save .xlsx workbooks, for the round trip.
   libreoffice-calc-nogui gnumeric python3-openpyxl
 )

@@ -10,9 +10,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
-sudo_cmd=()
-[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-apt_get() { DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get "$@" </dev/null; }
+. "$root/scripts/debian-source.sh"
 
 packages=(g++-mingw-w64-x86-64-posix mingw-w64-tools qt6-base-dev qt6-base-dev-tools
           cmake ninja-build dpkg-dev xz-utils patch)
@@ -34,28 +32,7 @@ if [ -f "$complete" ]; then
   exit 0
 fi
 
-# apt-get source needs a deb-src entry for the suites the binary packages come from: the
-# Debian entries of the machine's sources, once more as source entries.
-have_deb_src() {
-  grep -Eqs '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
-    /etc/apt/sources.list.d/*.sources
-}
-if ! have_deb_src; then
-  echo "Lägger till källkodsförråd (deb-src) för Debians paket"
-  deb822=() oneline=()
-  for f in /etc/apt/sources.list.d/*.sources; do [ -f "$f" ] && deb822+=("$f"); done
-  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do [ -f "$f" ] && oneline+=("$f"); done
-  entries="$(
-    [ ${#deb822[@]} -eq 0 ] || awk 'BEGIN { RS = ""; ORS = "\n\n" }
-      /(^|\n)Types:[^\n]*deb/ && /URIs:[^\n]*debian/ { gsub(/Types:[^\n]*/, "Types: deb-src"); print }' \
-      "${deb822[@]}")"
-  [ -z "$entries" ] || printf '%s\n' "$entries" |
-    "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/belmora-deb-src.sources >/dev/null
-  entries="$([ ${#oneline[@]} -eq 0 ] || sed -n 's/^deb \(.*debian.*\)$/deb-src \1/p' "${oneline[@]}")"
-  [ -z "$entries" ] || printf '%s\n' "$entries" |
-    "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/belmora-deb-src.list >/dev/null
-  apt_get update -qq
-fi
+ensure_deb_src
 
 work="$prefix.work"
 source="$work/qt6-base"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The editor for Windows: builds belmora.exe and belmora-cli.exe against Qt for Windows (made
-# once by scripts/windows-qt.sh into a cache outside the repository), lays out the folder that
-# goes into the program directory beside the design programs, and packs it as the installer and
-# a .zip (scripts/windows-package.sh):
+# The editor for Windows: builds belmora.exe and belmora-cli.exe against Qt and expat for Windows
+# (made once by scripts/windows-qt.sh and scripts/windows-expat.sh into caches outside the
+# repository), lays out the folder that goes into the program directory beside the design
+# programs, and packs it as the installer and a .zip (scripts/windows-package.sh):
 #   scripts/windows.sh [CMAKE OPTIONS]
 #     -> build-windows-qt/belmora-windows/, build-windows-qt/BELMORA-VERSION-setup.exe and .zip
 # The folder holds the two programs, the printer module, the Qt libraries and the plugins the
@@ -18,11 +18,12 @@ sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 
 qt="$("$root/scripts/windows-qt.sh" | tail -n 1)"
+expat="$("$root/scripts/windows-expat.sh" | tail -n 1)"
 [ -f "$root/build/Manualer/Belmora2.pdf" ] || "$root/scripts/build.sh" -DBELMORA_BUILD_TESTS=OFF
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DBELMORA_BUILD_TESTS=OFF \
-  -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_FIND_ROOT_PATH="$qt" -DQT_HOST_PATH=/usr \
+  -DCMAKE_PREFIX_PATH="$qt;$expat" -DCMAKE_FIND_ROOT_PATH="$qt;$expat" -DQT_HOST_PATH=/usr \
   -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" "$@" >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target belmora belmora-cli belmora_printer
 

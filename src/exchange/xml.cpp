@@ -1,8 +1,13 @@
 #include "exchange/xml.h"
 
+#include <expat.h>
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
 #include "exchange/errors.h"
 #include "exchange/zip.h"
-#include "platform/text.h"
 
 namespace belmora::exchange {
 
@@ -16,180 +21,79 @@ std::string_view localName(std::string_view name) {
     return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+struct ParserFree {
+    void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
+};
+
+// What expat found wrong, in the words of the program's messages.
+std::string swedishError(XML_Error error) {
+    switch (error) {
+    case XML_ERROR_TAG_MISMATCH: return "sluttaggen passar inte";
+    case XML_ERROR_NO_ELEMENTS: return "inget rotelement, eller ett element som aldrig avslutas";
+    case XML_ERROR_JUNK_AFTER_DOC_ELEMENT: return "något efter rotelementet";
+    case XML_ERROR_UNDEFINED_ENTITY: return "okänd entitet";
+    case XML_ERROR_BAD_CHAR_REF: return "ogiltig teckenreferens";
+    case XML_ERROR_DUPLICATE_ATTRIBUTE: return "ett attribut står två gånger";
+    case XML_ERROR_UNCLOSED_CDATA_SECTION: return "CDATA avslutas aldrig";
+    case XML_ERROR_UNCLOSED_TOKEN: return "dokumentet tar slut mitt i en tagg";
+    case XML_ERROR_INVALID_TOKEN:
+    case XML_ERROR_PARTIAL_CHAR: return "ogiltigt tecken";
+    case XML_ERROR_UNKNOWN_ENCODING:
+    case XML_ERROR_INCORRECT_ENCODING: return "okänd eller felaktig teckenkodning";
+    default: return "felaktig XML";
+    }
 }
 
-class XmlReader {
+// Calls the handler for each event of expat's, and stops the parse at what BELMORA refuses.
+class XmlEvents {
 public:
-    XmlReader(const std::string& inputName, const std::string& partName, std::string_view doc,
-              const XmlHandler& handler)
-        : input_(inputName), part_(partName), d_(doc), h_(handler) {}
+    explicit XmlEvents(const XmlHandler& handler) : h_(handler) {}
 
-    void read() {
-        if (d_.starts_with("\xEF\xBB\xBF")) pos_ = 3;
-        int depth = 0;
-        bool rootSeen = false;
-        while (pos_ < d_.size()) {
-            if (d_[pos_] != '<') {
-                const size_t lt = d_.find('<', pos_);
-                const std::string_view raw = d_.substr(pos_, lt == std::string_view::npos ? d_.npos : lt - pos_);
-                if (depth == 0) {
-                    for (char c : raw)
-                        if (!isSpace(c)) fail("text utanför rotelementet");
-                } else if (h_.text) {
-                    h_.text(decoded(raw));
-                }
-                pos_ += raw.size();
-                continue;
-            }
-            if (starts("<?")) {
-                skipPast("?>");
-            } else if (starts("<!--")) {
-                skipPast("-->");
-            } else if (starts("<![CDATA[")) {
-                if (depth == 0) fail("CDATA utanför rotelementet");
-                pos_ += 9;
-                const size_t end = d_.find("]]>", pos_);
-                if (end == std::string_view::npos) fail("CDATA avslutas aldrig");
-                if (h_.text) h_.text(d_.substr(pos_, end - pos_));
-                pos_ = end + 3;
-            } else if (starts("<!")) {
-                fail("dokumenttypdeklarationer läses inte");
-            } else if (starts("</")) {
-                pos_ += 2;
-                const std::string_view name = readName();
-                skipSpace();
-                expect('>');
-                if (open_.empty() || open_.back() != name) fail("sluttaggen </" + std::string(name) + "> passar inte");
-                open_.pop_back();
-                --depth;
-                if (h_.end) h_.end(localName(name));
-            } else {
-                if (depth == 0 && rootSeen) fail("mer än ett rotelement");
-                rootSeen = true;
-                ++pos_;
-                const std::string_view name = readName();
-                XmlElement element{localName(name), {}};
-                while (true) {
-                    skipSpace();
-                    if (starts("/>") || starts(">")) break;
-                    const std::string_view attribute = readName();
-                    skipSpace();
-                    expect('=');
-                    skipSpace();
-                    element.attributes.emplace_back(localName(attribute), quoted());
-                }
-                const bool empty = starts("/>");
-                pos_ += empty ? 2 : 1;
-                if (h_.start) h_.start(element);
-                if (empty) {
-                    if (h_.end) h_.end(element.name);
-                } else {
-                    if (++depth > kMaxDepth) fail("för djupt nästlade element");
-                    open_.push_back(name);
-                }
-            }
-        }
-        if (!open_.empty()) fail("elementet <" + std::string(open_.back()) + "> avslutas aldrig");
-        if (!rootSeen) fail("inget rotelement");
+    void attach(XML_Parser parser) {
+        parser_ = parser;
+        XML_SetUserData(parser, this);
+        XML_SetElementHandler(parser, &XmlEvents::onStart, &XmlEvents::onEnd);
+        XML_SetCharacterDataHandler(parser, &XmlEvents::onText);
+        XML_SetStartDoctypeDeclHandler(parser, &XmlEvents::onDoctype);
     }
+
+    // Why the parse was stopped by this side, if it was.
+    const std::string& refusal() const { return refusal_; }
 
 private:
-    [[noreturn]] void fail(const std::string& what) const {
-        malformed(notXlsxMessage(input_, part_ + ": ogiltig XML vid byte " + std::to_string(pos_) + ": " + what));
+    static void onStart(void* self, const XML_Char* name, const XML_Char** attributes) {
+        static_cast<XmlEvents*>(self)->start(name, attributes);
+    }
+    static void onEnd(void* self, const XML_Char* name) { static_cast<XmlEvents*>(self)->end(name); }
+    static void onText(void* self, const XML_Char* text, int length) {
+        auto* events = static_cast<XmlEvents*>(self);
+        if (events->h_.text) events->h_.text(std::string_view(text, static_cast<size_t>(length)));
+    }
+    static void onDoctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+        static_cast<XmlEvents*>(self)->refuse("dokumenttypdeklarationer läses inte");
     }
 
-    bool starts(std::string_view s) const { return d_.substr(pos_).starts_with(s); }
-
-    void skipPast(std::string_view end) {
-        const size_t at = d_.find(end, pos_);
-        if (at == std::string_view::npos) fail("'" + std::string(end) + "' saknas");
-        pos_ = at + end.size();
+    void start(const XML_Char* name, const XML_Char** attributes) {
+        if (++depth_ > kMaxDepth) return refuse("för djupt nästlade element");
+        XmlElement element{localName(name), {}};
+        for (const XML_Char** a = attributes; *a; a += 2) element.attributes.emplace_back(localName(a[0]), a[1]);
+        if (h_.start) h_.start(element);
     }
 
-    void skipSpace() {
-        while (pos_ < d_.size() && isSpace(d_[pos_])) ++pos_;
+    void end(const XML_Char* name) {
+        --depth_;
+        if (h_.end) h_.end(localName(name));
     }
 
-    void expect(char c) {
-        if (pos_ >= d_.size() || d_[pos_] != c) fail(std::string("'") + c + "' förväntades");
-        ++pos_;
+    void refuse(const char* why) {
+        if (refusal_.empty()) refusal_ = why;
+        XML_StopParser(parser_, XML_FALSE);
     }
 
-    std::string_view readName() {
-        const size_t begin = pos_;
-        while (pos_ < d_.size() && !isSpace(d_[pos_]) && d_[pos_] != '>' && d_[pos_] != '/' && d_[pos_] != '=' &&
-               d_[pos_] != '<' && d_[pos_] != '"' && d_[pos_] != '\'')
-            ++pos_;
-        if (pos_ == begin) fail("ett namn förväntades");
-        return d_.substr(begin, pos_ - begin);
-    }
-
-    std::string quoted() {
-        if (pos_ >= d_.size() || (d_[pos_] != '"' && d_[pos_] != '\'')) fail("ett värde inom citattecken förväntades");
-        const char quote = d_[pos_++];
-        const size_t end = d_.find(quote, pos_);
-        if (end == std::string_view::npos) fail("värdet avslutas aldrig");
-        const std::string_view raw = d_.substr(pos_, end - pos_);
-        if (raw.find('<') != std::string_view::npos) fail("'<' i ett värde");
-        pos_ = end + 1;
-        return decoded(raw);
-    }
-
-    // Entities and character references replaced; line breaks as XML normalizes them.
-    std::string decoded(std::string_view raw) const {
-        std::string out;
-        out.reserve(raw.size());
-        for (size_t i = 0; i < raw.size(); ++i) {
-            const char c = raw[i];
-            if (c == '\r') {
-                out += '\n';
-                if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
-                continue;
-            }
-            if (c != '&') {
-                out += c;
-                continue;
-            }
-            const size_t semicolon = raw.find(';', i);
-            if (semicolon == std::string_view::npos) fail("'&' utan ';'");
-            const std::string_view entity = raw.substr(i + 1, semicolon - i - 1);
-            i = semicolon;
-            if (entity == "lt") out += '<';
-            else if (entity == "gt") out += '>';
-            else if (entity == "amp") out += '&';
-            else if (entity == "quot") out += '"';
-            else if (entity == "apos") out += '\'';
-            else if (entity.starts_with('#')) appendUtf8(out, characterReference(entity.substr(1)));
-            else fail("okänd entitet &" + std::string(entity) + ";");
-        }
-        return out;
-    }
-
-    char32_t characterReference(std::string_view digits) const {
-        const bool hex = digits.starts_with('x');
-        if (hex) digits.remove_prefix(1);
-        if (digits.empty() || digits.size() > 8) fail("ogiltig teckenreferens");
-        char32_t value = 0;
-        for (char c : digits) {
-            int digit;
-            if (c >= '0' && c <= '9') digit = c - '0';
-            else if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-            else if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-            else fail("ogiltig teckenreferens");
-            value = value * (hex ? 16 : 10) + static_cast<char32_t>(digit);
-        }
-        if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) fail("ogiltig teckenreferens");
-        return value;
-    }
-
-    const std::string& input_;
-    const std::string& part_;
-    std::string_view d_;
     const XmlHandler& h_;
-    size_t pos_ = 0;
-    std::vector<std::string_view> open_;
+    XML_Parser parser_ = nullptr;
+    int depth_ = 0;
+    std::string refusal_;
 };
 
 } // namespace
@@ -202,7 +106,28 @@ const std::string* XmlElement::attribute(std::string_view wanted) const {
 
 void readXml(const std::string& inputName, const std::string& partName, std::string_view document,
              const XmlHandler& handler) {
-    XmlReader(inputName, partName, document, handler).read();
+    const std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate(nullptr));
+    if (!parser) throw std::bad_alloc();
+    XmlEvents events(handler);
+    events.attach(parser.get());
+    // expat takes its input in pieces of at most INT_MAX bytes.
+    constexpr size_t kPiece = size_t{1} << 30;
+    XML_Status status = XML_STATUS_OK;
+    size_t offset = 0;
+    do {
+        const size_t length = std::min(kPiece, document.size() - offset);
+        const bool last = offset + length == document.size();
+        status = XML_Parse(parser.get(), document.data() + offset, static_cast<int>(length), last ? XML_TRUE : XML_FALSE);
+        offset += length;
+    } while (status == XML_STATUS_OK && offset < document.size());
+    if (status == XML_STATUS_OK) return;
+    const std::string why =
+        events.refusal().empty() ? swedishError(XML_GetErrorCode(parser.get())) : events.refusal();
+    malformed(notXlsxMessage(inputName, partName + ": ogiltig XML på rad " +
+                                            std::to_string(XML_GetCurrentLineNumber(parser.get())) +
+                                            ", kolumn " +
+                                            std::to_string(XML_GetCurrentColumnNumber(parser.get()) + 1) + ": " +
+                                            why));
 }
 
 std::string xmlEscaped(std::string_view text) {

@@ -1,7 +1,7 @@
 #pragma once
-// The XML of a workbook's parts, read as events. Names are taken without their namespace
-// prefix ("r:id" is "id"): the parts a workbook has do not reuse a local name for two things.
-// A document type declaration is refused, so no entity is ever expanded.
+// The XML of a workbook's parts, read as events by expat. Names are taken without their
+// namespace prefix ("r:id" is "id"): the parts a workbook has do not reuse a local name for two
+// things. A document type declaration is refused, so no entity is ever declared or expanded.
 #include <functional>
 #include <string>
 #include <string_view>

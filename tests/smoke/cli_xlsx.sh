@@ -95,7 +95,7 @@ Blad Radiator, cell A2:B2: sammanfogade celler i tabellen läses inte; dela upp 
 Blad Radiator, cell A4: ett värde utanför tabellen; bladet får bara ha en tabell, med rubrikraden överst och utan tomma rader.|<sheetData>$header<row r="2">$text_a2$values</row><row r="4"><c r="A4"><v>1</v></c></row></sheetData>
 Blad Radiator, cell K2: ett värde utanför tabellen; bladet får bara ha en tabell, med rubrikraden överst och utan tomma rader.|<sheetData>$header<row r="2">$text_a2$values<c r="K2" t="inlineStr"><is><t>not</t></is></c></row></sheetData>
 $WORK/bad.xlsx är ingen läsbar xlsx-fil (Blad Radiator: rad 99999999 finns inte).|<sheetData><row r="99999999"><c><v>1</v></c></row></sheetData>
-$WORK/bad.xlsx är ingen läsbar xlsx-fil (xl/worksheets/sheet1.xml: ogiltig XML vid byte 115: sluttaggen </row> passar inte).|<sheetData><row r="1"><c r="A1"></row></sheetData>
+$WORK/bad.xlsx är ingen läsbar xlsx-fil (xl/worksheets/sheet1.xml: ogiltig XML på rad 1, kolumn 112: sluttaggen passar inte).|<sheetData><row r="1"><c r="A1"></row></sheetData>
 CASES
 # A cell's own rules are the CSV form's, with the sheet's row.
 workbook "$WORK/bad.xlsx" "<sheetData>$header<row r=\"2\">$values</row></sheetData>"

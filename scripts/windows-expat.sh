@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Cross-builds expat, the XML parser that reads a workbook's parts, as a static library for
+# 64-bit Windows from Debian's own expat source (with Debian's fixes), into a cache outside the
+# repository, printed on the last line; later runs find it there and build nothing (seconds).
+#   scripts/windows-expat.sh
+# BELMORA_EXPAT_WINDOWS_CACHE names another directory for the caches.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+. "$root/scripts/debian-source.sh"
+cache="${BELMORA_EXPAT_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/belmora}"
+
+ensure_deb_src
+# The newest source version the archive still serves (a mirror may list one it no longer has).
+versions="$(apt-cache showsrc expat | awk '/^Version:/ { print $2 }' | sort -Vru)"
+[ -n "$versions" ] || { echo "Debians källkod till expat finns inte i apt-källorna" >&2; exit 1; }
+for version in $versions; do
+  prefix="$cache/expat-windows-${version#*:}"
+  if [ -f "$prefix/.belmora-expat-complete" ]; then
+    echo "$prefix"
+    exit 0
+  fi
+  work="$prefix.work"
+  rm -rf "$work"
+  mkdir -p "$work"
+  if (cd "$work" && apt-get source --download-only "expat=$version" >/dev/null 2>&1); then
+    break
+  fi
+  rm -rf "$work"
+done
+[ -d "$work" ] || { echo "Debians källkod till expat gick inte att hämta" >&2; exit 1; }
+
+dpkg-source -x "$work"/expat_"${version#*:}".dsc "$work/source" >/dev/null
+# Without parameter entities and external DTDs: a workbook has no DTD, and BELMORA refuses one.
+cmake -S "$work/source/expat" -B "$work/build" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_INSTALL_PREFIX="$prefix" -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF \
+  -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF \
+  -DEXPAT_BUILD_PKGCONFIG=OFF -DEXPAT_DTD=OFF >/dev/null
+cmake --build "$work/build" --parallel "$(nproc)" >/dev/null
+cmake --install "$work/build" >/dev/null
+touch "$prefix/.belmora-expat-complete"
+rm -rf "$work"
+echo "$prefix"
