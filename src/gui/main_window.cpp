@@ -311,7 +311,9 @@ void MainWindow::createFileNameBox() {
         box->lineEdit()->setMaxLength(std::max<int>(c.maxLength(), static_cast<int>(qs(c.text()).size())));
         // The list's current entry follows the text, so that stepping goes on from the name shown.
         const QString text = qs(c.text());
-        const int current = box->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        // The box lists c.items(): the entry is found there, without a search through the model.
+        const auto entry = std::find(c.items().begin(), c.items().end(), c.text());
+        const int current = entry == c.items().end() ? -1 : static_cast<int>(entry - c.items().begin());
         if (box->currentIndex() != current) box->setCurrentIndex(current);
         if (box->currentText() != text) box->setEditText(text);
     };

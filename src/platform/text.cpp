@@ -95,9 +95,20 @@ int utf8Length(const std::string& s) {
 }
 
 std::string utf8Lower(const std::string& s) {
+    // Names are mostly ASCII: those bytes are lowered where they stand, without decoding.
     std::string out;
     out.reserve(s.size());
-    for (char32_t cp : decodeUtf8(s)) appendUtf8(out, lowerCodePoint(cp));
+    for (size_t i = 0; i < s.size();) {
+        const char c = s[i];
+        if (static_cast<unsigned char>(c) < 0x80) {
+            out += c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+            ++i;
+            continue;
+        }
+        const Utf8Character d = decodeUtf8At(s, i);
+        appendUtf8(out, lowerCodePoint(d.codePoint));
+        i += d.length;
+    }
     return out;
 }
 

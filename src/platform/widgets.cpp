@@ -111,7 +111,8 @@ void ComboBox::setItems(std::vector<std::string> items) {
     std::vector<std::pair<std::string, size_t>> keys;
     keys.reserve(items.size());
     for (size_t i = 0; i < items.size(); ++i) keys.emplace_back(utf8Lower(items[i]), i);
-    std::sort(keys.begin(), keys.end());
+    // A directory's names usually come in this order already.
+    if (!std::is_sorted(keys.begin(), keys.end())) std::sort(keys.begin(), keys.end());
     items_.clear();
     items_.reserve(items.size());
     for (auto& key : keys) items_.push_back(std::move(items[key.second]));

@@ -38,6 +38,8 @@ TEST(Text, AnsiConversionReplacesWhatTheCodePageCannotHold) {
     EXPECT_EQ("\u4e2d", firstCharacterNotInAnsi("a\u4e2db").value());
     EXPECT_EQ("€ åäö", fromAnsi("\x80 \xE5\xE4\xF6"));
     EXPECT_EQ("rör", utf8Lower("RÖR"));
+    // ASCII beside Windows-1252's capitals, and a malformed byte as the replacement character.
+    EXPECT_EQ("šæ panel-11 ÿ\uFFFD", utf8Lower("ŠÆ PANEL-11 Ÿ\xFF"));
 }
 
 // Every reader of UTF-8 takes its characters from one decoder, so that what the exchange
