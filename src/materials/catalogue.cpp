@@ -189,27 +189,12 @@ void checkCatalogue(Catalogue& c, DecimalMode mode) {
     if (auto refusal = catalogueRefusal(c, mode)) throw BelmoraError(*refusal);
 }
 
-namespace {
-
-// An empty file could not be read back, and it would replace a catalogue that could.
-[[noreturn]] void refuseWithoutRecord(const RecordLayout& layout) {
-    throw BelmoraError(layout.numeric() ? std::string("Ingen rad att spara.")
-                                        : "Ingen rad att spara: en rad sparas bara när dess första kolumn (" +
-                                              std::string(layout.columns.front().name) + ") inte är tom.");
-}
-
-} // namespace
-
 void saveCatalogue(Catalogue& c, const std::string& path, DecimalMode mode) {
     if (c.layout->numeric() && c.rowCount() > kMaxStoreRows)
         throw BelmoraError("Högst " + std::to_string(kMaxStoreRows) + " rader kan sparas i en fil av detta slag; här finns " +
                std::to_string(c.rowCount()) + ".");
     checkCatalogue(c, mode);
     sortCatalogue(c, mode);
-    const bool anyRecord = !c.numberRows.empty() ||
-                           std::any_of(c.textRows.begin(), c.textRows.end(),
-                                       [](const PackedRow& row) { return !row.cell(0).empty(); });
-    if (!anyRecord) refuseWithoutRecord(*c.layout);
     writeFileAtomically(path, [&c](ByteSink& out) { writeCatalogueRecords(c, out); });
 }
 
@@ -223,9 +208,8 @@ void saveRowsAsTheyCome(const std::string& path, const std::function<Catalogue(c
     writeFileAtomically(path, [&read](ByteSink& out) {
         std::optional<RecordEncoder> records; // made with the first row, when the head is known
         const KindDescription* kind = nullptr;
-        bool anyRecord = false;
         int rowsRead = 0;
-        const Catalogue c = read([&](const Catalogue& head, const PackedRow& row) {
+        read([&](const Catalogue& head, const PackedRow& row) {
             if (!records) {
                 records.emplace(*head.layout, head.header.info1, head.header.info2,
                                 head.layout->kindNameOffset ? kindNameToWrite(head) : std::string(), head.drivKvs);
@@ -235,10 +219,8 @@ void saveRowsAsTheyCome(const std::string& path, const std::function<Catalogue(c
             if (hasValuesWithoutKey(*kind, row)) throw BelmoraError(rowWithoutKeyMessage(*kind, rowsRead));
             // A wholly empty row is no record.
             if (row.cell(0).empty()) return;
-            anyRecord = true;
             out.write(records->text(row));
         });
-        if (!anyRecord) refuseWithoutRecord(*c.layout);
     });
 }
 

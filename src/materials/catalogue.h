@@ -80,7 +80,8 @@ void checkCatalogue(Catalogue& catalogue, DecimalMode mode);
 void sortCatalogue(Catalogue& catalogue, DecimalMode mode);
 
 // What the editor's Save does: the kind's check, its sort, its writer, an atomic write. A
-// refusal (BelmoraError) writes nothing.
+// refusal (BelmoraError) writes nothing. A catalogue without a record is an empty file, as the
+// editor saves an emptied grid.
 void saveCatalogue(Catalogue& catalogue, const std::string& path, DecimalMode mode);
 
 // Whether saveCatalogue writes a catalogue of this layout row by row as the rows stand: a text
@@ -91,8 +92,8 @@ bool savedAsTheRowsCome(const RecordLayout& layout);
 using TextRowSink = std::function<void(const Catalogue& head, const PackedRow& row)>;
 // saveCatalogue for a layout saved as the rows come, without holding them: `read` reads the
 // catalogue, handing each row to the sink, and returns it (without those rows). Each row's
-// record goes into the temporary file as it comes. A failure of `read`, a row with values but no
-// key, or a catalogue without a record (refused as saveCatalogue refuses them) writes nothing.
+// record goes into the temporary file as it comes. A failure of `read` or a row with values but
+// no key writes nothing.
 void saveRowsAsTheyCome(const std::string& path, const std::function<Catalogue(const TextRowSink&)>& read);
 
 } // namespace belmora

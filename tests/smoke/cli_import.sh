@@ -97,8 +97,9 @@ for height in '"600000"' 600000; do
     [ ! -e "$WORK/long.trm" ] || fail "a number cut to its field was written"
 done
 radiator_json radiator '["", "", "", "", "", "", "", "", ""]' >"$WORK/nothing.json"
-expect_failure_mentioning 1 "Ingen rad att spara" import "$WORK/nothing.json" -o "$WORK/nothing.trm"
-[ ! -e "$WORK/nothing.trm" ] || fail "an import without rows wrote a file"
+# A table without a record is the empty file the editor saves for an emptied grid.
+expect_success import "$WORK/nothing.json" -o "$WORK/nothing.trm"
+[ -f "$WORK/nothing.trm" ] && [ ! -s "$WORK/nothing.trm" ] || fail "an import without rows is not an empty file"
 # A row with values but no designation is never left out without a word: refused with its place.
 radiator_json radiator '["A", "600", "", "", "", "", "", "", ""], ["", "600", "", "", "", "", "", "", ""]' >"$WORK/keyless.json"
 printf 'Hojd,Beteckning,Bredd,MaxEffekt,Vattenvolym,TilloppTemp,ReturTemp,RumsTemp,NFaktor\nA,600,,,,,,,\n600,,,,,,,,\n' >"$WORK/keyless.csv"
