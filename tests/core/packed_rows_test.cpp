@@ -152,9 +152,11 @@ TEST(TextRecords, AreWrittenAndReadAsTheKnownBytes) {
         int16_t version;
         std::vector<Cells> rows;
     };
-    for (const Case& k : {Case{known + std::string(200, '\x7F'), TextFileDecoder::RowsOf::CurrentVersion, 1, {first, second}},
-                          Case{otherVersion, TextFileDecoder::RowsOf::CurrentVersion, 2, {}},
-                          Case{otherVersion, TextFileDecoder::RowsOf::AnyVersion, 2, {first, second}}}) {
+    using enum TextFileDecoder::RowsOf;
+    const std::string partRecordAfter = known + std::string(200, '\x7F');
+    for (const Case& k : {Case{partRecordAfter, CurrentVersion, 1, {first, second}},
+                          Case{otherVersion, CurrentVersion, 2, {}},
+                          Case{otherVersion, AnyVersion, 2, {first, second}}}) {
         TextFileDecoder file(radiatorLayout(), k.rowsOf);
         file.feed(k.bytes);
         EXPECT_EQ(k.version, file.header("R.trm").version);
