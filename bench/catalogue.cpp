@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -19,28 +20,22 @@ namespace belmora::bench {
 
 namespace {
 
-// Designations with and without letters outside ASCII, as Swedish catalogues have them.
-class Radiators : public TextRowSource {
-public:
-    // `volume`: the water volume as the catalogue writes it ("2,4", with the editor's decimal
-    // comma) or as a table with a decimal point gives it back ("2.4").
-    Radiators(int n, const char* volume) : n_(n), volume_(volume) {}
-    int rowCount() const override { return n_; }
-    const std::string& cell(int row, int col) const override {
-        static thread_local std::string text;
-        static const char* values[] = {"", "600", "400", "1250", "", "55", "45", "20", "1.3"};
-        if (col == 0)
-            text = (row % 2 ? "Värmepanel 22-" : "Panel 22-") + std::to_string(row);
-        else
-            text = col == kVolume ? volume_ : values[col];
-        return text;
+// `records` radiators, designations with and without letters outside ASCII as Swedish catalogues
+// have them, encoded a row at a time. `volume`: the water volume as the catalogue writes it
+// ("2,4", with the editor's decimal comma) or as a table with a decimal point gives it back ("2.4").
+std::string radiatorBytes(int records, const char* volume, const std::string& info1, const std::string& info2) {
+    const std::array<const char*, 8> values{"600", "400", "1250", volume, "55", "45", "20", "1.3"};
+    RecordEncoder encoder(radiatorLayout(), info1, info2, "radiator");
+    RowBuilder row;
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(records) * radiatorLayout().recordSize);
+    for (int r = 0; r < records; ++r) {
+        row.add((r % 2 ? "Värmepanel 22-" : "Panel 22-") + std::to_string(r));
+        for (const char* value : values) row.add(value);
+        bytes += encoder.text(row.take());
     }
-
-private:
-    static constexpr int kVolume = 4;
-    int n_;
-    const char* volume_;
-};
+    return bytes;
+}
 
 } // namespace
 
@@ -57,12 +52,24 @@ const Utf8Of& utf8Of() {
     return table;
 }
 
+std::string textFileBytes(const RecordLayout& layout, const std::vector<std::vector<std::string>>& rows,
+                          const std::string& info1, const std::string& info2, const std::string& kindName) {
+    RecordEncoder encoder(layout, info1, info2, kindName);
+    RowBuilder row;
+    std::string bytes;
+    for (const std::vector<std::string>& cells : rows) {
+        for (const std::string& cell : cells) row.add(cell);
+        bytes += encoder.text(row.take());
+    }
+    return bytes;
+}
+
 std::string catalogueBytes(int records, const std::string& info1, const std::string& info2) {
-    return encodeTextFile(radiatorLayout(), Radiators(records, "2,4"), info1, info2, "radiator");
+    return radiatorBytes(records, "2,4", info1, info2);
 }
 
 std::string csvImportBytes(int records) {
-    return encodeTextFile(radiatorLayout(), Radiators(records, "2.4"), "", "", "radiator");
+    return radiatorBytes(records, "2.4", "", "");
 }
 
 namespace {

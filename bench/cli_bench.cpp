@@ -327,24 +327,17 @@ bool boundWritesTheProgramsDocument(const std::string& path) {
 // A few rows whose cells take every path of the two documents: escapes, quotes, line breaks,
 // letters outside ASCII, numbers as they stand and not, numbers in digit groups and not, numbers
 // with a decimal comma or comma groups and texts with commas that are none.
-class CellCases : public TextRowSource {
-public:
-    int rowCount() const override { return static_cast<int>(rows_.size()); }
-    const std::string& cell(int row, int col) const override { return rows_[row][col]; }
-
-private:
-    std::vector<std::vector<std::string>> rows_{
-        {"Citat \"A\", \\ och\ttab", "1 250", "0 123", "007", "-0.5", "1.", ".5", "0", "1\u00a0000"},
-        {"rad\r\nbryt\b\f\x01\x1f\x7f", "12 34", "1 25", "00", "-0", "1,5", "1e5", "-1 23", "- 123"},
-        {"Ärende €, Œ och ÿ", "-", "", "1 000", "-1.0", "0.25", "10.", "3 ", " 3"},
-        {"Komma, \"tal\"", "1,250.5", "2,4", "1,2,3", "12,34", "-1,000", "1,", "x,5", "1,5\""},
-    };
+const std::vector<std::vector<std::string>> kCellCases{
+    {"Citat \"A\", \\ och\ttab", "1 250", "0 123", "007", "-0.5", "1.", ".5", "0", "1\u00a0000"},
+    {"rad\r\nbryt\b\f\x01\x1f\x7f", "12 34", "1 25", "00", "-0", "1,5", "1e5", "-1 23", "- 123"},
+    {"Ärende €, Œ och ÿ", "-", "", "1 000", "-1.0", "0.25", "10.", "3 ", " 3"},
+    {"Komma, \"tal\"", "1,250.5", "2,4", "1,2,3", "12,34", "-1,000", "1,", "x,5", "1,5\""},
 };
 
 std::string cellCasesFile() {
     const std::string path = catalogueDirectory(1000) + "Fall.trm";
-    std::ofstream(path, std::ios::binary) << encodeTextFile(radiatorLayout(), CellCases(), "Info \"1\" \\",
-                                                             "Rad\ttvå\x02", "radiator");
+    std::ofstream(path, std::ios::binary)
+        << textFileBytes(radiatorLayout(), kCellCases, "Info \"1\" \\", "Rad\ttvå\x02", "radiator");
     return path;
 }
 

@@ -23,6 +23,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "catalogue.h"
 #include "gui/main_window.h"
 #include "offscreen_application.h"
 #include "paired.h"
@@ -38,15 +39,6 @@ namespace {
 using bench::Clock;
 using bench::millisecondsSince;
 
-class OneRadiator : public TextRowSource {
-public:
-    int rowCount() const override { return 1; }
-    const std::string& cell(int, int col) const override {
-        static const std::string values[] = {"Panel 22", "600", "400", "1250", "2,4", "55", "45", "20", "1.3"};
-        return values[col % 9];
-    }
-};
-
 std::string firstFileBytes(KindId kind) {
     const KindDescription& info = describe(kind);
     if (info.isValve()) {
@@ -54,7 +46,10 @@ std::string firstFileBytes(KindId kind) {
         row.dim = 15;
         return encodeNumberFile(info.layout, {"Info 1", "Info 2", 0, std::string(info.kindName), &row, 1});
     }
-    return encodeTextFile(info.layout, OneRadiator(), "Info 1", "Info 2", std::string(info.kindName));
+    static const std::string values[] = {"Panel 22", "600", "400", "1250", "2,4", "55", "45", "20", "1.3"};
+    std::vector<std::string> row;
+    for (size_t col = 0; col < info.layout.columns.size(); ++col) row.push_back(values[col % 9]);
+    return bench::textFileBytes(info.layout, {row}, "Info 1", "Info 2", std::string(info.kindName));
 }
 
 // The bound: every entry with the extension, its first record read and, for a valve kind, its

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 
+#include "catalogue.h"
 #include "gui/grid_view.h"
 #include "gui/main_window.h"
 #include "offscreen_application.h"
@@ -23,16 +24,13 @@ namespace {
 
 constexpr int kRows = 100000;
 
-class ManyRadiators : public TextRowSource {
-public:
-    int rowCount() const override { return kRows; }
-    const std::string& cell(int row, int col) const override {
-        static thread_local std::string text;
-        static const char* values[] = {"", "600", "400", "1250", "2,4", "55", "45", "20", "1.3"};
-        text = col == 0 ? "Panel 22-" + std::to_string(row) : values[col];
-        return text;
-    }
-};
+std::vector<std::vector<std::string>> manyRadiators() {
+    std::vector<std::vector<std::string>> rows;
+    rows.reserve(kRows);
+    for (int r = 0; r < kRows; ++r)
+        rows.push_back({"Panel 22-" + std::to_string(r), "600", "400", "1250", "2,4", "55", "45", "20", "1.3"});
+    return rows;
+}
 
 // A window on a program directory holding the catalogue "Stor", with the catalogue shown.
 struct Shown {
@@ -43,7 +41,7 @@ struct Shown {
 
     Shown() {
         std::ofstream(QDir(dir.path()).filePath("Stor.trm").toStdString(), std::ios::binary)
-            << encodeTextFile(radiatorLayout(), ManyRadiators(), "Radiatorer", "55/45/20", "radiator");
+            << bench::textFileBytes(radiatorLayout(), manyRadiators(), "Radiatorer", "55/45/20", "radiator");
         window = std::make_unique<MainWindow>(fakes.platform(), dir.path().toStdString(), std::vector<std::string>{});
         grid = window->findChild<GridView*>(QStringLiteral("StringGrid1"));
         window->show();

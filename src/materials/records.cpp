@@ -196,26 +196,6 @@ NumberFile decodeNumberFile(const RecordLayout& layout, std::string_view bytes, 
     return f;
 }
 
-TextFile decodeTextFile(const RecordLayout& layout, std::string_view bytes, const std::string& path) {
-    TextFile f;
-    f.header = decodeHeader(layout, bytes, path);
-    int n = wholeRecords(layout, bytes);
-    f.rows.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        std::string_view rec = recordAt(layout, bytes, i);
-        std::vector<std::string> row;
-        row.reserve(layout.columns.size());
-        for (const FieldSpec& field : layout.columns) row.push_back(readShortString(rec, field.offset, field.capacity));
-        f.rows.push_back(std::move(row));
-        if (layout.kindNameOffset) {
-            std::string kind = readShortString(rec, *layout.kindNameOffset, kKindNameCapacity);
-            if (i == 0) f.firstKindName = kind;
-            f.lastKindName = std::move(kind);
-        }
-    }
-    return f;
-}
-
 size_t recordBlockSize(const RecordLayout& layout) {
     // A multiple of eight bytes as well, for the content hash.
     return static_cast<size_t>(layout.recordSize) * 4096;
@@ -227,7 +207,7 @@ void TextFileDecoder::feed(std::string_view block) {
         header_ = decodeHeader(layout_, block, {});
         if (layout_.kindNameOffset) firstKindName_ = readShortString(block, *layout_.kindNameOffset, kKindNameCapacity);
     }
-    if (header_->version != layout_.version) return;
+    if (rowsOf_ == RowsOf::CurrentVersion && header_->version != layout_.version) return;
     const int n = wholeRecords(layout_, block);
     for (int i = 0; i < n; ++i) {
         const auto* record = reinterpret_cast<const unsigned char*>(block.data()) + static_cast<size_t>(i) * layout_.recordSize;
@@ -263,14 +243,6 @@ std::string_view RecordEncoder::number(const NumberRow& row) {
     return record_;
 }
 
-std::string_view RecordEncoder::text(const TextRowSource& rows, int row) {
-    for (size_t c = 0; c < layout_.columns.size(); ++c) {
-        const FieldSpec& field = layout_.columns[c];
-        writeShortString(record_, field.offset, field.capacity, rows.cell(row, static_cast<int>(c)));
-    }
-    return record_;
-}
-
 std::string_view RecordEncoder::text(const PackedRow& row) {
     int c = 0;
     row.forEachCell(static_cast<int>(layout_.columns.size()), [&](std::string_view cell) {
@@ -291,17 +263,6 @@ std::string encodeNumberFile(const RecordLayout& layout, const NumberFileContent
     std::string out;
     out.reserve(static_cast<size_t>(content.rowCount) * layout.recordSize);
     for (int i = 0; i < content.rowCount; ++i) out += encoder.number(content.rows[i]);
-    return out;
-}
-
-std::string encodeTextFile(const RecordLayout& layout, const TextRowSource& rows, const std::string& info1,
-                           const std::string& info2, const std::string& kindName) {
-    RecordEncoder encoder(layout, info1, info2, kindName);
-    std::string out;
-    int n = rows.rowCount();
-    out.reserve(static_cast<size_t>(n) * layout.recordSize);
-    for (int r = 0; r < n; ++r)
-        if (!rows.cell(r, 0).empty()) out += encoder.text(rows, r);
     return out;
 }
 

@@ -101,13 +101,6 @@ struct NumberFile {
 
 using TextRows = std::vector<std::vector<std::string>>;
 
-struct TextFile {
-    FileHeader header;
-    std::string firstKindName;
-    std::string lastKindName;
-    TextRows rows;
-};
-
 // "Fil från programversion N\r konvertering behövs" with or without the blank.
 std::string versionMessage(const RecordLayout& layout, int version);
 
@@ -116,42 +109,39 @@ std::string versionMessage(const RecordLayout& layout, int version);
 FileHeader decodeHeader(const RecordLayout& layout, std::string_view bytes, const std::string& path);
 // Whole records only; bytes after the last whole record are ignored.
 NumberFile decodeNumberFile(const RecordLayout& layout, std::string_view bytes, const std::string& path);
-TextFile decodeTextFile(const RecordLayout& layout, std::string_view bytes, const std::string& path);
 
 // Bytes of a file of the layout to read at a time: about a megabyte of whole records.
 size_t recordBlockSize(const RecordLayout& layout);
 
 // A text kind's file decoded straight into the packed rows the grid shows, each field from
 // Windows-1252 to UTF-8 once, as its records come in: the file never has to be in memory whole.
+// Whole records only; bytes after the last whole record are ignored.
 class TextFileDecoder {
 public:
-    explicit TextFileDecoder(const RecordLayout& layout) : layout_(layout) {}
+    // Whose rows are decoded: the editor reads only a file of the layout's version and refuses
+    // the others unread; a listing prints any file as it is stored.
+    enum class RowsOf { CurrentVersion, AnyVersion };
+    explicit TextFileDecoder(const RecordLayout& layout, RowsOf rowsOf = RowsOf::CurrentVersion)
+        : layout_(layout), rowsOf_(rowsOf) {}
     // Bytes to hand over at a time: whole records.
     size_t blockSize() const { return recordBlockSize(layout_); }
     // The next bytes of the file, in order; every block but the last holds whole records.
     void feed(std::string_view block);
     // The file's version and information lines, as decodeHeader gives them; throws the same.
     FileHeader header(const std::string& path) const;
-    // The rows, when the version is the layout's (otherwise none were decoded).
+    // The rows: with RowsOf::CurrentVersion none when the version is another.
     std::vector<PackedRow>& rows() { return rows_; }
     const std::string& firstKindName() const { return firstKindName_; }
     const std::string& lastKindName() const { return lastKindName_; }
 
 private:
     const RecordLayout& layout_;
+    RowsOf rowsOf_;
     std::optional<FileHeader> header_;
     std::vector<PackedRow> rows_;
     std::string firstKindName_;
     std::string lastKindName_;
     RowBuilder row_;
-};
-
-// Rows of texts, as the grid or a catalogue holds them.
-class TextRowSource {
-public:
-    virtual ~TextRowSource() = default;
-    virtual int rowCount() const = 0;
-    virtual const std::string& cell(int row, int col) const = 0;
 };
 
 // Encodes the records of one file one at a time; each carries the file's information lines,
@@ -162,9 +152,8 @@ public:
                   const std::string& kindName, float drivKvs = 0);
     // The record of a pipe or valve row; valid until the next record is encoded.
     std::string_view number(const NumberRow& row);
-    // The record of row `row` of text rows.
-    std::string_view text(const TextRowSource& rows, int row);
-    // The record of a grid row.
+    // The record of a text row; valid until the next record is encoded. A file holds a record
+    // only for each row whose first cell is not empty.
     std::string_view text(const PackedRow& row);
 
 private:
@@ -180,12 +169,6 @@ struct NumberFileContent {
     int rowCount = 0;
 };
 std::string encodeNumberFile(const RecordLayout& layout, const NumberFileContent& content);
-
-// Text rows: a record for each row whose column 0 is not empty; every record carries the
-// information lines and the kind name.
-std::string encodeTextFile(const RecordLayout& layout, const TextRowSource& rows,
-                           const std::string& info1, const std::string& info2,
-                           const std::string& kindName);
 
 // The kind name of a valve file's first record, as stored.
 std::string valveKindNameOf(std::string_view firstRecord);

@@ -11,8 +11,6 @@ namespace belmora {
 
 namespace {
 
-using TextRow = std::vector<std::string>;
-
 constexpr int kTitleValueColumnMm = 45;
 
 // The fields a listing prints, by their places in the rows of the record.
@@ -31,11 +29,12 @@ constexpr std::array<int, 6> kBandColumnsMm{105, 120, 135, 150, 165, 180};
 
 struct TextListing {
     const RecordLayout& layout;
-    // Lines between the title block and the headings; y is left on the first heading line.
-    std::function<void(ListingJob&, const TextFile&)> printTop;
+    // Lines between the title block and the headings, given the first row; y is left on the
+    // first heading line.
+    std::function<void(ListingJob&, const PackedRow&)> printTop;
     std::function<void(ListingJob&)> printHeadings;
     int stepsToFirstRecord;
-    std::function<void(ListingJob&, const TextRow&)> printRecord;
+    std::function<void(ListingJob&, const PackedRow&)> printRecord;
 };
 
 bool printTextListing(Printer& printer, MessageBoxes& messages, const std::string& path,
@@ -43,18 +42,21 @@ bool printTextListing(Printer& printer, MessageBoxes& messages, const std::strin
     PrinterCaps caps = pageOf(printer);
     std::optional<std::string> bytes = readListingFile(messages, path, baseName, listing.layout);
     if (!bytes) return false;
-    TextFile file = decodeTextFile(listing.layout, *bytes, path);
+    // The file holds a whole record: there is a first row.
+    TextFileDecoder file(listing.layout, TextFileDecoder::RowsOf::AnyVersion);
+    file.feed(*bytes);
+    const std::vector<PackedRow>& rows = file.rows();
 
     ListingJob job(printer, caps, "BELMORA " + baseName);
     auto printHeadings = [&] { listing.printHeadings(job); };
-    printTitleBlock(job, kTitleValueColumnMm, baseName, file.header, PageNumbers::Printed);
-    listing.printTop(job, file);
+    printTitleBlock(job, kTitleValueColumnMm, baseName, file.header(path), PageNumbers::Printed);
+    listing.printTop(job, rows.front());
     printHeadings();
     job.advance(listing.stepsToFirstRecord);
-    for (size_t i = 0; i < file.rows.size(); ++i) {
-        listing.printRecord(job, file.rows[i]);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        listing.printRecord(job, rows[i]);
         job.advance();
-        breakPageIfFull(job, i + 1 < file.rows.size(), printHeadings);
+        breakPageIfFull(job, i + 1 < rows.size(), printHeadings);
     }
     job.finish();
     return true;
@@ -73,23 +75,23 @@ void RadiatorRubrik(ListingJob& job) {
     job.print(130, "liter");
 }
 
-void printTemperatureSystem(ListingJob& job, const TextFile& file) {
-    const TextRow& first = file.rows.front();
+void printTemperatureSystem(ListingJob& job, const PackedRow& first) {
     const RadiatorFields& f = radiatorFields();
     job.advance();
     job.print(kNameColumnMm, "Temp.system:");
-    job.print(kTitleValueColumnMm, first[f.tilloppTemp] + " - " + first[f.returTemp] + " grad C");
+    job.print(kTitleValueColumnMm,
+              std::string(first.cell(f.tilloppTemp)) + " - " + std::string(first.cell(f.returTemp)) + " grad C");
     job.advance(2);
 }
 
 // Width and height change places on paper: the width is printed first.
-void printRadiator(ListingJob& job, const TextRow& row) {
+void printRadiator(ListingJob& job, const PackedRow& row) {
     const RadiatorFields& f = radiatorFields();
-    job.print(kNameColumnMm, row[f.beteckning]);
-    job.print(58, row[f.bredd]);
-    job.print(81, row[f.hojd]);
-    job.print(105, row[f.maxEffekt]);
-    job.print(130, row[f.vattenvolym]);
+    job.print(kNameColumnMm, std::string(row.cell(f.beteckning)));
+    job.print(58, std::string(row.cell(f.bredd)));
+    job.print(81, std::string(row.cell(f.hojd)));
+    job.print(105, std::string(row.cell(f.maxEffekt)));
+    job.print(130, std::string(row.cell(f.vattenvolym)));
 }
 
 void AbsorbentRubrik(ListingJob& job) {
@@ -117,15 +119,15 @@ std::pair<std::string, std::string> splitName(ListingJob& job, const std::string
 }
 
 // A row without a 125 Hz value is a heading: one line lower, whole, below an empty line.
-void printAbsorbent(ListingJob& job, const TextRow& row, DecimalMode mode) {
+void printAbsorbent(ListingJob& job, const PackedRow& row, DecimalMode mode) {
     static const int material = absorbentLayout().column("Material");
     static const std::array<int, 6> bands{absorbentLayout().column("Abs125"),  absorbentLayout().column("Abs250"),
                                           absorbentLayout().column("Abs500"),  absorbentLayout().column("Abs1000"),
                                           absorbentLayout().column("Abs2000"), absorbentLayout().column("Abs4000")};
     for (size_t b = 0; b < kBandColumnsMm.size(); ++b)
-        job.print(kBandColumnsMm[b], DecimalFormat(row[bands[b]], mode));
-    const std::string& name = row[material];
-    if (row[bands[0]].empty()) {
+        job.print(kBandColumnsMm[b], DecimalFormat(std::string(row.cell(bands[b])), mode));
+    const std::string name(row.cell(material));
+    if (row.cell(bands[0]).empty()) {
         job.advance();
         job.print(kNameColumnMm, name);
         return;
@@ -147,8 +149,8 @@ bool SkrivUtRadiatorMtrl(Printer& printer, MessageBoxes& messages, const std::st
 
 bool SkrivUtAbsorbentMtrl(Printer& printer, MessageBoxes& messages, const std::string& path,
                           const std::string& baseName, DecimalMode mode) {
-    auto headingsBelowInformation = [](ListingJob& job, const TextFile&) { job.advance(2); };
-    auto printRecord = [mode](ListingJob& job, const TextRow& row) { printAbsorbent(job, row, mode); };
+    auto headingsBelowInformation = [](ListingJob& job, const PackedRow&) { job.advance(2); };
+    auto printRecord = [mode](ListingJob& job, const PackedRow& row) { printAbsorbent(job, row, mode); };
     return printTextListing(printer, messages, path, baseName,
                      {absorbentLayout(), headingsBelowInformation, AbsorbentRubrik, 1, printRecord});
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "materials/catalogue.h"
 #include "materials/files.h"
 #include "platform/errors.h"
 #include "platform/packed_row.h"
@@ -103,6 +104,68 @@ TEST(Files, AWriterThatFailsLeavesTheOldFileAndNoTemporary) {
     EXPECT_THROW(writeFileAtomically(dir.file("A.trm"), failing), IoError);
     EXPECT_EQ("old", dir.read("A.trm"));
     EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.path()), {}));
+}
+
+// A short string at `offset` of a record: its length, then its Windows-1252 bytes.
+void putShortString(std::string& record, int offset, const std::string& ansi) {
+    record[offset] = static_cast<char>(ansi.size());
+    record.replace(offset + 1, ansi.size(), ansi);
+}
+
+// A radiator record of version 1 with the given fields, by their offsets in the format, zeros
+// everywhere else.
+std::string radiatorRecord(const std::vector<std::pair<int, std::string>>& fields) {
+    std::string record(266, '\0');
+    record[0] = '\x01';
+    for (const auto& [offset, ansi] : fields) putShortString(record, offset, ansi);
+    putShortString(record, 93, "Info \xE5");
+    putShortString(record, 174, "55/45/20");
+    putShortString(record, 255, "radiator");
+    return record;
+}
+
+// The editor's writer and reader against bytes laid out by hand: texts cut to their fields,
+// Windows-1252, no record for a row without a designation, the information lines and kind
+// name in every record, and no byte of a longer text left behind in the next record.
+TEST(TextRecords, AreWrittenAndReadAsTheKnownBytes) {
+    Catalogue c;
+    c.layout = &radiatorLayout();
+    c.header = {.version = 1, .info1 = "Info å", .info2 = "55/45/20"};
+    c.textRows = {rowOf({"Värmepanel 22 med ett långt namn", "600", "1200", "12345678", "2,4", "55", "45", "20"}),
+                  rowOf({"", "", "", "", "", "", "", "", "", ""}),
+                  rowOf({"€ Ö", "6"})};
+    const std::string known =
+        radiatorRecord({{2, "V\xE4rmepanel 22 med ett l\xE5ngt na"}, {33, "600"}, {39, "1200"}, {45, "12345"},
+                        {51, "2,4"}, {57, "55"}, {63, "45"}, {69, "20"}}) +
+        radiatorRecord({{2, "\x80 \xD6"}, {33, "6"}});
+    EXPECT_TRUE(known == catalogueBytes(c));
+
+    using Cells = std::vector<std::string>;
+    const Cells first{"Värmepanel 22 med ett långt na", "600", "1200", "12345", "2,4", "55", "45", "20", ""};
+    const Cells second{"€ Ö", "6", "", "", "", "", "", "", ""};
+    // A file of another version: the editor decodes no row of it, a listing every row.
+    std::string otherVersion = known;
+    otherVersion[0] = '\x02';
+    struct Case {
+        std::string bytes;
+        TextFileDecoder::RowsOf rowsOf;
+        int16_t version;
+        std::vector<Cells> rows;
+    };
+    using enum TextFileDecoder::RowsOf;
+    const std::string partRecordAfter = known + std::string(200, '\x7F');
+    for (const Case& k : {Case{partRecordAfter, CurrentVersion, 1, {first, second}},
+                          Case{otherVersion, CurrentVersion, 2, {}},
+                          Case{otherVersion, AnyVersion, 2, {first, second}}}) {
+        TextFileDecoder file(radiatorLayout(), k.rowsOf);
+        file.feed(k.bytes);
+        EXPECT_EQ(k.version, file.header("R.trm").version);
+        EXPECT_EQ("Info å", file.header("R.trm").info1);
+        EXPECT_EQ("radiator", file.firstKindName());
+        std::vector<Cells> rows;
+        for (const PackedRow& row : file.rows()) rows.push_back(cellsOf(row, 9));
+        EXPECT_EQ(k.rows, rows) << k.version;
+    }
 }
 
 // More records than one block of reading holds: every row arrives, and saving writes the

@@ -12,6 +12,7 @@
 #include "platform/errors.h"
 #include "platform/fakes.h"
 #include "printing/listings.h"
+#include "../text_files.h"
 
 using namespace belmora;
 namespace fs = std::filesystem;
@@ -82,16 +83,6 @@ std::vector<int> linesAt(const std::vector<Text>& page, int x) {
     return ys;
 }
 
-class Rows : public TextRowSource {
-public:
-    explicit Rows(std::vector<std::vector<std::string>> rows) : rows_(std::move(rows)) {}
-    int rowCount() const override { return static_cast<int>(rows_.size()); }
-    const std::string& cell(int row, int col) const override { return rows_[row][col]; }
-
-private:
-    std::vector<std::vector<std::string>> rows_;
-};
-
 NumberRow numberRow(int16_t dim, std::initializer_list<std::pair<StoreColumn, float>> values) {
     NumberRow r;
     r.dim = dim;
@@ -131,7 +122,7 @@ protected:
     }
     std::string textFile(const std::string& name, const RecordLayout& layout,
                          std::vector<std::vector<std::string>> rows) {
-        return write(name, encodeTextFile(layout, Rows(std::move(rows)), "Info ett", "Info två", "kind"));
+        return write(name, belmora::testing::textFile(layout, rows, "kind", "Info ett", "Info två"));
     }
     std::string radiators(int count) {
         std::vector<std::vector<std::string>> rows;

@@ -28,7 +28,7 @@ std::vector<std::string> cells(int n, const std::string& text) {
 }
 
 std::string firstCellOf(const TempDir& dir, const RecordLayout& layout, const std::string& file) {
-    return decodeTextFile(layout, dir.read(file), file).rows.at(0).at(0);
+    return std::string(textRowsOf(layout, dir.read(file)).at(0).cell(0));
 }
 
 } // namespace
@@ -100,7 +100,7 @@ TEST(UnsavedEdits, SwitchingBetweenThePipeKindsAsksLikeAnyOtherSwitch) {
     ws.fake.messages.answer(Answer::Yes);
     ws.click(KindId::Pipe);
     EXPECT_EQ(saveQuestion("T"), lastMessage(ws));
-    EXPECT_EQ("2", decodeTextFile(tapWaterLayout(), dir.read("T.wrm"), "T.wrm").rows.at(0).at(1));
+    EXPECT_EQ("2", textRowsOf(tapWaterLayout(), dir.read("T.wrm")).at(0).cell(1));
     EXPECT_TRUE(ws->RoerButton.checked());
 }
 

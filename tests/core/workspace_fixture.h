@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../number_rows.h"
+#include "../text_files.h"
 #include "materials/files.h"
 #include "materials/records.h"
 #include "platform/fakes.h"
@@ -43,25 +44,6 @@ inline std::string numberFile(const RecordLayout& layout, const std::vector<Numb
                               const std::string& info2 = "Info 2", float drivKvs = 0) {
     NumberFileContent c{info1, info2, drivKvs, kindName, rows.data(), static_cast<int>(rows.size())};
     return encodeNumberFile(layout, c);
-}
-
-class VectorRows : public TextRowSource {
-public:
-    explicit VectorRows(std::vector<std::vector<std::string>> rows) : rows_(std::move(rows)) {}
-    int rowCount() const override { return static_cast<int>(rows_.size()); }
-    const std::string& cell(int row, int col) const override {
-        static const std::string empty;
-        return col < static_cast<int>(rows_[row].size()) ? rows_[row][col] : empty;
-    }
-
-private:
-    std::vector<std::vector<std::string>> rows_;
-};
-
-inline std::string textFile(const RecordLayout& layout, std::vector<std::vector<std::string>> rows,
-                            const std::string& kindName, const std::string& info1 = "Info 1",
-                            const std::string& info2 = "Info 2") {
-    return encodeTextFile(layout, VectorRows(std::move(rows)), info1, info2, kindName);
 }
 
 // The logic of the main window, started and activated as the editor does.

@@ -16,24 +16,19 @@
 #include "platform/errors.h"
 #include "platform/fakes.h"
 #include "printing/listings.h"
+#include "../text_files.h"
 
 using namespace belmora;
 
 namespace {
 
-class Radiators : public TextRowSource {
-public:
-    explicit Radiators(int count) {
-        for (int i = 1; i <= count; ++i)
-            rows_.push_back({"Panel 22 " + std::to_string(i), "600", std::to_string(400 + 10 * i), "1200", "1,5",
-                             "55", "45", "20", "1,3"});
-    }
-    int rowCount() const override { return static_cast<int>(rows_.size()); }
-    const std::string& cell(int row, int col) const override { return rows_[row][col]; }
-
-private:
-    std::vector<std::vector<std::string>> rows_;
-};
+std::vector<std::vector<std::string>> radiators(int count) {
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 1; i <= count; ++i)
+        rows.push_back({"Panel 22 " + std::to_string(i), "600", std::to_string(400 + 10 * i), "1200", "1,5", "55",
+                        "45", "20", "1,3"});
+    return rows;
+}
 
 // The PDFs are read back with poppler's tools, which a Windows build run under wine does not
 // have; there the tests that need them are skipped (the drawing is the same code as on Linux).
@@ -73,8 +68,8 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         std::string trm = dir.filePath("PANEL.trm").toStdString();
-        std::ofstream(trm, std::ios::binary) << encodeTextFile(radiatorLayout(), Radiators(120), "Panelradiatorer",
-                                                               "Typ 22", "radiator");
+        std::ofstream(trm, std::ios::binary)
+            << belmora::testing::textFile(radiatorLayout(), radiators(120), "radiator", "Panelradiatorer", "Typ 22");
         QString pdf = dir.filePath("panel.pdf");
         PdfPrinter printer(pdf.toStdString(), PrintableArea(), QPageSize(QPageSize::A4));
         ScriptedMessages messages;
