@@ -12,21 +12,21 @@ void KindBranch::writeHeaders() {
     for (size_t c = 0; c < kind.columns.size(); ++c) {
         const auto& headers = kind.columns[c].headers;
         for (size_t r = 0; r < headers.size(); ++r)
-            w.StringGrid1.setCell(static_cast<int>(c), static_cast<int>(r), headers[r]);
+            context.grid.setCell(static_cast<int>(c), static_cast<int>(r), headers[r]);
     }
 }
 
 void KindBranch::columnWidths() {
-    kind.columnWidths(w.StringGrid1, w.platform().metrics);
+    kind.columnWidths(context.grid, context.platform.metrics);
 }
 
 CellPaint KindBranch::paint(int col, int row) const {
-    return kind.paint ? kind.paint(w.StringGrid1, col, row) : CellPaint::Standard;
+    return kind.paint ? kind.paint(context.grid, col, row) : CellPaint::Standard;
 }
 
 std::string KindBranch::pathToRead() {
-    const std::string path = w.boxFilePath(std::string(kind.layout.extension));
-    if (kind.notesPathBeforeVersionCheck) w.doc.currentPath = path;
+    const std::string path = context.boxFilePath(std::string(kind.layout.extension));
+    if (kind.notesPathBeforeVersionCheck) context.doc.currentPath = path;
     return path;
 }
 
@@ -37,38 +37,38 @@ bool KindBranch::versionAccepted(int version) {
 }
 
 void KindBranch::refuseVersion(const std::string& message) {
-    w.beep();
-    w.ask(MessageKind::Plain, MessageButtons::Ok, message);
+    beep();
+    showMessage(message);
 }
 
 bool KindBranch::check() {
     if (!kind.numeric())
-        if (auto row = firstRowWithoutKey(kind, w.doc.textRows())) {
-            w.beep();
+        if (auto row = firstRowWithoutKey(kind, context.doc.textRows())) {
+            beep();
             passOrRefuse(rowWithoutKeyMessage(kind, *row + 1), false);
             // The user writes the name where it is missing.
-            w.StringGrid1.setSelection(0, kind.fixedRows + *row);
-            w.StringGrid1.requestFocus();
+            context.grid.setSelection(0, kind.fixedRows + *row);
+            context.grid.requestFocus();
             return false;
         }
     if (!kind.checkNumbers && !kind.checkTexts) return passOrRefuse(std::nullopt, false);
-    Catalogue rows = w.doc.catalogue(kind, true);
-    const std::optional<std::string> refusal = catalogueRefusal(rows, w.state.decimalMode);
-    w.doc.takeRows(kind, rows); // the check's conversions stay, also when it refuses
+    Catalogue rows = context.doc.catalogue(kind, true);
+    const std::optional<std::string> refusal = catalogueRefusal(rows, context.decimalMode);
+    context.doc.takeRows(kind, rows); // the check's conversions stay, also when it refuses
     // A refused pipe or valve row comes with a beep.
     return passOrRefuse(refusal, kind.numeric());
 }
 
 void KindBranch::sort() {
     if (!kind.sortNumbers && !kind.sortTexts) return;
-    Catalogue rows = w.doc.catalogue(kind, true);
+    Catalogue rows = context.doc.catalogue(kind, true);
     try {
-        sortCatalogue(rows, w.state.decimalMode);
+        sortCatalogue(rows, context.decimalMode);
     } catch (const ConversionError&) {
-        w.doc.takeRows(kind, rows); // rows exchanged until then stay exchanged
+        context.doc.takeRows(kind, rows); // rows exchanged until then stay exchanged
         throw;
     }
-    w.doc.takeRows(kind, rows);
+    context.doc.takeRows(kind, rows);
 }
 
 namespace {
@@ -92,26 +92,26 @@ private:
 } // namespace
 
 bool KindBranch::write() {
-    const std::string path = w.boxFilePath(std::string(kind.layout.extension));
-    Catalogue head = w.doc.catalogue(kind, false);
+    const std::string path = context.boxFilePath(std::string(kind.layout.extension));
+    Catalogue head = context.doc.catalogue(kind, false);
     if (kind.layout.drivKvsOffset) head.drivKvs = drivePressureToWrite();
     // Record after record into the file, the text rows straight from the document.
-    const std::span<const PackedRow> textRows = kind.numeric() ? std::span<const PackedRow>() : w.doc.textRows();
-    LongWork work(w.platform().work, "Sparar " + baseNameOf(path) + extensionOf(path));
+    const std::span<const PackedRow> textRows = kind.numeric() ? std::span<const PackedRow>() : context.doc.textRows();
+    LongWork work(context.platform.work, "Sparar " + baseNameOf(path) + extensionOf(path));
     const size_t records = head.numberRows.size() + textRows.size();
     const auto produce = [&](ByteSink& out) {
         RecordsCounted counted(out, work, records);
         writeCatalogueRecords(head, textRows, counted);
     };
-    if (!w.writeMaterialFile(path, produce)) return false;
-    w.doc.markSaved(path);
-    w.KnappEnabled();
+    if (!context.writeFile(path, produce)) return false;
+    context.doc.markSaved(path);
+    context.refreshButtons();
     return true;
 }
 
 void KindBranch::showDrivePressure(float value) {
-    ScreenMetrics& metrics = w.platform().metrics;
-    const int boxWidth = w.Edit2.width;
+    ScreenMetrics& metrics = context.platform.metrics;
+    const int boxWidth = context.drivePressureBox.width;
     const std::string text =
         fixedWithin(value, 5, 2, [&](const std::string& s) {
             return s.size() <= kCellCharacters && metrics.editBoxShowsWhole(s, boxWidth);
@@ -119,35 +119,35 @@ void KindBranch::showDrivePressure(float value) {
     // The fixed text is read back as it always was; a shorter form would be another number.
     drivePressureShortened_.reset();
     if (text != fixed(value, 5, 2)) drivePressureShortened_ = ShownNumber{text, value};
-    w.doc.setField(Document::Field::DrivePressure, text);
+    context.doc.setField(Document::Field::DrivePressure, text);
 }
 
 float KindBranch::drivePressureToWrite() {
     constexpr auto drive = Document::Field::DrivePressure;
-    if (!drivePressureShortened_ || w.doc.field(drive) != drivePressureShortened_->text) {
-        if (w.doc.field(drive).empty()) w.doc.setField(drive, "0");
-        w.doc.setField(drive, w.DecimalFormat(w.doc.field(drive)));
+    if (!drivePressureShortened_ || context.doc.field(drive) != drivePressureShortened_->text) {
+        if (context.doc.field(drive).empty()) context.doc.setField(drive, "0");
+        context.doc.setField(drive, decimalFormat(context.doc.field(drive)));
     }
     return drivePressureShown();
 }
 
 float KindBranch::drivePressureShown() const {
-    const std::string& typed = w.doc.field(Document::Field::DrivePressure);
+    const std::string& typed = context.doc.field(Document::Field::DrivePressure);
     if (drivePressureShortened_ && typed == drivePressureShortened_->text) return drivePressureShortened_->value;
-    return parseSingle(w.DecimalFormat(typed.empty() ? "0" : typed), w.localeSeparator());
+    return parseSingle(decimalFormat(typed.empty() ? "0" : typed), localeSeparator());
 }
 
 Catalogue KindBranch::shownCatalogue() const {
-    Catalogue shown = w.doc.catalogue(kind, true);
+    Catalogue shown = context.doc.catalogue(kind, true);
     if (kind.layout.drivKvsOffset) shown.drivKvs = drivePressureShown();
     return shown;
 }
 
 bool KindBranch::passOrRefuse(const std::optional<std::string>& refusal, bool beeps) {
-    w.state.checkFailed = refusal.has_value();
+    context.checkFailed = refusal.has_value();
     if (refusal) {
-        if (beeps) w.beep();
-        w.ask(MessageKind::Plain, MessageButtons::Ok, *refusal);
+        if (beeps) beep();
+        showMessage(*refusal);
     }
     return !refusal;
 }

@@ -3,17 +3,45 @@
 // live in the row store (pipes and valves), one for those whose rows are the shown texts.
 // What differs between the kinds of a branch is read from the kind's description; check, sort
 // and write are the catalogue's, the same for every kind and for belmora-cli.
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "materials/catalogue.h"
 #include "materials/kinds.h"
-#include "workspace/materialdata.h"
+#include "materials/numbers.h"
+#include "platform/file_io.h"
+#include "platform/ports.h"
+#include "platform/widgets.h"
+#include "workspace/document.h"
 
 namespace belmora {
 
+// What the main window lends a kind's branch: the document, the controls the branch reads or
+// fills, the ports, and the window's own steps after a read or a write.
+struct KindBranchContext {
+    Document& doc;
+    Grid& grid;
+    const ComboBox& fileNameBox;
+    const EditBox& drivePressureBox;
+    Platform platform;
+    const DecimalMode& decimalMode;
+    // Set by every check: whether it refused the rows.
+    bool& checkFailed;
+    // The file named in the file-name box, with the given extension.
+    std::function<std::string(const std::string& extension)> boxFilePath;
+    // The window's writer of a material file; false when nothing was written.
+    std::function<bool(const std::string& path, const std::function<void(ByteSink&)>& produce)> writeFile;
+    // The save button's caption after a read: whether the file is saved under its name.
+    std::function<void()> refreshSaveCaption;
+    // The buttons' states after the rows or their file changed.
+    std::function<void()> refreshButtons;
+};
+
 class KindBranch {
 public:
-    KindBranch(TMaterialdata& window, const KindDescription& kind) : w(window), kind(kind) {}
+    KindBranch(KindBranchContext context, const KindDescription& kind) : context(std::move(context)), kind(kind) {}
     virtual ~KindBranch() = default;
 
     // The grid shape of the kind (a step of the kind selection).
@@ -55,7 +83,15 @@ protected:
     // Shows the refusal of a check and sets the check-failed flag.
     bool passOrRefuse(const std::optional<std::string>& refusal, bool beeps);
 
-    TMaterialdata& w;
+    // The decimal conversion of a typed number, as the window's decimal mode has it.
+    std::string decimalFormat(const std::string& text) const { return DecimalFormat(text, context.decimalMode); }
+    char localeSeparator() const { return context.platform.locale.decimalSeparator(); }
+    void beep() { context.platform.sound.beep(); }
+    void showMessage(const std::string& message) {
+        context.platform.messages.show(MessageKind::Plain, MessageButtons::Ok, message);
+    }
+
+    const KindBranchContext context;
     const KindDescription& kind;
 
 private:

@@ -64,12 +64,13 @@ size_t firstRecordBytes() {
 
 TMaterialdata::TMaterialdata(Platform platform, const std::string& programDir, std::vector<std::string> args)
     : platform_(platform), dir_(programDir), args_(std::move(args)) {
+    const KindBranchContext context = branchContext();
     for (const KindDescription& k : kindTable()) {
         auto& branch = branches_[static_cast<size_t>(k.id)];
         if (k.numeric())
-            branch = std::make_unique<NumberKind>(*this, k);
+            branch = std::make_unique<NumberKind>(context, k);
         else
-            branch = std::make_unique<TextKind>(*this, k);
+            branch = std::make_unique<TextKind>(context, k);
     }
     placeControls();
     wireControls();
@@ -147,6 +148,22 @@ std::optional<KindId> TMaterialdata::selectedKind() const {
     for (const KindDescription& k : kindTable())
         if (const_cast<TMaterialdata*>(this)->button(k.id).checked()) return k.id;
     return std::nullopt;
+}
+
+KindBranchContext TMaterialdata::branchContext() {
+    return {.doc = doc,
+            .grid = StringGrid1,
+            .fileNameBox = ComboBox1,
+            .drivePressureBox = Edit2,
+            .platform = platform_,
+            .decimalMode = state.decimalMode,
+            .checkFailed = state.checkFailed,
+            .boxFilePath = [this](const std::string& extension) { return boxFilePath(extension); },
+            .writeFile = [this](const std::string& path, const std::function<void(ByteSink&)>& produce) {
+                return writeMaterialFile(path, produce);
+            },
+            .refreshSaveCaption = [this] { CaptionSparaKnapp(); },
+            .refreshButtons = [this] { KnappEnabled(); }};
 }
 
 KindBranch& TMaterialdata::branch(KindId kind) {

@@ -24,6 +24,7 @@
 namespace belmora {
 
 class KindBranch;
+struct KindBranchContext;
 class LongWork;
 
 // The labels of the About dialog, set each time it is opened.
@@ -117,10 +118,6 @@ public:
     std::string DecimalFormat(const std::string& text) const override;
     // Reads the file named in the file-name box with the selected kind's reader.
     void readSelectedKind();
-    // The kinds' writers go through this: the document's writer, which asks whether a file
-    // someone else saved while it was being written is to be replaced. False, with nothing
-    // written, when the user keeps their file.
-    [[nodiscard]] bool writeMaterialFile(const std::string& path, const std::function<void(ByteSink&)>& produce);
 
     // ---- The lock of the file shown ---------------------------------------------------------
     // True while the file shown is one another BELMORA holds: it is shown as it is, and
@@ -162,8 +159,6 @@ public:
     // The selected kind: the checked kind button, if any.
     std::optional<KindId> selectedKind() const;
     KindBranch& branch(KindId kind);
-    // The path of the file named in the file-name box, with the kind's extension.
-    std::string boxFilePath(const std::string& extension) const;
 
     // Messages of the logic, each after the default beep where the system beeps.
     void beep();
@@ -189,6 +184,15 @@ public:
 
 private:
     void FormCreate();
+    // What the kinds' branches reach of this window.
+    KindBranchContext branchContext();
+    // The path of the file named in the file-name box, with the kind's extension.
+    std::string boxFilePath(const std::string& extension) const;
+    // The kinds' writers go through this: the document's writer, which asks whether a file
+    // someone else saved while it was being written is to be replaced. False, with nothing
+    // written, when the user keeps their file.
+    [[nodiscard]] bool writeMaterialFile(const std::string& path, const std::function<void(ByteSink&)>& produce);
+
     void wireControls();
     void placeControls();
     void applyHostMode();

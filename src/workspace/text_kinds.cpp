@@ -6,49 +6,49 @@
 namespace belmora {
 
 void TextKind::prepareGrid() {
-    Grid& g = w.StringGrid1;
+    Grid& g = context.grid;
     // Without its one row, the kind starts with as many empty rows as the grid showed.
     const int gridRows = g.rowCount();
     g.setColCount(columnCount());
     g.setFixedRows(kind.fixedRows);
     g.clearCells(0, columnCount() - 1, 0, kind.fixedRows - 1);
     if (kind.startsWithOneRow) {
-        w.doc.setShownRowCount(1);
-        w.doc.clearRows(columnCount(), 0, 1);
+        context.doc.setShownRowCount(1);
+        context.doc.clearRows(columnCount(), 0, 1);
     } else {
-        w.doc.setShownRowCount(gridRows - kind.fixedRows);
-        w.doc.clearRows(columnCount(), 0, w.doc.shownRowCount() - 1);
+        context.doc.setShownRowCount(gridRows - kind.fixedRows);
+        context.doc.clearRows(columnCount(), 0, context.doc.shownRowCount() - 1);
     }
 }
 
 void TextKind::read() {
-    if (w.ComboBox1.text().empty()) return;
+    if (context.fileNameBox.text().empty()) return;
     const std::string path = pathToRead();
     TextFileDecoder file(kind.layout);
     {
-        LongWork work(w.platform().work, "Läser " + baseNameOf(path) + extensionOf(path));
-        w.doc.readFile(path, file.blockSize(), [&](std::string_view block) {
+        LongWork work(context.platform.work, "Läser " + baseNameOf(path) + extensionOf(path));
+        context.doc.readFile(path, file.blockSize(), [&](std::string_view block) {
             file.feed(block);
             work.tick();
         });
     }
     const FileHeader header = file.header(path);
     if (!versionAccepted(header.version)) return;
-    w.doc.currentPath = path;
+    context.doc.currentPath = path;
     {
-        const Document::Reload reload(w.doc);
-        w.doc.readFields(header);
-        w.doc.loadTextRows(kind, std::move(file.rows()), file.lastKindName(), w.state.decimalMode);
+        const Document::Reload reload(context.doc);
+        context.doc.readFields(header);
+        context.doc.loadTextRows(kind, std::move(file.rows()), file.lastKindName(), context.decimalMode);
     }
-    w.CaptionSparaKnapp();
+    context.refreshSaveCaption();
 }
 
 void TextKind::insertRow(int rad) {
-    w.doc.insertTextRow(kind, rad - kind.fixedRows);
+    context.doc.insertTextRow(kind, rad - kind.fixedRows);
 }
 
 void TextKind::removeRow(int s) {
-    w.doc.removeTextRow(kind, s - kind.fixedRows);
+    context.doc.removeTextRow(kind, s - kind.fixedRows);
 }
 
 } // namespace belmora
