@@ -10,24 +10,28 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cache="${BELMORA_EXPAT_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/belmora}"
 
 ensure_deb_src
-# The newest source version the archive still serves (a mirror may list one it no longer has).
-versions="$(apt-cache showsrc expat | awk '/^Version:/ { print $2 }' | sort -Vru)"
-[ -n "$versions" ] || { echo "Debians källkod till expat finns inte i apt-källorna" >&2; exit 1; }
-for version in $versions; do
-  prefix="$cache/expat-windows-${version#*:}"
-  if [ -f "$prefix/.belmora-expat-complete" ]; then
-    echo "$prefix"
-    exit 0
-  fi
-  work="$prefix.work"
-  rm -rf "$work"
-  mkdir -p "$work"
-  if (cd "$work" && apt-get source --download-only "expat=$version" >/dev/null 2>&1); then
-    break
-  fi
-  rm -rf "$work"
-done
-[ -d "$work" ] || { echo "Debians källkod till expat gick inte att hämta" >&2; exit 1; }
+# The newest source version the archive still serves (a mirror may list one it no longer has);
+# a cache of it is used as it is. Sets `version`, `prefix` and `work`; false when none came.
+fetch_source() {
+  local versions
+  versions="$(apt-cache showsrc expat | awk '/^Version:/ { print $2 }' | sort -Vru)"
+  for version in $versions; do
+    prefix="$cache/expat-windows-${version#*:}"
+    if [ -f "$prefix/.belmora-expat-complete" ]; then
+      echo "$prefix"
+      exit 0
+    fi
+    work="$prefix.work"
+    rm -rf "$work"
+    mkdir -p "$work"
+    (cd "$work" && apt-get source --download-only "expat=$version" >/dev/null 2>&1) && return 0
+    rm -rf "$work"
+  done
+  return 1
+}
+# Lists of sources older than the archive name files it no longer has: read them anew once.
+fetch_source || { apt_get update -qq && fetch_source; } ||
+  { echo "Debians källkod till expat gick inte att hämta" >&2; exit 1; }
 
 dpkg-source -x "$work"/expat_"${version#*:}".dsc "$work/source" >/dev/null
 # Without parameter entities and external DTDs: a workbook has no DTD, and BELMORA refuses one.
