@@ -52,18 +52,6 @@ const Utf8Of& utf8Of() {
     return table;
 }
 
-std::string textFileBytes(const RecordLayout& layout, const std::vector<std::vector<std::string>>& rows,
-                          const std::string& info1, const std::string& info2, const std::string& kindName) {
-    RecordEncoder encoder(layout, info1, info2, kindName);
-    RowBuilder row;
-    std::string bytes;
-    for (const std::vector<std::string>& cells : rows) {
-        for (const std::string& cell : cells) row.add(cell);
-        bytes += encoder.text(row.take());
-    }
-    return bytes;
-}
-
 std::string catalogueBytes(int records, const std::string& info1, const std::string& info2) {
     return radiatorBytes(records, "2,4", info1, info2);
 }

@@ -10,11 +10,6 @@
 
 namespace belmora::bench {
 
-// The records of `rows` with the information lines and kind name, through the editor's encoder;
-// every row's first cell holds text.
-std::string textFileBytes(const RecordLayout& layout, const std::vector<std::vector<std::string>>& rows,
-                          const std::string& info1, const std::string& info2, const std::string& kindName);
-
 // The directory (ending with '/') holding "Stor.trm" with `records` radiators: made once in
 // each run, its own (no other run shares it), and removed when the run ends.
 std::string catalogueDirectory(int records);

@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 
+#include "../tests/text_files.h"
 #include "catalogue.h"
 #include "cli/commands.h"
 #include "materials/catalogue.h"
@@ -337,7 +338,7 @@ const std::vector<std::vector<std::string>> kCellCases{
 std::string cellCasesFile() {
     const std::string path = catalogueDirectory(1000) + "Fall.trm";
     std::ofstream(path, std::ios::binary)
-        << textFileBytes(radiatorLayout(), kCellCases, "Info \"1\" \\", "Rad\ttvå\x02", "radiator");
+        << testing::textFile(radiatorLayout(), kCellCases, "radiator", "Info \"1\" \\", "Rad\ttvå\x02");
     return path;
 }
 

@@ -23,6 +23,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "../tests/text_files.h"
 #include "catalogue.h"
 #include "gui/main_window.h"
 #include "offscreen_application.h"
@@ -49,7 +50,7 @@ std::string firstFileBytes(KindId kind) {
     static const std::string values[] = {"Panel 22", "600", "400", "1250", "2,4", "55", "45", "20", "1.3"};
     std::vector<std::string> row;
     for (size_t col = 0; col < info.layout.columns.size(); ++col) row.push_back(values[col % 9]);
-    return bench::textFileBytes(info.layout, {row}, "Info 1", "Info 2", std::string(info.kindName));
+    return testing::textFile(info.layout, {row}, std::string(info.kindName));
 }
 
 // The bound: every entry with the extension, its first record read and, for a valve kind, its

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 
+#include "../tests/text_files.h"
 #include "catalogue.h"
 #include "gui/grid_view.h"
 #include "gui/main_window.h"
@@ -41,7 +42,7 @@ struct Shown {
 
     Shown() {
         std::ofstream(QDir(dir.path()).filePath("Stor.trm").toStdString(), std::ios::binary)
-            << bench::textFileBytes(radiatorLayout(), manyRadiators(), "Radiatorer", "55/45/20", "radiator");
+            << testing::textFile(radiatorLayout(), manyRadiators(), "radiator", "Radiatorer", "55/45/20");
         window = std::make_unique<MainWindow>(fakes.platform(), dir.path().toStdString(), std::vector<std::string>{});
         grid = window->findChild<GridView*>(QStringLiteral("StringGrid1"));
         window->show();

@@ -39,6 +39,12 @@ work="$build/samples"
 rm -rf "$work"
 mkdir -p "$work/linux" "$work/windows"
 failures=0
+# Counts a failure, with what is said, when the two files differ.
+same_or_say() { # file, file, what to say
+  cmp -s "$1" "$2" && return 0
+  echo "$3" >&2
+  failures=$((failures + 1))
+}
 run_both() { # name, then the command's arguments (file names relative to the side's directory)
   local name="$1" code
   shift
@@ -59,10 +65,7 @@ run_both() { # name, then the command's arguments (file names relative to the si
     echo "$code" >"$work/$side/$name.code"
   done
   for part in out code; do
-    if ! cmp -s "$work/linux/$name.$part" "$work/windows/$name.$part"; then
-      echo "OLIKA under wine: belmora-cli $* ($part)" >&2
-      failures=$((failures + 1))
-    fi
+    same_or_say "$work/linux/$name.$part" "$work/windows/$name.$part" "OLIKA under wine: belmora-cli $* ($part)"
   done
 }
 
@@ -98,18 +101,12 @@ for catalogue in "${samples[@]}"; do
   # (A valve's CSV needs its valve type named, so neither side makes one from it.)
   for made in "json-$name" "csv-$name" "semicolon-$name" "$name.xlsx" "xlsx-$name"; do
     [ -e "$work/linux/$made" ] || [ -e "$work/windows/$made" ] || continue
-    if ! cmp -s "$work/linux/$made" "$work/windows/$made"; then
-      echo "OLIKA under wine: $made ($ext)" >&2
-      failures=$((failures + 1))
-    fi
+    same_or_say "$work/linux/$made" "$work/windows/$made" "OLIKA under wine: $made ($ext)"
   done
   # JSON and the workbook carry everything a catalogue holds: their round trips give the
   # sample back.
   for form in json xlsx; do
-    if ! cmp -s "$catalogue" "$work/windows/$form-$name"; then
-      echo "Under wine ger $form inte tillbaka $name" >&2
-      failures=$((failures + 1))
-    fi
+    same_or_say "$catalogue" "$work/windows/$form-$name" "Under wine ger $form inte tillbaka $name"
   done
 done
 if [ "$failures" -gt 0 ]; then
