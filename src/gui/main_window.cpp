@@ -122,6 +122,23 @@ std::optional<MainWindow::ExchangeFile> askForExchangeFile(QWidget* parent, bool
     return MainWindow::ExchangeFile{path, filter == excelCsv};
 }
 
+// While it lives, the toolkit's default font is `font`. An edit control lays out its first,
+// empty text in the default font before it takes its window's; with the window's own font as
+// the default no other font file is opened and measured for that. Only the default is
+// changed: the fonts the desktop gives to message boxes and other classes of window stay.
+class DefaultFontWhileBuilding {
+public:
+    explicit DefaultFontWhileBuilding(const QFont& font) : systemFont_(QGuiApplication::font()) {
+        QGuiApplication::setFont(font);
+    }
+    ~DefaultFontWhileBuilding() { QGuiApplication::setFont(systemFont_); }
+    DefaultFontWhileBuilding(const DefaultFontWhileBuilding&) = delete;
+    DefaultFontWhileBuilding& operator=(const DefaultFontWhileBuilding&) = delete;
+
+private:
+    const QFont systemFont_;
+};
+
 bool leavesControl(const QEvent* event) {
     const auto reason = static_cast<const QFocusEvent*>(event)->reason();
     return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
@@ -133,9 +150,13 @@ MainWindow::MainWindow(Platform platform, const std::string& programDir, std::ve
                        QWidget* parent)
     : QWidget(parent), logic_(std::make_unique<TMaterialdata>(platform, programDir, std::move(args))) {
     setObjectName(QStringLiteral("Materialdata"));
-    setWindowIcon(toolkitPicture(*style(), QStyle::SP_FileDialogDetailedView, {16, 32, 128}));
+    // The title bar's and the task switcher's sizes; a desktop takes larger pictures from the
+    // installed program's icon.
+    setWindowIcon(toolkitPicture(*style(), QStyle::SP_FileDialogDetailedView, {16, 32}));
     // One compact font for the whole window, the grid's, so that the captions fit their places.
-    setFont(GridView::gridFont());
+    const QFont windowFont = GridView::gridFont();
+    const DefaultFontWhileBuilding defaultFont(windowFont);
+    setFont(windowFont);
     setMinimumSize(kClientWidth, kClientHeight);
     resize(kClientWidth, kClientHeight);
     createTopButtons();

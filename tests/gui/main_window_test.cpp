@@ -148,6 +148,10 @@ void MainWindowTest::startsWithTheControlsInTheirPlacesAndActivates() {
     QCOMPARE(child<QToolButton>("Spara")->text(), QStringLiteral("&Spara"));
     QCOMPARE(child<QToolButton>("Spara")->toolTip(), QStringLiteral("  Spara materialfil  "));
     QVERIFY(child<QToolButton>("InmatnHlpButton")->isHidden());
+    // The window's compact font is its own: the desktop's stays the default for other windows.
+    QCOMPARE(child<QLineEdit>("Inform1")->font().pixelSize(), GridView::gridFont().pixelSize());
+    QCOMPARE(child<QLineEdit>("Inform1")->font().family(), window_->font().family());
+    QVERIFY(QGuiApplication::font().family() != window_->font().family());
 
     // The activation at start sets the title and refreshes the buttons of the empty name box.
     window_->activateWindow();
