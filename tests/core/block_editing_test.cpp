@@ -29,7 +29,7 @@ struct PipeGrid {
     std::vector<int> dims() { return dimsOf(ws->w->doc); }
     static std::vector<int> dimsOf(const Document& doc) {
         std::vector<int> out;
-        for (int i = 1; i <= doc.rowCount(); ++i) out.push_back(doc.rows()[i].dim);
+        for (int r = 0; r < doc.rowCount(); ++r) out.push_back(doc.numbers(r).dim);
         return out;
     }
 };
@@ -64,8 +64,8 @@ TEST(BlockPaste, GoesThroughTheCellEntryAndAddsMissingRows) {
     ASSERT_TRUE(pasted);
     EXPECT_EQ((CellBlock{0, 4, 1, 5}), *pasted);
     EXPECT_EQ((std::vector<int>{10, 25, 32}), p.dims());
-    EXPECT_FLOAT_EQ(0.0305f, (*p)->doc.rows()[2].v[kInvDiam]);
-    EXPECT_FLOAT_EQ(0.040f, (*p)->doc.rows()[3].v[kInvDiam]);
+    EXPECT_FLOAT_EQ(0.0305f, (*p)->doc.numbers(1).v[kInvDiam]);
+    EXPECT_FLOAT_EQ(0.040f, (*p)->doc.numbers(2).v[kInvDiam]);
     // The added row starts as "&Lägg till" starts it: carried values of the row above.
     EXPECT_EQ(6, (*p)->StringGrid1.rowCount());
     EXPECT_TRUE((*p)->doc.unsavedChanges());
