@@ -21,7 +21,7 @@ void Document::markSaved(const std::string& path) {
     history_.saved();
 }
 
-// ---- The shown rows -----------------------------------------------------------------------
+// ---- The rows -------------------------------------------------------------------------------
 
 Document::Hold::~Hold() {
     if (--doc_.holding_ > 0) return;

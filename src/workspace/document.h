@@ -5,13 +5,13 @@
 // Every change of the rows and the fields passes through here, in one place, and each function
 // that changes them is an edit of its own, or a part of the edit that encloses it: nothing
 // changes outside the history.
-// The rows are the grid's rows below its header rows, one count of them, in one row table whose
-// journal tells every change to the history. Each row holds its texts, as the grid shows them:
-// the text kinds' rows themselves, the pipe and valve rows formatted. A pipe or valve row holds
-// its numbers beside its texts, the values saved: a typed text and its number, and a row
-// inserted or removed, change in the same row, and undo and redo take both back together. At
-// most twenty rows have numbers; a row beyond the count keeps its texts and numbers until
-// it is written again, as a row added later shows.
+// The rows are the grid's rows below its header rows: one count of them, and one row table whose
+// journal tells the history of every change. A row holds its texts as the grid shows them (the
+// text kinds' rows themselves); a pipe or valve row holds beside them its numbers, the values
+// saved, which its texts need not show exactly (a text as typed, a number with more digits than
+// shown). Typing, adding and removing a row change the texts and numbers of the same rows, and
+// undo and redo take both back and make both again. Numbers are kept for at most twenty rows; a
+// row beyond the count keeps what it held.
 #include <functional>
 #include <map>
 #include <optional>

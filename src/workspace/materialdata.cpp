@@ -832,7 +832,7 @@ void TMaterialdata::KolumnBredd() {
 
 void TMaterialdata::LaegTillClick() {
     auto kind = selectedKind();
-    // Before a kind is chosen, the row store's limit holds.
+    // Before a kind is chosen, the number kinds' limit holds.
     const std::optional<int> limit = kind ? describe(*kind).rowLimit : kMaxStoreRows;
     if (limit && doc.rowCount() >= *limit) {
         beep();
