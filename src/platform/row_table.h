@@ -1,7 +1,7 @@
 #pragma once
 // Rows of cell texts, as a grid shows them: the storage only ever grows, so rows outside the
-// count shown keep their texts (and their values, below). Each change can be told to a journal as it is made, so that
-// it can be taken back.
+// count shown keep their texts (and their values, below). Each change can be told to a journal
+// as it is made, so that it can be taken back.
 #include <string_view>
 #include <vector>
 
@@ -48,9 +48,9 @@ private:
 };
 
 // Rows of texts, each with the values of type `Values` its texts show (a number row shown
-// formatted): a row's texts and values live in one entry, and the journal hears of both. Values
-// are kept only for the rows given some, so rows of texts alone cost nothing more. A shift
-// moves texts only; the values stay with their row number.
+// formatted): one row number reaches both, and the journal hears of every change of either.
+// Values are stored only up to the last row given some, so rows of texts alone cost nothing
+// more. A shift moves texts only; the values stay with their row number.
 template <typename Values>
 class RowTableWithValues : public RowTable {
 public:
