@@ -1,5 +1,5 @@
 #pragma once
-// Rows of the row store as the tests of every layer build them.
+// Pipe and valve rows, their numbers as the tests of every layer build them.
 #include <cstdint>
 
 #include "materials/records.h"

@@ -202,8 +202,7 @@ KindDescription valve(KindId id, std::string_view button, std::string_view capti
 KindDescription textKind(KindId id, std::string_view button, std::string_view caption, std::string_view kindName,
                          const RecordLayout& layout, DesignProgram program, std::vector<GridColumn> columns) {
     return {.id = id, .buttonName = button, .caption = caption, .kindName = kindName, .nameLength = 12,
-            .layout = layout, .program = program, .columns = std::move(columns),
-            .rowCountAfterRead = RowCountAfterRead::RowsPlusOne};
+            .layout = layout, .program = program, .columns = std::move(columns)};
 }
 
 // Ducts and bends: their records keep the kind name they were read with.
@@ -218,7 +217,6 @@ KindDescription acousticsPart(KindId id, std::string_view button, std::string_vi
     k.listing = Listing::Blank;
     k.opensFromCommandLine = false;
     k.emptyRowAfterRows = true;
-    k.rowCountAfterRead = RowCountAfterRead::One;
     k.restoresRowAfterSave = true;
     k.columnWidths = widths;
     k.key = key;

@@ -44,8 +44,6 @@ enum class NameCheck { ExistingFileIsSaved, OtherValveKindRefused };
 // The kind name the writer puts into every record.
 enum class KindNameRule { Own, LastRecordRead };
 enum class Listing { None, Blank, Pipe, Valve, Radiator, Absorbent };
-// The editing row count after a text kind's file is read.
-enum class RowCountAfterRead { Kept, RowsPlusOne, One };
 
 // How a data cell is painted besides the grid's standard painting.
 enum class CellPaint { Standard, HeadingGreenCentred, EmptyRed };
@@ -92,7 +90,6 @@ struct KindDescription {
     bool startsWithOneRow = false;           // selecting it leaves one empty data row
     bool notesPathBeforeVersionCheck = true; // the file read counts as current even when refused
     bool emptyRowAfterRows = false;          // an empty row follows the rows read
-    RowCountAfterRead rowCountAfterRead = RowCountAfterRead::Kept;
     std::optional<int> insertCopiesFromColumn{}; // an inserted row copies these cells of the row above
     std::vector<int> copiedFromRowAbove{};        // selecting an empty cell of these columns copies it
     bool restoresRowAfterSave = false;

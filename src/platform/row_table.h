@@ -1,7 +1,7 @@
 #pragma once
 // Rows of cell texts, as a grid shows them: the storage only ever grows, so rows outside the
-// count shown keep their texts. Each change can be told to a journal as it is made, so that
-// it can be taken back.
+// count shown keep their texts (and their values, below). Each change can be told to a journal
+// as it is made, so that it can be taken back.
 #include <string_view>
 #include <vector>
 
@@ -45,6 +45,51 @@ private:
 
     std::vector<PackedRow> rows_;
     Journal* journal_ = nullptr;
+};
+
+// Rows of texts, each with the values of type `Values` its texts show (a number row shown
+// formatted): one row number reaches both, and the journal hears of every change of either.
+// Values are stored only up to the last row given some, so rows of texts alone cost nothing
+// more. A shift moves texts only; the values stay with their row number.
+template <typename Values>
+class RowTableWithValues : public RowTable {
+public:
+    class Journal : public RowTable::Journal {
+    public:
+        virtual void valuesReplaced(int row, const Values& before, const Values& after) = 0;
+    };
+    void setJournal(Journal* journal) {
+        RowTable::setJournal(journal);
+        valuesJournal_ = journal;
+    }
+
+    // Zero beyond the rows given values.
+    const Values& values(int r) const {
+        static const Values zero{};
+        return r < 0 || r >= static_cast<int>(values_.size()) ? zero : values_[r];
+    }
+    // Returns whether a value changed.
+    bool setValues(int r, const Values& values) {
+        if (r < 0 || this->values(r) == values) return false;
+        ensureValues(r);
+        if (valuesJournal_) valuesJournal_->valuesReplaced(r, values_[r], values);
+        values_[r] = values;
+        return true;
+    }
+    // Gives a row back the values it had (undo and redo); the journal is not told.
+    void restoreValues(int r, const Values& values) {
+        if (r < 0) return;
+        ensureValues(r);
+        values_[r] = values;
+    }
+
+private:
+    void ensureValues(int r) {
+        if (r >= static_cast<int>(values_.size())) values_.resize(r + 1);
+    }
+
+    std::vector<Values> values_;
+    Journal* valuesJournal_ = nullptr;
 };
 
 } // namespace belmora

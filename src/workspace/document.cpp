@@ -10,7 +10,7 @@
 namespace belmora {
 
 Document::Document() {
-    shown_.setJournal(this);
+    rows_.setJournal(this);
 }
 
 void Document::markSaved(const std::string& path) {
@@ -21,7 +21,7 @@ void Document::markSaved(const std::string& path) {
     history_.saved();
 }
 
-// ---- The shown rows -----------------------------------------------------------------------
+// ---- The rows -------------------------------------------------------------------------------
 
 Document::Hold::~Hold() {
     if (--doc_.holding_ > 0) return;
@@ -47,32 +47,27 @@ void Document::shownRowsChanged() {
     pending_ = Pending::AllRows;
 }
 
-void Document::setShownRowCount(int n) {
-    const Change edit(*this);
-    changeShownRowCount(n);
-}
-
-void Document::changeShownRowCount(int n) {
-    n = std::max(n, 1);
-    if (n == shownCount_) return;
-    if (tracking()) shownChanges_.emplace_back(ShownRowCountChanged{shownCount_, n});
-    shownCount_ = n;
-    shownRowsChanged();
-}
-
 void Document::setRowCount(int n) {
     const Change edit(*this);
+    changeRowCount(n);
+}
+
+void Document::changeRowCount(int n) {
+    n = std::max(n, 1);
+    if (n == rowCount_) return;
+    if (tracking()) unrecorded_.rows.emplace_back(RowCountChanged{rowCount_, n});
     rowCount_ = n;
+    shownRowsChanged();
 }
 
 void Document::clearRows(int columns, int firstRow, int lastRow) {
     const Change edit(*this);
-    if (shown_.clearCells(0, columns - 1, firstRow, lastRow)) shownRowsChanged();
+    if (rows_.clearCells(0, columns - 1, firstRow, lastRow)) shownRowsChanged();
 }
 
 void Document::writeCell(int col, int row, std::string_view text) {
     const Change edit(*this);
-    if (shown_.setCell(col, row, text)) shownRowChanged(row, col);
+    if (rows_.setCell(col, row, text)) shownRowChanged(row, col);
 }
 
 // ---- The edit history -------------------------------------------------------------------------
@@ -82,20 +77,15 @@ Document::Change::Change(Document& doc, std::optional<MergeKey> merge, OnFailure
     if (doc_.readOnly_ && doc_.reloading_ == 0) throw BelmoraError(kReadOnlyRefusal);
     ++doc_.changeDepth_;
     if (onFailure == OnFailure::Undo) {
-        before_.emplace(Before{doc.shownChanges_.size(), doc.fieldChanges_.size(), doc.rows_, doc.rowCount_});
+        before_ = doc_.mark();
         // What it may take back must stay apart from the changes before it.
-        doc_.joinsFrom_ = before_->firstShownChange;
+        doc_.joinsFrom_ = *before_;
     }
 }
 
 Document::Change::~Change() {
     const bool takenBack = before_ && std::uncaught_exceptions() > exceptions_;
-    if (takenBack) {
-        doc_.revertShownChanges(before_->firstShownChange);
-        doc_.revertFieldChanges(before_->firstFieldChange);
-        doc_.rows_ = before_->rows;
-        doc_.rowCount_ = before_->rowCount;
-    }
+    if (takenBack) doc_.takeBackSince(*before_);
     if (--doc_.changeDepth_ == 0 && !takenBack) doc_.record(merge_);
 }
 
@@ -104,42 +94,44 @@ Document::Reload::~Reload() {
 }
 
 void Document::startHistory() {
-    shownChanges_.clear();
-    fieldChanges_.clear();
-    joinsFrom_ = 0;
-    recordedRows_ = rows_;
-    recordedRowCount_ = rowCount_;
+    unrecorded_ = {};
+    joinsFrom_ = {};
     history_.start();
 }
 
 void Document::rowReplaced(int row, const PackedRow& before, const PackedRow& after) {
     if (!tracking()) return;
     // Keystrokes in one cell replace its row again and again: the first text before counts.
-    if (shownChanges_.size() > joinsFrom_)
-        if (auto* last = std::get_if<RowReplaced>(&shownChanges_.back()); last && last->row == row) {
+    std::vector<RowsChange>& changes = unrecorded_.rows;
+    if (changes.size() > joinsFrom_.rows)
+        if (auto* last = std::get_if<RowReplaced>(&changes.back()); last && last->row == row) {
             last->after = after;
             return;
         }
-    shownChanges_.emplace_back(RowReplaced{row, before, after});
+    changes.emplace_back(RowReplaced{row, before, after});
 }
 
 void Document::rowsShifted(int from, int to, int delta, int cols, const PackedRow& overwritten) {
-    if (tracking()) shownChanges_.emplace_back(RowsShifted{from, to, delta, cols, overwritten});
+    if (tracking()) unrecorded_.rows.emplace_back(RowsShifted{from, to, delta, cols, overwritten});
+}
+
+void Document::valuesReplaced(int row, const NumberRow& before, const NumberRow& after) {
+    if (!tracking()) return;
+    // As for the texts: the numbers before the first keystroke in the row count.
+    std::vector<ValuesReplaced>& changes = unrecorded_.values;
+    if (changes.size() > joinsFrom_.values && changes.back().row == row) {
+        changes.back().after = after;
+        return;
+    }
+    changes.push_back({row, before, after});
 }
 
 Edit Document::takeChanges() {
-    Edit edit;
-    edit.shown = std::move(shownChanges_);
-    shownChanges_.clear();
-    for (FieldChanged& change : fieldChanges_) addFieldChange(edit.fields, std::move(change));
-    fieldChanges_.clear();
-    joinsFrom_ = 0;
-    for (int i = 1; i <= kMaxStoreRows; ++i)
-        if (rows_[i] != recordedRows_[i]) edit.store.push_back({i, recordedRows_[i], rows_[i]});
-    edit.rowCountBefore = recordedRowCount_;
-    edit.rowCountAfter = rowCount_;
-    recordedRows_ = rows_;
-    recordedRowCount_ = rowCount_;
+    Edit edit = std::exchange(unrecorded_, {});
+    std::vector<FieldChanged> fields = std::move(edit.fields);
+    edit.fields.clear();
+    for (FieldChanged& change : fields) addFieldChange(edit.fields, std::move(change));
+    joinsFrom_ = {};
     return edit;
 }
 
@@ -147,71 +139,71 @@ void Document::record(std::optional<MergeKey> merge) {
     if (reloading_ == 0) history_.record(takeChanges(), merge);
 }
 
-void Document::revertShownChanges(size_t first) {
-    replaying_ = true;
-    const Hold hold(*this);
-    for (size_t i = shownChanges_.size(); i-- > first;) {
-        std::visit(
-            [this](const auto& change) {
-                using T = std::decay_t<decltype(change)>;
-                if constexpr (std::is_same_v<T, RowReplaced>) {
-                    shown_.restoreRow(change.row, change.before);
-                } else if constexpr (std::is_same_v<T, RowsShifted>) {
-                    // Every moved row goes back; the row written over gets its texts again.
-                    shown_.shiftRows(change.from + change.delta, change.to + change.delta, -change.delta, change.cols);
-                    shown_.restoreRow(change.delta > 0 ? change.to : change.from + change.delta, change.overwritten);
-                } else {
-                    changeShownRowCount(change.before);
-                }
-            },
-            shownChanges_[i]);
-    }
-    shownChanges_.erase(shownChanges_.begin() + static_cast<std::ptrdiff_t>(first), shownChanges_.end());
-    joinsFrom_ = std::min(joinsFrom_, first);
-    replaying_ = false;
-    shownRowsChanged();
-}
-
-void Document::revertFieldChanges(size_t first) {
-    for (size_t i = fieldChanges_.size(); i-- > first;) putField(fieldChanges_[i].field, fieldChanges_[i].before);
-    fieldChanges_.erase(fieldChanges_.begin() + static_cast<std::ptrdiff_t>(first), fieldChanges_.end());
+void Document::takeBackSince(const Mark& first) {
+    auto tail = [](auto& changes, size_t from) {
+        const auto begin = changes.begin() + static_cast<std::ptrdiff_t>(from);
+        std::remove_reference_t<decltype(changes)> taken(std::make_move_iterator(begin),
+                                                         std::make_move_iterator(changes.end()));
+        changes.erase(begin, changes.end());
+        return taken;
+    };
+    Edit taken;
+    taken.rows = tail(unrecorded_.rows, first.rows);
+    taken.values = tail(unrecorded_.values, first.values);
+    taken.fields = tail(unrecorded_.fields, first.fields);
+    revert(taken);
+    joinsFrom_ = {std::min(joinsFrom_.rows, first.rows), std::min(joinsFrom_.values, first.values), 0};
 }
 
 void Document::revert(const Edit& edit) {
-    shownChanges_ = edit.shown;
-    revertShownChanges(0);
-    for (const StoreRowChanged& change : edit.store) rows_[change.row] = change.before;
-    rowCount_ = edit.rowCountBefore;
+    replaying_ = true;
+    {
+        const Hold hold(*this);
+        for (auto change = edit.rows.rbegin(); change != edit.rows.rend(); ++change)
+            std::visit(
+                [this](const auto& c) {
+                    using T = std::decay_t<decltype(c)>;
+                    if constexpr (std::is_same_v<T, RowReplaced>) {
+                        rows_.restoreRow(c.row, c.before);
+                    } else if constexpr (std::is_same_v<T, RowsShifted>) {
+                        // Every moved row goes back; the row written over gets its texts again.
+                        rows_.shiftRows(c.from + c.delta, c.to + c.delta, -c.delta, c.cols);
+                        rows_.restoreRow(c.delta > 0 ? c.to : c.from + c.delta, c.overwritten);
+                    } else {
+                        changeRowCount(c.before);
+                    }
+                },
+                *change);
+        for (auto change = edit.values.rbegin(); change != edit.values.rend(); ++change)
+            rows_.restoreValues(change->row, change->before);
+        shownRowsChanged();
+    }
+    replaying_ = false;
     for (auto change = edit.fields.rbegin(); change != edit.fields.rend(); ++change)
         putField(change->field, change->before);
-    recordedRows_ = rows_;
-    recordedRowCount_ = rowCount_;
 }
 
 void Document::apply(const Edit& edit) {
     replaying_ = true;
     {
         const Hold hold(*this);
-        for (const ShownRowsChange& change : edit.shown)
+        for (const RowsChange& change : edit.rows)
             std::visit(
                 [this](const auto& c) {
                     using T = std::decay_t<decltype(c)>;
                     if constexpr (std::is_same_v<T, RowReplaced>)
-                        shown_.restoreRow(c.row, c.after);
+                        rows_.restoreRow(c.row, c.after);
                     else if constexpr (std::is_same_v<T, RowsShifted>)
-                        shown_.shiftRows(c.from, c.to, c.delta, c.cols);
+                        rows_.shiftRows(c.from, c.to, c.delta, c.cols);
                     else
-                        changeShownRowCount(c.after);
+                        changeRowCount(c.after);
                 },
                 change);
+        for (const ValuesReplaced& change : edit.values) rows_.restoreValues(change.row, change.after);
         shownRowsChanged();
     }
     replaying_ = false;
-    for (const StoreRowChanged& change : edit.store) rows_[change.row] = change.after;
-    rowCount_ = edit.rowCountAfter;
     for (const FieldChanged& change : edit.fields) putField(change.field, change.after);
-    recordedRows_ = rows_;
-    recordedRowCount_ = rowCount_;
 }
 
 void Document::undo() {
@@ -241,7 +233,7 @@ void Document::setField(Field f, const std::string& text) {
     const Change edit(*this, MergeKey{-1, static_cast<int>(f)});
     std::string value = f == Field::DrivePressure ? text : utf8Left(text, kInfoCapacity);
     std::string& current = fieldText(f);
-    if (value != current && tracking()) fieldChanges_.push_back({static_cast<int>(f), current, value});
+    if (value != current && tracking()) unrecorded_.fields.push_back({static_cast<int>(f), current, value});
     current = std::move(value);
     if (onFieldChanged) onFieldChanged(f);
 }
@@ -262,60 +254,72 @@ void Document::readFields(const FileHeader& header) {
 
 void Document::resetNumberRows() {
     const Change edit(*this);
-    rowCount_ = 1;
-    rows_[1] = NumberRow{};
+    changeRowCount(1);
+    rows_.setValues(0, NumberRow{});
 }
 
 void Document::showNumberRows(const KindDescription& kind) {
     const Change edit(*this);
     const int columns = static_cast<int>(kind.columns.size());
     clearRows(columns, 0, kMaxStoreRows);
-    for (int i = 1; i <= rowCount_; ++i)
-        for (int c = 0; c < columns; ++c) writeCell(c, i - 1, cellText(kind.columns[c], rows_[i]));
+    for (int r = 0; r < rowCount_; ++r)
+        for (int c = 0; c < columns; ++c) writeCell(c, r, cellText(kind.columns[c], rows_.values(r)));
 }
 
 void Document::loadNumberRows(const std::vector<NumberRow>& rows) {
+    if (rows.empty()) return resetNumberRows();
     const Change edit(*this);
-    rowCount_ = static_cast<int>(rows.size());
-    std::copy(rows.begin(), rows.end(), rows_.begin() + 1);
+    changeRowCount(static_cast<int>(rows.size()));
+    for (size_t r = 0; r < rows.size(); ++r) rows_.setValues(static_cast<int>(r), rows[r]);
 }
 
-void Document::enterNumberCell(const GridColumn& column, int storeRow, const std::string& converted, char separator) {
-    if (storeRow < 1 || storeRow > kMaxStoreRows) return;
+void Document::enterNumberCell(const GridColumn& column, int row, const std::string& converted, char separator) {
+    if (row < 0 || row >= kMaxStoreRows) return;
     const Change edit(*this);
-    enterCellText(column, rows_[storeRow], converted, separator);
+    NumberRow values = rows_.values(row);
+    enterCellText(column, values, converted, separator);
+    rows_.setValues(row, values);
 }
+
+namespace {
+// `row` with the values a new or removed row moves of `from`: Dim and the kind's carried values.
+NumberRow withMovedValues(const KindDescription& kind, NumberRow row, const NumberRow& from) {
+    row.dim = from.dim;
+    for (int c : kind.carried) row.v[c] = from.v[c];
+    return row;
+}
+} // namespace
 
 void Document::insertNumberRow(const KindDescription& kind, int newRow) {
     const Change edit(*this);
-    const int last = std::min(rowCount_, kMaxStoreRows);
-    for (int i = last; i > newRow && i >= 2; --i) {
-        rows_[i].dim = rows_[i - 1].dim;
-        for (int c : kind.carried) rows_[i].v[c] = rows_[i - 1].v[c];
-    }
-    if (newRow >= 1 && newRow <= kMaxStoreRows) {
-        rows_[newRow].dim = 0;
-        for (int c : kind.zeroedOnInsert) rows_[newRow].v[c] = 0;
+    const int last = std::min(rowCount_, kMaxStoreRows) - 1;
+    for (int r = last; r > newRow && r >= 1; --r)
+        rows_.setValues(r, withMovedValues(kind, rows_.values(r), rows_.values(r - 1)));
+    if (newRow >= 0 && newRow < kMaxStoreRows) {
+        NumberRow emptied = rows_.values(newRow);
+        emptied.dim = 0;
+        for (int c : kind.zeroedOnInsert) emptied.v[c] = 0;
+        rows_.setValues(newRow, emptied);
     }
 }
 
-void Document::removeNumberRow(const KindDescription& kind, int storeRow) {
+void Document::removeNumberRow(const KindDescription& kind, int row) {
     const Change edit(*this);
-    const int count = rowCount_;
-    for (int i = std::max(storeRow, 1); i < count; ++i) {
-        rows_[i].dim = rows_[i + 1].dim;
-        for (int c : kind.carried) rows_[i].v[c] = rows_[i + 1].v[c];
-    }
-    rows_[count].dim = 0;
-    rows_[count].v[kInvDiam] = 0;
-    rowCount_ = count - 1;
+    const int last = rowCount_ - 1;
+    for (int r = std::max(row, 0); r < last; ++r)
+        rows_.setValues(r, withMovedValues(kind, rows_.values(r), rows_.values(r + 1)));
+    NumberRow fallen = rows_.values(last);
+    fallen.dim = 0;
+    fallen.v[kInvDiam] = 0;
+    rows_.setValues(last, fallen);
+    changeRowCount(last);
 }
 
 // ---- Text kinds -------------------------------------------------------------------------------
 
 std::span<const PackedRow> Document::textRows() const {
     // Rows never stored are empty: no record.
-    return {shown_.rows().data(), static_cast<size_t>(std::min(shownCount_, shown_.stored()))};
+    return {rows_.rows().data(), static_cast<size_t>(std::min(rowCount_, rows_.stored()))};
 }
 
 void Document::loadTextRows(const KindDescription& kind, std::vector<PackedRow> rows, const std::string& lastKindName,
@@ -329,7 +333,6 @@ void Document::importRows(const KindDescription& kind, const Catalogue& catalogu
     readFields(catalogue.header);
     if (kind.numeric()) {
         loadNumberRows(catalogue.numberRows);
-        setShownRowCount(rowCount_);
         showNumberRows(kind);
         return;
     }
@@ -352,53 +355,46 @@ void Document::putTextRows(const KindDescription& kind, std::vector<PackedRow> r
             row = converted.take();
         }
     }
-    changeShownRowCount(n + (kind.emptyRowAfterRows ? 1 : 0));
-    shown_.putRows(0, columns, std::move(rows));
-    if (kind.emptyRowAfterRows) shown_.clearCells(0, columns - 1, n, n);
+    changeRowCount(n + (kind.emptyRowAfterRows ? 1 : 0));
+    rows_.putRows(0, columns, std::move(rows));
+    if (kind.emptyRowAfterRows) rows_.clearCells(0, columns - 1, n, n);
     shownRowsChanged();
-    switch (kind.rowCountAfterRead) {
-    case RowCountAfterRead::RowsPlusOne: rowCount_ = n + 1; break;
-    case RowCountAfterRead::One: rowCount_ = 1; break;
-    case RowCountAfterRead::Kept: break;
-    }
     if (kind.kindNameRule == KindNameRule::LastRecordRead && n > 0) kindName = lastKindName;
 }
 
 void Document::insertTextRow(const KindDescription& kind, int after) {
-    // Counted as the grid counts its rows, header rows included.
     const Change edit(*this);
-    rowCount_ = kind.fixedRows + shownCount_;
     const int cols = static_cast<int>(kind.columns.size());
     const int newRow = after + 1;
-    shown_.shiftRows(newRow, shownCount_ - 1, +1, cols);
-    shown_.clearCells(0, cols - 1, newRow, newRow);
+    rows_.shiftRows(newRow, rowCount_ - 1, +1, cols);
+    rows_.clearCells(0, cols - 1, newRow, newRow);
     // From the third row on, a new row starts with the cells of the row above from that column.
     if (kind.insertCopiesFromColumn && newRow > 2)
-        for (int c = *kind.insertCopiesFromColumn; c < cols; ++c) shown_.setCell(c, newRow, shown_.cell(c, after));
+        for (int c = *kind.insertCopiesFromColumn; c < cols; ++c) rows_.setCell(c, newRow, rows_.cell(c, after));
     shownRowsChanged();
 }
 
 void Document::removeTextRow(const KindDescription& kind, int row) {
     const Change edit(*this);
-    shown_.shiftRows(row + 1, shownCount_, -1, static_cast<int>(kind.columns.size()));
-    changeShownRowCount(shownCount_ - 1);
+    rows_.shiftRows(row + 1, rowCount_, -1, static_cast<int>(kind.columns.size()));
+    changeRowCount(rowCount_ - 1);
     shownRowsChanged();
 }
 
 bool Document::hasRows() const {
-    for (int r = 0; r < shownCount_; ++r)
-        if (shown_.row(r).cellCount() > 0) return true;
+    for (int r = 0; r < rowCount_; ++r)
+        if (rows_.row(r).cellCount() > 0) return true;
     return false;
 }
 
 std::vector<RerateRefusal> Document::rerateRadiatorRows(const TemperatureSystem& target, const RowProgress& progress) {
-    std::vector<PackedRow> rows(shown_.rows().begin(), shown_.rows().begin() + std::min(shownCount_, shown_.stored()));
+    std::vector<PackedRow> rows(textRows().begin(), textRows().end());
     const RerateOutcome outcome = belmora::rerateRadiatorRows(rows, target, progress);
     const std::string info1 = reratedInfoLine(1, fields_.info1, outcome, target);
     const std::string info2 = reratedInfoLine(2, fields_.info2, outcome, target);
     const Change rerating(*this);
     const int columns = static_cast<int>(describe(KindId::Radiator).columns.size());
-    if (shown_.putRows(0, columns, std::move(rows))) shownRowsChanged();
+    if (rows_.putRows(0, columns, std::move(rows))) shownRowsChanged();
     if (info1 != fields_.info1) setField(Field::Info1, info1);
     if (info2 != fields_.info2) setField(Field::Info2, info2);
     return outcome.refused;
@@ -413,7 +409,8 @@ Catalogue Document::catalogue(const KindDescription& kind, bool withTextRows) co
     c.header.info1 = fields_.info1;
     c.header.info2 = fields_.info2;
     c.kindName = kindName;
-    if (kind.numeric()) c.numberRows.assign(rows_.begin() + 1, rows_.begin() + 1 + rowCount_);
+    if (kind.numeric())
+        for (int r = 0; r < rowCount_; ++r) c.numberRows.push_back(rows_.values(r));
     if (!kind.numeric() && withTextRows) c.textRows.assign(textRows().begin(), textRows().end());
     return c;
 }
@@ -421,17 +418,18 @@ Catalogue Document::catalogue(const KindDescription& kind, bool withTextRows) co
 void Document::takeRows(const KindDescription& kind, const Catalogue& c) {
     const Change edit(*this);
     if (kind.numeric()) {
-        std::copy(c.numberRows.begin(), c.numberRows.end(), rows_.begin() + 1);
+        for (size_t r = 0; r < c.numberRows.size(); ++r) rows_.setValues(static_cast<int>(r), c.numberRows[r]);
         return;
     }
-    if (shown_.putRows(0, static_cast<int>(kind.columns.size()), c.textRows)) shownRowsChanged();
+    if (rows_.putRows(0, static_cast<int>(kind.columns.size()), c.textRows)) shownRowsChanged();
 }
 
 // ---- Whole states ---------------------------------------------------------------------------
 
 Document::Snapshot Document::snapshot() const {
-    Snapshot state{rows_, rowCount_, shownCount_, {}};
-    for (int r = 0; r < shownCount_; ++r) state.cells.push_back(shown_.row(r));
+    Snapshot state{rowCount_, {}, {}};
+    for (int r = 0; r < rowCount_; ++r) state.cells.push_back(rows_.row(r));
+    for (int r = 0; r < kMaxStoreRows; ++r) state.numbers.push_back(rows_.values(r));
     return state;
 }
 

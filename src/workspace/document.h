@@ -4,11 +4,14 @@
 // came from, and the history of its edits, which tells whether they differ from what was saved.
 // Every change of the rows and the fields passes through here, in one place, and each function
 // that changes them is an edit of its own, or a part of the edit that encloses it: nothing
-// changes outside the history. The rows the grid
-// shows below its header rows are held here as texts, packed row by row: the rows of the text
-// kinds themselves, and the pipe and valve rows as shown, whose numbers live in a store of
-// twenty numeric rows. The grid only shows them and reports what is typed.
-#include <array>
+// changes outside the history.
+// The rows are the grid's rows below its header rows: one count of them, and one row table whose
+// journal tells the history of every change. A row holds its texts as the grid shows them (the
+// text kinds' rows themselves); a pipe or valve row holds beside them its numbers, the values
+// saved, which its texts need not show exactly (a text as typed, a number with more digits than
+// shown). Typing, adding and removing a row change the texts and numbers of the same rows, and
+// undo and redo take both back and make both again. Numbers are kept for at most twenty rows; a
+// row beyond the count keeps what it held.
 #include <functional>
 #include <map>
 #include <optional>
@@ -31,7 +34,7 @@ namespace belmora {
 inline constexpr const char* kReadOnlyRefusal =
     "Filen redigeras av någon annan och visas skrivskyddad: ingenting ändras eller sparas här.";
 
-class Document : public GridRows, private RowTable::Journal {
+class Document : public GridRows, private RowTableWithValues<NumberRow>::Journal {
     // The grid hears of the shown rows' changes once the outermost hold ends: of the one cell
     // when only one changed, else of all rows.
     class [[nodiscard]] Hold {
@@ -50,19 +53,12 @@ public:
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
-    using NumberStore = std::array<NumberRow, kMaxStoreRows + 1>; // rows 1 .. 20; row 0 unused
-
-    // ---- What is edited ---------------------------------------------------------------------
-    const NumberStore& rows() const { return rows_; }
-    // Rows being edited (number kinds: of the store; the others count as their reader says).
+    // ---- The rows below the grid's header rows (row 0 first), always at least one -----------
     int rowCount() const { return rowCount_; }
     void setRowCount(int n);
-
-    // ---- The rows shown below the grid's header rows (row 0 first), always at least one ----
-    int shownRowCount() const override { return shownCount_; }
-    const PackedRow& shownRow(int r) const override { return shown_.row(r); }
-    std::string_view cell(int col, int row) const { return shown_.cell(col, row); }
-    void setShownRowCount(int n);
+    std::string_view cell(int col, int row) const { return rows_.cell(col, row); }
+    // A pipe or valve row's numbers; zero in a row never given any.
+    const NumberRow& numbers(int row) const { return rows_.values(row); }
     // Empties columns [0, columns) of rows [firstRow, lastRow], shown or not.
     void clearRows(int columns, int firstRow, int lastRow);
     // A cell typed by the user, or written by the program for the user: the radiator list
@@ -86,6 +82,10 @@ public:
     // `OnFailure::Undo` change takes back what it made (a block goes in whole or not at all);
     // the others keep it as an edit.
     enum class OnFailure { Keep, Undo };
+    // A place in the changes not yet recorded: how many rows, values and fields changes came before.
+    struct Mark {
+        size_t rows = 0, values = 0, fields = 0;
+    };
     // Read-only, a change is refused (BelmoraError) before it begins; reading is not refused.
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
     class [[nodiscard]] Change {
@@ -97,17 +97,12 @@ public:
         Change& operator=(const Change&) = delete;
 
     private:
-        // What a change that may be taken back restores.
-        struct Before {
-            size_t firstShownChange, firstFieldChange;
-            NumberStore rows;
-            int rowCount;
-        };
         Document& doc_;
         std::optional<MergeKey> merge_;
         int exceptions_;
         Hold hold_;
-        std::optional<Before> before_;
+        // Where the changes that a change that may be taken back makes begin.
+        std::optional<Mark> before_;
     };
     // The rows are read again (or made empty) while it lives: what it changes is no edit, and
     // the history starts again from the rows and fields as they are when it ends.
@@ -163,18 +158,20 @@ public:
     // Told after every change of a field, so that its box shows it.
     std::function<void(Field)> onFieldChanged;
 
-    // ---- Number kinds ---------------------------------------------------------------------
-    // One empty row, as a kind's selection shows it.
+    // ---- Number kinds: the rows' numbers, their texts formatted from them -------------------
+    // One row of zeros, as a kind's selection shows it.
     void resetNumberRows();
-    // The store's rows as the shown rows, formatted by the kind's columns.
+    // Every row's texts formatted from its numbers by the kind's columns.
     void showNumberRows(const KindDescription& kind);
+    // The rows of a file just read, or one row of zeros for none.
     void loadNumberRows(const std::vector<NumberRow>& rows);
-    // A typed cell of store row `storeRow`; `converted` went through the decimal conversion.
-    void enterNumberCell(const GridColumn& column, int storeRow, const std::string& converted, char separator);
-    // An empty row at store row `newRow`; the rows from there move down (the last row falls off).
+    // The number of a cell of `row` typed; `converted` went through the decimal conversion.
+    void enterNumberCell(const GridColumn& column, int row, const std::string& converted, char separator);
+    // A new row at `newRow`: the rows from there move down the kind's values (the last row's
+    // fall off) and `newRow` keeps those the kind leaves in place.
     void insertNumberRow(const KindDescription& kind, int newRow);
-    // Store row `storeRow` goes; the rows below move up.
-    void removeNumberRow(const KindDescription& kind, int storeRow);
+    // `row` goes: the rows below move up the kind's values and one row less is counted.
+    void removeNumberRow(const KindDescription& kind, int row);
 
     // ---- Text kinds: the shown rows are the catalogue's ---------------------------------------
     std::span<const PackedRow> textRows() const;
@@ -204,27 +201,31 @@ public:
     void takeRows(const KindDescription& kind, const Catalogue& catalogue);
 
     // ---- Whole states, to compare ------------------------------------------------------------
-    // The row store and the shown rows as they are.
+    // The rows as they are: the texts of those counted, the numbers of all that may have some.
     struct Snapshot {
-        NumberStore rows{};
         int rowCount = 0;
-        int shownRows = 0;
         std::vector<PackedRow> cells; // shared with the rows as they were, until these change
+        std::vector<NumberRow> numbers;
         bool operator==(const Snapshot&) const = default;
     };
     Snapshot snapshot() const;
 
 private:
+    // GridRows: the grid shows every row counted.
+    int shownRowCount() const override { return rowCount_; }
+    const PackedRow& shownRow(int r) const override { return rows_.row(r); }
+
     std::string& fieldText(Field f);
     void putField(int field, const std::string& text);
-    void changeShownRowCount(int n);
-    // A text kind's rows become the shown rows, read or imported.
+    void changeRowCount(int n);
+    // A text kind's rows become the rows, read or imported.
     void putTextRows(const KindDescription& kind, std::vector<PackedRow> rows, const std::string& lastKindName,
                      DecimalMode mode);
 
-    // RowTable::Journal: the shown rows' changes since the last recorded edit.
+    // The row table's journal: the rows' changes since the last recorded edit.
     void rowReplaced(int row, const PackedRow& before, const PackedRow& after) override;
     void rowsShifted(int from, int to, int delta, int cols, const PackedRow& overwritten) override;
+    void valuesReplaced(int row, const NumberRow& before, const NumberRow& after) override;
     bool tracking() const { return reloading_ == 0 && !replaying_; }
 
     void shownRowChanged(int row, int col);
@@ -233,30 +234,26 @@ private:
     // The changes made since the last recorded edit, as one edit.
     Edit takeChanges();
     void record(std::optional<MergeKey> merge);
-    // Takes back the shown rows' changes from `first` on, the last first.
-    void revertShownChanges(size_t first);
-    // Takes back the fields' changes from `first` on, the last first.
-    void revertFieldChanges(size_t first);
+    Mark mark() const { return {unrecorded_.rows.size(), unrecorded_.values.size(), unrecorded_.fields.size()}; }
+    // Takes back the changes not yet recorded from `first` on.
+    void takeBackSince(const Mark& first);
+    // Each change of `edit` taken back, the last first, or made again, the first first.
     void revert(const Edit& edit);
     void apply(const Edit& edit);
     void startHistory();
 
     std::map<std::string, FileStamp> stamps_; // by path: each file as last read or written here
-    RowTable shown_;
-    int shownCount_ = 1;
+    RowTableWithValues<NumberRow> rows_;
+    int rowCount_ = 1;
     int holding_ = 0;
     enum class Pending { Nothing, OneCell, AllRows };
     Pending pending_ = Pending::Nothing;
     int pendingRow_ = 0, pendingCol_ = 0;
-    NumberStore rows_{};
-    int rowCount_ = 1;
     Fields fields_;
     EditHistory history_;
-    std::vector<ShownRowsChange> shownChanges_; // not yet recorded
-    std::vector<FieldChanged> fieldChanges_;     // not yet recorded
-    NumberStore recordedRows_{};           // the row store as the history last left it
-    int recordedRowCount_ = 1;
-    size_t joinsFrom_ = 0; // the first change a row replaced may join: none before a change that may be taken back
+    Edit unrecorded_; // the changes not yet recorded, each as it was made
+    // The first change a row's next change may join: none before a change that may be taken back.
+    Mark joinsFrom_{};
     int changeDepth_ = 0;
     int reloading_ = 0;
     bool readOnly_ = false;

@@ -14,16 +14,9 @@ void addFieldChange(std::vector<FieldChanged>& fields, FieldChanged change) {
 }
 
 void Edit::append(Edit later) {
-    shown.insert(shown.end(), std::make_move_iterator(later.shown.begin()), std::make_move_iterator(later.shown.end()));
-    for (StoreRowChanged& change : later.store) {
-        auto known = std::find_if(store.begin(), store.end(), [&](const StoreRowChanged& c) { return c.row == change.row; });
-        if (known == store.end())
-            store.push_back(change);
-        else
-            known->after = change.after;
-    }
+    rows.insert(rows.end(), std::make_move_iterator(later.rows.begin()), std::make_move_iterator(later.rows.end()));
+    values.insert(values.end(), later.values.begin(), later.values.end());
     for (FieldChanged& change : later.fields) addFieldChange(fields, std::move(change));
-    rowCountAfter = later.rowCountAfter;
 }
 
 void EditHistory::start() {

@@ -1,8 +1,9 @@
 #pragma once
-// The list of edits that Ctrl+Z and Ctrl+Y walk. Each edit holds what it changed: the shown rows
-// it replaced (before and after), the rows it moved, the row counts, the rows of the row store
-// and the fields saved with the rows that it changed. An edit costs what it changed, whatever the size of the catalogue. The
-// position last saved tells whether the rows differ from the file.
+// The list of edits that Ctrl+Z and Ctrl+Y walk. Each edit holds what it changed, as the
+// document's row table told it: the rows it replaced (texts, and a number row's values, before
+// and after), the rows it moved, the row count, and the fields saved with the rows. An edit costs
+// what it changed, whatever the size of the catalogue. The position last saved tells whether the
+// rows differ from the file.
 #include <optional>
 #include <string>
 #include <utility>
@@ -23,12 +24,14 @@ struct RowsShifted {
     int from, to, delta, cols;
     PackedRow overwritten;
 };
-struct ShownRowCountChanged {
+struct RowCountChanged {
     int before, after;
 };
-using ShownRowsChange = std::variant<RowReplaced, RowsShifted, ShownRowCountChanged>;
+using RowsChange = std::variant<RowReplaced, RowsShifted, RowCountChanged>;
 
-struct StoreRowChanged {
+// A number row's values, kept apart from the texts' changes: they touch nothing the texts do,
+// and a catalogue of texts alone pays nothing for them.
+struct ValuesReplaced {
     int row;
     NumberRow before, after;
 };
@@ -44,13 +47,10 @@ struct FieldChanged {
 void addFieldChange(std::vector<FieldChanged>& fields, FieldChanged change);
 
 struct Edit {
-    std::vector<ShownRowsChange> shown; // in the order they were made
-    std::vector<StoreRowChanged> store;
-    std::vector<FieldChanged> fields; // one per field, in the order they were first changed
-    int rowCountBefore = 0, rowCountAfter = 0;
-    bool empty() const {
-        return shown.empty() && store.empty() && fields.empty() && rowCountBefore == rowCountAfter;
-    }
+    std::vector<RowsChange> rows;       // in the order they were made
+    std::vector<ValuesReplaced> values; // in the order they were made
+    std::vector<FieldChanged> fields;   // one per field, in the order they were first changed
+    bool empty() const { return rows.empty() && values.empty() && fields.empty(); }
     // `later` made after this one: one edit with the changes of both.
     void append(Edit later);
 };

@@ -1,6 +1,6 @@
 #pragma once
 // How the main window's operations reach a kind's rows: one branch for the kinds whose rows
-// live in the row store (pipes and valves), one for those whose rows are the shown texts.
+// hold numbers shown as texts (pipes and valves), one for those whose rows are the texts.
 // What differs between the kinds of a branch is read from the kind's description; check, sort
 // and write are the catalogue's, the same for every kind and for belmora-cli.
 #include <functional>

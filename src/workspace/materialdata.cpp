@@ -465,7 +465,7 @@ void TMaterialdata::ComboBox1Click() {
         return;
     }
     const Document::Reload reload(doc);
-    doc.clearRows(StringGrid1.colCount(), 0, doc.shownRowCount() - 1);
+    doc.clearRows(StringGrid1.colCount(), 0, doc.rowCount() - 1);
     doc.currentName = ComboBox1.text();
     readSelectedKind();
 }
@@ -586,13 +586,10 @@ void TMaterialdata::ComboBox1Exit() {
     leaveFile();
     // One edit: Ctrl+Z brings the rows back under the new name.
     const Document::Change clearing(doc);
-    doc.clearRows(StringGrid1.colCount(), 0, doc.shownRowCount() - 1);
-    doc.setShownRowCount(1);
+    doc.clearRows(StringGrid1.colCount(), 0, doc.rowCount() - 1);
+    doc.setRowCount(1);
     auto kind = selectedKind();
-    if (kind && describe(*kind).numeric())
-        doc.resetNumberRows();
-    else
-        doc.setRowCount(1);
+    if (kind && describe(*kind).numeric()) doc.resetNumberRows();
 }
 
 // ---- Save, delete, questions ----------------------------------------------------------------
@@ -835,7 +832,7 @@ void TMaterialdata::KolumnBredd() {
 
 void TMaterialdata::LaegTillClick() {
     auto kind = selectedKind();
-    // Before a kind is chosen, the row store's limit holds.
+    // Before a kind is chosen, the number kinds' limit holds.
     const std::optional<int> limit = kind ? describe(*kind).rowLimit : kMaxStoreRows;
     if (limit && doc.rowCount() >= *limit) {
         beep();
@@ -853,7 +850,6 @@ void TMaterialdata::LaegTillClick() {
 void TMaterialdata::LaegTillRad(int rad) {
     auto kind = selectedKind();
     const Document::Change adding(doc);
-    doc.setShownRowCount(doc.shownRowCount() + 1);
     doc.setRowCount(doc.rowCount() + 1);
     if (kind) branch(*kind).insertRow(rad);
 }

@@ -1,5 +1,5 @@
-// The pipe and valve kinds: their rows live in the row store of twenty numeric rows and are
-// shown formatted in the grid.
+// The pipe and valve kinds: each of their rows (at most twenty) holds its numbers, shown
+// formatted in the grid.
 #include "materials/catalogue.h"
 #include "workspace/kind_branch.h"
 
@@ -10,10 +10,9 @@ void NumberKind::prepareGrid() {
     g.setColCount(static_cast<int>(kind.columns.size()));
     g.setFixedRows(kind.fixedRows);
     g.clearCells(0, 8, 0, kind.fixedRows - 1);
-    context.doc.setShownRowCount(1);
     context.doc.clearRows(9, 0, 1);
-    // The store holds what the grid shows, one empty row: rows left from another kind or file
-    // would otherwise be checked and saved without the user ever seeing them.
+    // One row of zeros, what the grid shows: rows left from another kind or file would otherwise
+    // be checked and saved without the user ever seeing them.
     context.doc.resetNumberRows();
 }
 
@@ -33,7 +32,6 @@ void NumberKind::read() {
         if (kind.layout.drivKvsOffset) showDrivePressure(file.drivKvs);
         context.doc.readFields(file.header);
         context.doc.loadNumberRows(file.numberRows);
-        context.doc.setShownRowCount(context.doc.rowCount());
         show();
     }
     context.refreshSaveCaption();
@@ -46,30 +44,29 @@ void NumberKind::show() {
 
 void NumberKind::enterCell(int col, int row, const std::string& converted) {
     if (col < 0 || col >= static_cast<int>(kind.columns.size())) return;
-    context.doc.enterNumberCell(kind.columns[col], row - kind.fixedRows + 1, converted, localeSeparator());
+    context.doc.enterNumberCell(kind.columns[col], row - kind.fixedRows, converted, localeSeparator());
 }
 
 std::optional<std::string> NumberKind::shorterText(int col, int row, const TextFits& fits) const {
-    const int storeRow = row - kind.fixedRows + 1;
-    if (col < 0 || col >= static_cast<int>(kind.columns.size()) || storeRow < 1 || storeRow > context.doc.rowCount())
+    const int docRow = row - kind.fixedRows;
+    if (col < 0 || col >= static_cast<int>(kind.columns.size()) || docRow < 0 || docRow >= context.doc.rowCount())
         return std::nullopt;
     const GridColumn& column = kind.columns[col];
-    const NumberRow& values = context.doc.rows()[storeRow];
-    // A text being typed is shown as typed; only what the store's number was shown as has a
+    const NumberRow& values = context.doc.numbers(docRow);
+    // A text being typed is shown as typed; only what the row's number was shown as has a
     // shorter form.
-    if (context.doc.cell(col, row - kind.fixedRows) != cellText(column, values)) return std::nullopt;
+    if (context.doc.cell(col, docRow) != cellText(column, values)) return std::nullopt;
     return cellTextWithin(column, values, fits);
 }
 
 void NumberKind::insertRow(int rad) {
-    // The new row is the store row of grid row rad + 1.
-    context.doc.insertNumberRow(kind, rad + 1 - kind.fixedRows + 1);
+    // The new row is grid row rad + 1.
+    context.doc.insertNumberRow(kind, rad + 1 - kind.fixedRows);
     show();
 }
 
 void NumberKind::removeRow(int s) {
-    context.doc.removeNumberRow(kind, s - kind.fixedRows + 1);
-    context.doc.setShownRowCount(context.doc.shownRowCount() - 1);
+    context.doc.removeNumberRow(kind, s - kind.fixedRows);
     show();
 }
 

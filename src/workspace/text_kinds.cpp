@@ -13,11 +13,11 @@ void TextKind::prepareGrid() {
     g.setFixedRows(kind.fixedRows);
     g.clearCells(0, columnCount() - 1, 0, kind.fixedRows - 1);
     if (kind.startsWithOneRow) {
-        context.doc.setShownRowCount(1);
+        context.doc.setRowCount(1);
         context.doc.clearRows(columnCount(), 0, 1);
     } else {
-        context.doc.setShownRowCount(gridRows - kind.fixedRows);
-        context.doc.clearRows(columnCount(), 0, context.doc.shownRowCount() - 1);
+        context.doc.setRowCount(gridRows - kind.fixedRows);
+        context.doc.clearRows(columnCount(), 0, context.doc.rowCount() - 1);
     }
 }
 

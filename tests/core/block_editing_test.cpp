@@ -29,7 +29,7 @@ struct PipeGrid {
     std::vector<int> dims() { return dimsOf(ws->w->doc); }
     static std::vector<int> dimsOf(const Document& doc) {
         std::vector<int> out;
-        for (int i = 1; i <= doc.rowCount(); ++i) out.push_back(doc.rows()[i].dim);
+        for (int r = 0; r < doc.rowCount(); ++r) out.push_back(doc.numbers(r).dim);
         return out;
     }
 };
@@ -64,8 +64,8 @@ TEST(BlockPaste, GoesThroughTheCellEntryAndAddsMissingRows) {
     ASSERT_TRUE(pasted);
     EXPECT_EQ((CellBlock{0, 4, 1, 5}), *pasted);
     EXPECT_EQ((std::vector<int>{10, 25, 32}), p.dims());
-    EXPECT_FLOAT_EQ(0.0305f, (*p)->doc.rows()[2].v[kInvDiam]);
-    EXPECT_FLOAT_EQ(0.040f, (*p)->doc.rows()[3].v[kInvDiam]);
+    EXPECT_FLOAT_EQ(0.0305f, (*p)->doc.numbers(1).v[kInvDiam]);
+    EXPECT_FLOAT_EQ(0.040f, (*p)->doc.numbers(2).v[kInvDiam]);
     // The added row starts as "&Lägg till" starts it: carried values of the row above.
     EXPECT_EQ(6, (*p)->StringGrid1.rowCount());
     EXPECT_TRUE((*p)->doc.unsavedChanges());
@@ -347,6 +347,62 @@ TEST(EditHistory, EachKindOfEditOfTextRowsIsTakenBackAndMadeAgainExactly) {
         EXPECT_EQ(after, g.state()) << what;
         EXPECT_TRUE((*g.ws)->doc.unsavedChanges()) << what;
     }
+}
+
+// A pipe or valve row holds its numbers beside its texts: each edit takes both back and makes
+// both again, the numbers not shown included (more digits than shown, a valve's values of
+// another valve kind, the values a new row keeps).
+TEST(EditHistory, EachKindOfEditOfNumberRowsIsTakenBackAndMadeAgainExactly) {
+    NumberRow a = pipeRow(10, 0.0125f), b = pipeRow(15, 0.02161234f), c = pipeRow(20, 0.03f, 120);
+    a.v[kKsi] = 7; // neither a pipe's nor a control valve's value: kept as read
+    for (NumberRow* row : {&a, &b, &c}) row->v[kKvs] = static_cast<float>(row->dim) / 10;
+    const std::vector<std::pair<KindId, std::string>> files = {
+        {KindId::Pipe, numberFile(pipeLayout(), {a, b, c}, "Rör")},
+        {KindId::Styr, numberFile(valveLayout(), {a, b, c}, "Styr")},
+    };
+    using Step = std::function<void(Workspace&)>;
+    const auto addRowAt = [](int row) {
+        return [row](Workspace& ws) { ws.w->handleEvent([&] { ws->LaegTillRad(row); }); };
+    };
+    const auto paste = [](int row, std::string block) {
+        return [row, block](Workspace& ws) { ws.w->handleEvent([&] { ws->pasteBlock(0, row, block); }); };
+    };
+    const Step removeSecondRow = [](Workspace& ws) {
+        ws->StringGrid1.setSelection(0, 4);
+        ws.w->handleEvent([&] { ws->TaBortClick(); });
+    };
+    const std::vector<std::tuple<std::string, Step, Step>> steps = {
+        {"typing", nullptr, [](Workspace& ws) { ws.type(1, 4, "2,5"); }},
+        {"a row added before the first", nullptr, addRowAt(2)},
+        {"a row added in the middle", nullptr, addRowAt(3)},
+        {"a row added after the last", nullptr, addRowAt(5)},
+        {"a row removed", nullptr, removeSecondRow},
+        {"a block pasted over the last row and beyond", nullptr, paste(5, "30\t4\n40\t5\n")},
+        // The rows added for the block are typed into after all are added: a row changes twice.
+        {"a block pasted beyond the rows, where a removed row's values were", removeSecondRow,
+         paste(4, "30\t4\n40\t5\n50\t6\n")},
+        {"a block cut", nullptr, [](Workspace& ws) { ws.w->handleEvent([&] { ws->clearBlock({0, 3, 1, 4}); }); }},
+    };
+    for (const auto& [kind, bytes] : files)
+        for (const auto& [what, prepare, step] : steps) {
+            SCOPED_TRACE(std::string(describe(kind).caption) + ": " + what);
+            TempDir dir;
+            dir.write("A" + std::string(describe(kind).layout.extension), bytes);
+            Workspace ws(dir);
+            ws.click(kind);
+            ws.pick("A");
+            if (prepare) prepare(ws);
+            const bool preparedUnsaved = ws->doc.unsavedChanges();
+            const auto before = ws->doc.snapshot();
+            step(ws);
+            const auto after = ws->doc.snapshot();
+            ASSERT_NE(before, after);
+            ws->undo();
+            EXPECT_EQ(before, ws->doc.snapshot());
+            EXPECT_EQ(preparedUnsaved, ws->doc.unsavedChanges());
+            ws->redo();
+            EXPECT_EQ(after, ws->doc.snapshot());
+        }
 }
 
 TEST(EditHistory, UndoingToTheSavedRowsAsksNothingOnClosingAndRedoingAsksAgain) {

@@ -91,7 +91,7 @@ TEST(SharedCatalogue, ChangedFileIsReplacedOrDeletedOnlyAfterAQuestion) {
             EXPECT_EQ(MessageKind::Warning, ws.fake.messages.shown.back().kind);
             EXPECT_EQ(theirs, e.dir.read("A.rrm"));
             EXPECT_TRUE(ws->RoerButton.checked());
-            EXPECT_EQ(12, ws->doc.rows()[1].dim);
+            EXPECT_EQ(12, ws->doc.numbers(0).dim);
             EXPECT_TRUE(ws->doc.unsavedChanges());
         }
     }
@@ -176,7 +176,7 @@ TEST(SharedCatalogue, ASaveFinishedWhileTheEditorWritesIsReplacedOnlyAfterTheQue
             EXPECT_EQ(MessageKind::Warning, ws.fake.messages.shown.back().kind);
             if (second == Answer::No) {
                 EXPECT_EQ(theirs, e.dir.read("A.rrm"));
-                EXPECT_EQ(12, ws->doc.rows()[1].dim);
+                EXPECT_EQ(12, ws->doc.numbers(0).dim);
                 EXPECT_TRUE(ws->doc.unsavedChanges());
             } else {
                 EXPECT_EQ(12, readInt16(e.dir.read("A.rrm"), 2));
@@ -377,6 +377,6 @@ TEST(EventBoundary, AnyFailureBecomesAMessageAndTheEditsStay) {
         EXPECT_NE(std::string::npos, ws.messages().back().find(said));
         EXPECT_EQ(MessageKind::Error, ws.fake.messages.shown.back().kind);
     }
-    EXPECT_EQ(12, ws->doc.rows()[1].dim);
+    EXPECT_EQ(12, ws->doc.numbers(0).dim);
     EXPECT_TRUE(ws->doc.unsavedChanges());
 }

@@ -218,8 +218,8 @@ TEST(ManualClaims, EachButtonDoesWhatTheManualSays) {
              o.run([](TMaterialdata& w) { w.LaegTillClick(); });
          },
          [rowCount](Opened& o) {
-             const NumberRow& added = (*o)->doc.rows()[1];
-             const NumberRow& old = (*o)->doc.rows()[2];
+             const NumberRow& added = (*o)->doc.numbers(0);
+             const NumberRow& old = (*o)->doc.numbers(1);
              return rowCount(o) == 2 && added.dim == 0 && added.v[kInvDiam] == 0 && added.v[kMinKv] == 0 &&
                     added.v[kMaxKv] == 0 && old.dim == 10 && old.v[kMaxKv] == 2;
          }},
@@ -246,7 +246,7 @@ TEST(ManualClaims, EachButtonDoesWhatTheManualSays) {
          },
          [](Opened& o) {
              return (*o)->selectedKind() == KindId::Pipe && (*o)->doc.unsavedChanges() &&
-                    (*o)->doc.rows()[1].v[kInvDiam] == 0.013f;
+                    (*o)->doc.numbers(0).v[kInvDiam] == 0.013f;
          }},
         {"Tal får skrivas med decimalkomma eller decimalpunkt ...: 2,5 och 2.5 läses lika",
          [](Opened& o) {
@@ -254,7 +254,7 @@ TEST(ManualClaims, EachButtonDoesWhatTheManualSays) {
              (*o).type(1, o.firstRow() + 1, "2.5");
          },
          [](Opened& o) {
-             return (*o)->doc.rows()[1].v[kInvDiam] == 0.0025f && (*o)->doc.rows()[2].v[kInvDiam] == 0.0025f &&
+             return (*o)->doc.numbers(0).v[kInvDiam] == 0.0025f && (*o)->doc.numbers(1).v[kInvDiam] == 0.0025f &&
                     (*o).messages().empty();
          }},
     };

@@ -139,14 +139,14 @@ TEST(PipeFiles, CellEntryAcceptsEitherSeparatorAndReportsBadNumbers) {
         ws.pick("A");
         for (const char* typed : {"21.6", "21,6"}) {
             ws.type(1, 3, typed);
-            EXPECT_EQ(0.0216f, ws->doc.rows()[1].v[kInvDiam]) << typed << " with " << sep;
+            EXPECT_EQ(0.0216f, ws->doc.numbers(0).v[kInvDiam]) << typed << " with " << sep;
         }
         ws.type(0, 3, "1.5");
-        EXPECT_EQ(10, ws->doc.rows()[1].dim);
+        EXPECT_EQ(10, ws->doc.numbers(0).dim);
         EXPECT_EQ("1.5", ws.cell(0, 3));
         EXPECT_EQ(MessageKind::Error, ws.fake.messages.shown.back().kind);
         ws.type(2, 3, "");
-        EXPECT_EQ(0.0f, ws->doc.rows()[1].v[kMaxR]);
+        EXPECT_EQ(0.0f, ws->doc.numbers(0).v[kMaxR]);
         EXPECT_TRUE(ws->doc.unsavedChanges());
         // A number that does not fit the file's Single is refused like any other.
         for (const char* huge : {"1e42", "-1e42"}) {
@@ -154,8 +154,8 @@ TEST(PipeFiles, CellEntryAcceptsEitherSeparatorAndReportsBadNumbers) {
             ws.type(1, 3, huge);
             ws.type(2, 4, huge);
             EXPECT_EQ(shown + 2, ws.messages().size()) << huge;
-            EXPECT_EQ(0.0216f, ws->doc.rows()[1].v[kInvDiam]);
-            EXPECT_EQ(100.0f, ws->doc.rows()[2].v[kMaxR]);
+            EXPECT_EQ(0.0216f, ws->doc.numbers(0).v[kInvDiam]);
+            EXPECT_EQ(100.0f, ws->doc.numbers(1).v[kMaxR]);
         }
     }
 }
@@ -179,15 +179,15 @@ TEST(PipeFiles, CellEntryRefusesWhatASingleWouldKeepAsZero) {
         ws.click(KindId::Pipe);
         ws.pick("A");
         for (const auto& c : cases) {
-            const float before = ws->doc.rows()[1].v[c.single];
+            const float before = ws->doc.numbers(0).v[c.single];
             const size_t shown = ws.messages().size();
             ws.type(c.col, 3, c.typed);
             EXPECT_EQ(c.typed, ws.cell(c.col, 3));
             if (c.kept) {
-                EXPECT_EQ(*c.kept, ws->doc.rows()[1].v[c.single]) << c.typed;
+                EXPECT_EQ(*c.kept, ws->doc.numbers(0).v[c.single]) << c.typed;
                 EXPECT_EQ(shown, ws.messages().size()) << c.typed;
             } else {
-                EXPECT_EQ(before, ws->doc.rows()[1].v[c.single]) << c.typed;
+                EXPECT_EQ(before, ws->doc.numbers(0).v[c.single]) << c.typed;
                 ASSERT_EQ(shown + 1, ws.messages().size()) << c.typed;
                 EXPECT_EQ(MessageKind::Error, ws.fake.messages.shown.back().kind);
                 EXPECT_EQ("'" + std::string(c.typed) + "' är inte ett giltigt tal", ws.messages().back());

@@ -119,7 +119,7 @@ TEST(SaveFlow, ClosingWithRowsThatFailTheCheckKeepsTheWindowAndTheRows) {
     EXPECT_FALSE(ws->FormClose());
     EXPECT_EQ("Alla fälten i kolumn 1 - 4 måste ha värden större än 0", ws.messages().back());
     EXPECT_TRUE(ws->doc.unsavedChanges());
-    EXPECT_EQ(0.0f, ws->doc.rows()[1].v[kMaxR]);
+    EXPECT_EQ(0.0f, ws->doc.numbers(0).v[kMaxR]);
     ws.fake.messages.answer(Answer::No);
     EXPECT_TRUE(ws->FormClose());
 }
@@ -216,7 +216,7 @@ TEST(SaveFlow, FailedWriteLeavesTheOldFileAndTheRows) {
     ws.save();
     EXPECT_NE(std::string::npos, ws.messages().back().find("Åtkomst nekad"));
     EXPECT_EQ(before, l.dir.read("A.rrm"));
-    EXPECT_EQ(12, ws->doc.rows()[1].dim);
+    EXPECT_EQ(12, ws->doc.numbers(0).dim);
     std::filesystem::permissions(l.dir.file("A.rrm"), std::filesystem::perms::owner_all);
     if (!run("chattr +i " + l.dir.file("A.rrm"))) GTEST_SKIP() << "chattr is not available here";
     ws.save();
@@ -232,13 +232,13 @@ TEST(SaveFlow, FullDiskLeavesTheOldFile) {
     {
         Workspace ws(mountPoint);
         ws.click(KindId::Radiator);
-        ws->doc.setShownRowCount(1);
+        ws->doc.setRowCount(1);
         ws->doc.writeCell(0, 0, "R1");
         ws->ComboBox1.type("Rad");
         ws.save();
         const std::string before = mountPoint.read("Rad.trm");
         ASSERT_EQ(266u, before.size());
-        ws->doc.setShownRowCount(400);
+        ws->doc.setRowCount(400);
         for (int r = 3; r < 403; ++r) ws->doc.writeCell(0, r - 3, "R" + std::to_string(r));
         ws.save();
         EXPECT_NE(std::string::npos, ws.messages().back().find("Disken är full"));
@@ -322,7 +322,7 @@ TEST(SaveFlow, NamesWindowsCannotHoldAreRefusedOnSaveButTheirFilesAreRead) {
     ws.click(KindId::Pipe);
     EXPECT_EQ((std::vector<std::string>{"A?B"}), ws->ComboBox1.items());
     ws.pick("A?B");
-    ASSERT_EQ(20, ws->doc.rows()[1].dim);
+    ASSERT_EQ(20, ws->doc.numbers(0).dim);
     ws.type(1, 3, "21,6");
     for (const char* name : {"A?B", "CON", "lpt1", "Nul.x", "A:B", "A|B", "A*B", "A<B", "A\"B"}) {
         SCOPED_TRACE(name);
@@ -342,7 +342,7 @@ TEST(SaveFlow, NamesWindowsCannotHoldAreRefusedOnSaveButTheirFilesAreRead) {
             return names;
         }());
         EXPECT_EQ(before, dir.read("A?B.rrm"));
-        EXPECT_EQ(20, ws->doc.rows()[1].dim);
+        EXPECT_EQ(20, ws->doc.numbers(0).dim);
         EXPECT_TRUE(ws->doc.unsavedChanges());
     }
     ws.typeName("A?B");

@@ -74,7 +74,7 @@ TEST(Startup, CommandLineValveFileSelectsItsKindFromTheRecord) {
     // Only the first activation opens it: coming back from another window keeps the edits.
     ws.type(0, 3, "20");
     ws->FormActivate();
-    EXPECT_EQ(20, ws->doc.rows()[1].dim);
+    EXPECT_EQ(20, ws->doc.numbers(0).dim);
 }
 
 // A catalogue double-clicked outside the program directory is opened there, where the design

@@ -25,7 +25,7 @@ TEST(Radiators, WholeRecordsOnlyAndShortFilesAreVersionZero) {
     ws->handleEvent([&] { ws->readSelectedKind(); });
     EXPECT_EQ((std::vector<std::string>{"A", "B"}), ws.column(0));
     EXPECT_EQ("1,5", ws.cell(4, 3));
-    EXPECT_EQ(3, ws->doc.rowCount());
+    EXPECT_EQ(2, ws->doc.rowCount());
     ws->ComboBox1.type("Empty");
     ws->handleEvent([&] { ws->readSelectedKind(); });
     EXPECT_EQ("Fil från programversion 0\r konvertering behövs", ws.messages().back());
@@ -38,7 +38,7 @@ TEST(Radiators, EmptyRowsAreSkippedAndTextsCut) {
     ws.click(KindId::Radiator);
     Grid& g = ws->StringGrid1;
     Document& rows = ws->doc;
-    rows.setShownRowCount(3);
+    rows.setRowCount(3);
     for (int c = 0; c < 9; ++c) {
         rows.writeCell(c, 0, radiator("A")[c]);
         rows.writeCell(c, 2, radiator(std::string(35, 'B'), "123456")[c]);
@@ -82,7 +82,7 @@ TEST(TextKinds, SaveRefusesARowWithValuesButNoKey) {
         ws.click(c.kind);
         Document& doc = ws->doc;
         const int columns = static_cast<int>(describe(c.kind).columns.size());
-        doc.setShownRowCount(3);
+        doc.setRowCount(3);
         for (int col = 0; col < columns; ++col) doc.writeCell(col, 0, col == 0 ? "20" : "1");
         doc.writeCell(columns - 1, 1, "300");
         ws->ComboBox1.type("R");

@@ -41,7 +41,7 @@ TEST(Valves, DifferentialPressureRowIsEnteredAndShown) {
         ws.click(KindId::Diff);
         const char* typed[] = {"15", "15", "5000", "30000", "2.5", "0,1", "1.2", "30", "900"};
         for (int c = 0; c < 9; ++c) ws.type(c, 3, typed[c]);
-        const NumberRow& r = ws->doc.rows()[1];
+        const NumberRow& r = ws->doc.numbers(0);
         EXPECT_EQ(15, r.dim);
         EXPECT_EQ(0.015f, r.v[kInvDiam]);
         EXPECT_EQ(5000.0f, r.v[kMinTryck]);
@@ -229,6 +229,6 @@ TEST(Valves, InsertionMovesOnlyTheKindsOwnValues) {
     ws.pick("V");
     ws->handleEvent([&] { ws->LaegTillRad(3); });
     EXPECT_EQ((std::vector<std::string>{"10", "0", "20"}), ws.column(0));
-    EXPECT_EQ(8.0f, ws->doc.rows()[2].v[kKsi]); // Ksi is not a control valve's value
-    EXPECT_EQ(2.0f, ws->doc.rows()[3].v[kKvs]);
+    EXPECT_EQ(8.0f, ws->doc.numbers(1).v[kKsi]); // Ksi is not a control valve's value
+    EXPECT_EQ(2.0f, ws->doc.numbers(2).v[kKvs]);
 }

@@ -103,3 +103,22 @@ TEST(WindowExchange, ATableIsReadInTheFormExcelSavesIt) {
         EXPECT_EQ(c.encoding, style.encoding);
     }
 }
+
+// A document without rows leaves a pipe catalogue the one row the grid shows, counted: what is
+// typed into it is what Spara writes, not dropped.
+TEST(WindowExchange, ADocumentWithoutPipeRowsLeavesOneRowThatIsSaved) {
+    TempDir dir;
+    dir.write("A.rrm", numberFile(pipeLayout(), {pipeRow(10, 0.0125f)}, "Rör"));
+    Workspace ws(dir);
+    ws.click(KindId::Pipe);
+    ws.pick("A");
+    ws->ExporteraTo(dir.file("rader.csv"), false);
+    const std::string rows = dir.read("rader.csv");
+    dir.write("tom.csv", rows.substr(0, rows.find('\n') + 1));
+    ws->ImporteraFrom(dir.file("tom.csv"));
+    EXPECT_EQ((std::vector<std::string>{"0"}), ws.column(0));
+    ws.type(0, 3, "12");
+    const Catalogue saved = ws->doc.catalogue(describe(KindId::Pipe), false);
+    ASSERT_EQ(1u, saved.numberRows.size());
+    EXPECT_EQ(12, saved.numberRows[0].dim);
+}

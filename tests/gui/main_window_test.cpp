@@ -69,7 +69,7 @@ private:
     QPoint cellCentre(int col, int modelRow) { return grid_->visualRect(grid_->model()->index(modelRow, col)).center(); }
     std::vector<int> dims() {
         std::vector<int> out;
-        for (int i = 1; i <= logic().doc.rowCount(); ++i) out.push_back(logic().doc.rows()[i].dim);
+        for (int r = 0; r < logic().doc.rowCount(); ++r) out.push_back(logic().doc.numbers(r).dim);
         return out;
     }
     TMaterialdata& logic() { return window_->logic(); }
@@ -189,7 +189,7 @@ void MainWindowTest::typingIntoACellStoresTheValue() {
     QLineEdit* editor = openEditor(1, 0);
     editor->selectAll();
     QTest::keyClicks(editor, "33,5");
-    QCOMPARE(logic().doc.rows()[1].v[kInvDiam], 0.0335f);
+    QCOMPARE(logic().doc.numbers(0).v[kInvDiam], 0.0335f);
     QVERIFY(logic().doc.unsavedChanges());
     // Each keystroke went to the logic; the editor shows the typed text while it is open.
     QCOMPARE(editor->text(), QStringLiteral("33,5"));
@@ -198,7 +198,7 @@ void MainWindowTest::typingIntoACellStoresTheValue() {
     QTest::keyClicks(editor, "x");
     QCOMPARE(fakes_->messages.shown.size(), size_t{1});
     QCOMPARE(fakes_->messages.shown[0].kind, MessageKind::Error);
-    QCOMPARE(logic().doc.rows()[1].v[kInvDiam], 0.0335f);
+    QCOMPARE(logic().doc.numbers(0).v[kInvDiam], 0.0335f);
     QCOMPARE(grid_->indexWidget(grid_->model()->index(0, 1)), editor);
 }
 
@@ -225,7 +225,7 @@ void MainWindowTest::deleteEditsTheCellTextOrDeletesTheRow() {
     editor->setCursorPosition(0);
     QTest::keyClick(editor, Qt::Key_Delete);
     QCOMPARE(editor->text(), QStringLiteral("5"));
-    QCOMPARE(logic().doc.rows()[1].dim, 5);
+    QCOMPARE(logic().doc.numbers(0).dim, 5);
     QCOMPARE(logic().doc.rowCount(), 3);
     QVERIFY(fakes_->messages.shown.empty());
 
@@ -253,7 +253,7 @@ void MainWindowTest::typingAListedNameKeepsTheRowsShown() {
     // Leaving the box only names the file: the rows shown stay, ready to be saved under it.
     QVERIFY(fakes_->messages.shown.empty());
     QCOMPARE(grid_->model()->rowCount(), 2);
-    QCOMPARE(logic().doc.rows()[1].dim, int16_t{40});
+    QCOMPARE(logic().doc.numbers(0).dim, int16_t{40});
     QVERIFY(logic().doc.savedFile);
 }
 
@@ -529,12 +529,12 @@ void MainWindowTest::aBlockSelectedWithTheMouseIsCutAndTheMenuOffersTheEdits() {
     QCOMPARE(texts, (QStringList{"Ångra", "Gör om", "Klipp ut", "Kopiera", "Klistra in", "Markera alla"}));
     grid_->actions()[2]->trigger();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral(" 21.6\n 21.6\n"));
-    QCOMPARE(logic().doc.rows()[1].v[kInvDiam], 0.0f);
-    QCOMPARE(logic().doc.rows()[2].v[kInvDiam], 0.0f);
-    QCOMPARE(logic().doc.rows()[3].v[kInvDiam], 0.0216f);
+    QCOMPARE(logic().doc.numbers(0).v[kInvDiam], 0.0f);
+    QCOMPARE(logic().doc.numbers(1).v[kInvDiam], 0.0f);
+    QCOMPARE(logic().doc.numbers(2).v[kInvDiam], 0.0216f);
     QCOMPARE(grid_->model()->index(0, 1).data().toString(), QString());
     grid_->actions()[0]->trigger();
-    QCOMPARE(logic().doc.rows()[1].v[kInvDiam], 0.0216f);
+    QCOMPARE(logic().doc.numbers(0).v[kInvDiam], 0.0216f);
     QCOMPARE(grid_->model()->index(0, 1).data().toString(), QStringLiteral(" 21.6"));
 
     grid_->actions()[5]->trigger();
@@ -564,7 +564,7 @@ void MainWindowTest::aRowWithoutItsNameIsRefusedWithTheFocusOnItsCell() {
     QComboBox* box = child<QComboBox>("ComboBox1");
     box->setFocus();
     QTest::keyClicks(box, QStringLiteral("Ny"));
-    logic().doc.setShownRowCount(2);
+    logic().doc.setRowCount(2);
     logic().doc.writeCell(0, 0, "PK-11");
     logic().doc.writeCell(1, 1, "600");
     fakes_->messages.answer(Answer::No); // a new name: the rows stay
