@@ -138,7 +138,7 @@ void Save(benchmark::State& state) {
     for (auto _ : state) {
         const double bound = timed([&] { replaceDurably(dir, "bound.bin", bytes); });
         bool written = false;
-        const double saved = timed([&] { written = w.branch(KindId::Radiator).write(); });
+        const double saved = timed([&] { written = w.branch(KindId::Radiator).save(true); });
         if (!written) return state.SkipWithError("the catalogue was not saved");
         pairs.add(state, saved, bound);
     }

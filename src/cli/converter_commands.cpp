@@ -169,7 +169,7 @@ int rerateCommand(const Args& args) {
         printDocument(catalogue, *output.document);
         return 0;
     }
-    saveCatalogue(catalogue, *output.file, DecimalMode::Point);
+    saveCatalogue(catalogue, {.path = *output.file});
     return 0;
 }
 

@@ -88,24 +88,26 @@ Catalogue csvFrame(const Arguments& a, Catalogue c) {
 template <typename Read>
 bool importedAsTheRowsCome(const std::string& output, Read&& read) {
     bool documentFailed = false;
-    try {
-        saveRowsAsTheyCome(output, [&](const TextRowSink& save) {
-            bool saveFailed = false;
-            const TextRowSink saving = [&](const Catalogue& head, const PackedRow& row) {
-                try {
-                    save(head, row);
-                } catch (...) {
-                    saveFailed = true;
-                    throw;
-                }
-            };
+    // A fault of the document is told from one of the save by where it was thrown.
+    const RowReader readTellingFaults = [&](const TextRowSink& save) {
+        bool saveFailed = false;
+        const TextRowSink saving = [&](const Catalogue& head, const PackedRow& row) {
             try {
-                return read(saving);
+                save(head, row);
             } catch (...) {
-                documentFailed = !saveFailed;
+                saveFailed = true;
                 throw;
             }
-        });
+        };
+        try {
+            return read(saving);
+        } catch (...) {
+            documentFailed = !saveFailed;
+            throw;
+        }
+    };
+    try {
+        saveCatalogue(readTellingFaults, {.path = output});
         return true;
     } catch (...) {
         if (documentFailed) throw;
@@ -155,7 +157,8 @@ int importCommand(const Args& args) {
             }))
             return 0;
         Catalogue catalogue = exchange::catalogueFromJson(input, document, outputLayout, replacedRows);
-        saveCatalogue(catalogue, output, a.has("--decimal-comma") ? DecimalMode::Comma : DecimalMode::Point);
+        saveCatalogue(catalogue,
+                      {.path = output, .mode = a.has("--decimal-comma") ? DecimalMode::Comma : DecimalMode::Point});
         return 0;
     }
     if (format == "xlsx")
@@ -191,7 +194,7 @@ int importCommand(const Args& args) {
     Catalogue catalogue = frame;
     exchange::readCsvRows(tableName, document, style, catalogue, replacedRows);
     // --decimal-comma says how the table writes its numbers; they are stored with a point.
-    saveCatalogue(catalogue, output, DecimalMode::Point);
+    saveCatalogue(catalogue, {.path = output});
     return 0;
 }
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
+
+#include "platform/long_work.h"
 
 namespace belmora {
 
@@ -43,12 +46,8 @@ std::vector<PackedRow> packed(const TextRows& texts) {
     return rows;
 }
 
-} // namespace
-
-void writeCatalogueRecords(const Catalogue& c, ByteSink& out) {
-    writeCatalogueRecords(c, c.textRows, out);
-}
-
+// The records the writer of the kind gives `head`'s number rows, or `textRows` with `head`'s
+// information lines and kind name.
 void writeCatalogueRecords(const Catalogue& head, std::span<const PackedRow> textRows, ByteSink& out) {
     const std::string kindName = head.layout->kindNameOffset ? kindNameToWrite(head) : std::string();
     RecordEncoder records(*head.layout, head.header.info1, head.header.info2, kindName, head.drivKvs);
@@ -58,24 +57,12 @@ void writeCatalogueRecords(const Catalogue& head, std::span<const PackedRow> tex
         if (!row.cell(0).empty()) out.write(records.text(row));
 }
 
+} // namespace
+
 std::string catalogueBytes(const Catalogue& c) {
     StringSink bytes;
-    writeCatalogueRecords(c, bytes);
+    writeCatalogueRecords(c, c.textRows, bytes);
     return std::move(bytes.text);
-}
-
-void sortCatalogue(Catalogue& c, DecimalMode mode) {
-    const KindDescription& kind = describe(kindOf(c));
-    if (kind.sortNumbers) kind.sortNumbers(kind.id, c.numberRows.data(), c.rowCount());
-    if (!kind.sortTexts) return;
-    TextRows texts = unpacked(c.textRows, static_cast<int>(kind.columns.size()));
-    try {
-        kind.sortTexts(texts, separatorOf(mode));
-    } catch (const ConversionError&) {
-        c.textRows = packed(texts);
-        throw;
-    }
-    c.textRows = packed(texts);
 }
 
 int Catalogue::rowCount() const {
@@ -172,11 +159,28 @@ std::string rowWithoutKeyReason(const KindDescription& kind) {
            " eller ta bort raden";
 }
 
-// Kinds without a check (radiators, absorbents, ducts, bends) are refused only for a row
-// without its key.
-std::optional<std::string> catalogueRefusal(Catalogue& c, DecimalMode mode) {
-    const KindDescription& kind = describe(kindOf(c));
-    if (auto row = firstRowWithoutKey(kind, c.textRows)) return rowWithoutKeyMessage(kind, *row + 1);
+// ---- Saving -------------------------------------------------------------------------------
+
+namespace {
+
+// A refusal on its way out of the stages; when it leaves a write, nothing is written.
+struct Refused {
+    SaveRefusal refusal;
+};
+
+std::string tooManyRowsMessage(int count) {
+    return "Högst " + std::to_string(kMaxStoreRows) + " rader kan sparas i en fil av detta slag; här finns " +
+           std::to_string(count) + ".";
+}
+
+void refuseTooManyRows(const HeldRows& rows) {
+    const int count = rows.numberRowCount();
+    if (count > kMaxStoreRows) throw Refused{{tooManyRowsMessage(count), std::nullopt}};
+}
+
+// The kind's own check of rows that all have their key; kinds without a check (radiators,
+// absorbents, ducts, bends) pass.
+std::optional<std::string> kindCheckRefusal(const KindDescription& kind, Catalogue& c, DecimalMode mode) {
     if (kind.checkNumbers) return kind.checkNumbers(kind.id, c.numberRows.data(), c.rowCount());
     if (!kind.checkTexts) return std::nullopt;
     TextRows texts = unpacked(c.textRows, static_cast<int>(kind.columns.size()));
@@ -185,43 +189,144 @@ std::optional<std::string> catalogueRefusal(Catalogue& c, DecimalMode mode) {
     return refusal;
 }
 
-void checkCatalogue(Catalogue& c, DecimalMode mode) {
-    if (auto refusal = catalogueRefusal(c, mode)) throw BelmoraError(*refusal);
+// The kind's order of rows. When a number cannot be read (ConversionError), the rows
+// exchanged until then stay exchanged.
+void sortByKind(const KindDescription& kind, Catalogue& c, DecimalMode mode) {
+    if (kind.sortNumbers) kind.sortNumbers(kind.id, c.numberRows.data(), c.rowCount());
+    if (!kind.sortTexts) return;
+    TextRows texts = unpacked(c.textRows, static_cast<int>(kind.columns.size()));
+    try {
+        kind.sortTexts(texts, separatorOf(mode));
+    } catch (const ConversionError&) {
+        c.textRows = packed(texts);
+        throw;
+    }
+    c.textRows = packed(texts);
 }
 
-void saveCatalogue(Catalogue& c, const std::string& path, DecimalMode mode) {
-    if (c.layout->numeric() && c.rowCount() > kMaxStoreRows)
-        throw BelmoraError("Högst " + std::to_string(kMaxStoreRows) + " rader kan sparas i en fil av detta slag; här finns " +
-               std::to_string(c.rowCount()) + ".");
-    checkCatalogue(c, mode);
-    sortCatalogue(c, mode);
-    writeFileAtomically(path, [&c](ByteSink& out) { writeCatalogueRecords(c, out); });
+// A row with values but no key first, then the kind's check: the rows are only handed over for
+// a check the kind has.
+void refuseUnchecked(HeldRows& rows, DecimalMode mode) {
+    const KindDescription& kind = rows.kind();
+    if (auto row = firstRowWithoutKey(kind, rows.textRows())) throw Refused{{rowWithoutKeyMessage(kind, *row + 1), *row}};
+    if (!kind.checkNumbers && !kind.checkTexts) return;
+    std::optional<std::string> refusal;
+    rows.change([&](Catalogue& c) { refusal = kindCheckRefusal(kind, c, mode); });
+    if (refusal) throw Refused{{*refusal, std::nullopt}};
+}
+
+void sortRows(HeldRows& rows, DecimalMode mode) {
+    const KindDescription& kind = rows.kind();
+    if (!kind.sortNumbers && !kind.sortTexts) return;
+    rows.change([&](Catalogue& c) { sortByKind(kind, c, mode); });
+}
+
+// The records on their way into the file, counted for the indicator of a long save; `records`
+// is 0 when their number cannot be told.
+class RecordsCounted : public ByteSink {
+public:
+    RecordsCounted(ByteSink& out, LongWork& work, size_t records) : out_(out), work_(work), records_(records) {}
+    void write(std::string_view record) override {
+        out_.write(record);
+        work_.advance(++written_, records_);
+    }
+
+private:
+    ByteSink& out_;
+    LongWork& work_;
+    size_t records_;
+    size_t written_ = 0;
+};
+
+// Writes what `records` gives through the caller's writer, counted where a long save is shown.
+bool writeRecords(const SaveSteps& steps, size_t recordCount, const std::function<void(ByteSink&)>& records) {
+    if (!steps.work) return steps.writeFile(steps.path, records);
+    LongWork work(*steps.work, "Sparar " + baseNameOf(steps.path) + extensionOf(steps.path));
+    return steps.writeFile(steps.path, [&](ByteSink& out) {
+        RecordsCounted counted(out, work, recordCount);
+        records(counted);
+    });
+}
+
+bool writeHeldRows(HeldRows& rows, const SaveSteps& steps) {
+    const Catalogue& head = rows.toWrite();
+    const std::span<const PackedRow> textRows = rows.textRows();
+    return writeRecords(steps, head.numberRows.size() + textRows.size(),
+                        [&](ByteSink& out) { writeCatalogueRecords(head, textRows, out); });
+}
+
+// Each row's record goes into the file as the row is read.
+bool writeRowsAsRead(const RowReader& read, const SaveSteps& steps) {
+    return writeRecords(steps, 0, [&](ByteSink& out) {
+        std::optional<RecordEncoder> records; // made with the first row, when the head is known
+        const KindDescription* kind = nullptr;
+        int rowsRead = 0;
+        read([&](const Catalogue& head, const PackedRow& row) {
+            if (!records) {
+                if (!savedAsTheRowsCome(*head.layout))
+                    throw std::logic_error("rows that are checked or sorted are saved only when held");
+                kind = &describe(kindOf(head));
+                records.emplace(*head.layout, head.header.info1, head.header.info2,
+                                head.layout->kindNameOffset ? kindNameToWrite(head) : std::string(), head.drivKvs);
+            }
+            if (hasValuesWithoutKey(*kind, row)) throw Refused{{rowWithoutKeyMessage(*kind, rowsRead + 1), rowsRead}};
+            ++rowsRead;
+            // A wholly empty row is no record.
+            if (!row.cell(0).empty()) out.write(records->text(row));
+        });
+    });
+}
+
+void tidyForSaving(HeldRows& rows, DecimalMode mode, bool sorts) {
+    refuseUnchecked(rows, mode);
+    if (sorts) sortRows(rows, mode);
+}
+
+} // namespace
+
+void throwRefusal(const SaveRefusal& refusal) {
+    throw BelmoraError(refusal.message);
+}
+
+bool writeAtomically(const std::string& path, const std::function<void(ByteSink&)>& produce) {
+    writeFileAtomically(path, produce);
+    return true;
+}
+
+bool saveCatalogue(RowsToSave rows, const SaveSteps& steps) {
+    try {
+        HeldRows* held = rows.held();
+        if (held) {
+            refuseTooManyRows(*held);
+            tidyForSaving(*held, steps.mode, steps.sorts);
+        }
+        if (steps.rowsTidied) steps.rowsTidied();
+        return held ? writeHeldRows(*held, steps) : writeRowsAsRead(rows.reader(), steps);
+    } catch (const Refused& r) {
+        steps.refused(r.refusal);
+        return false;
+    }
+}
+
+bool checkAndSort(HeldRows& rows, DecimalMode mode, bool sorts, const RefusalReport& refused) {
+    try {
+        tidyForSaving(rows, mode, sorts);
+        return true;
+    } catch (const Refused& r) {
+        refused(r.refusal);
+        return false;
+    }
+}
+
+void checkCatalogue(Catalogue& c, DecimalMode mode) {
+    HeldCatalogue rows(c);
+    checkAndSort(rows, mode, false, throwRefusal);
 }
 
 bool savedAsTheRowsCome(const RecordLayout& layout) {
     if (layout.numeric()) return false;
     const KindDescription& kind = describe(*kindOfFile(layout, ""));
     return !kind.checkTexts && !kind.sortTexts;
-}
-
-void saveRowsAsTheyCome(const std::string& path, const std::function<Catalogue(const TextRowSink&)>& read) {
-    writeFileAtomically(path, [&read](ByteSink& out) {
-        std::optional<RecordEncoder> records; // made with the first row, when the head is known
-        const KindDescription* kind = nullptr;
-        int rowsRead = 0;
-        read([&](const Catalogue& head, const PackedRow& row) {
-            if (!records) {
-                records.emplace(*head.layout, head.header.info1, head.header.info2,
-                                head.layout->kindNameOffset ? kindNameToWrite(head) : std::string(), head.drivKvs);
-                kind = &describe(kindOf(head));
-            }
-            ++rowsRead;
-            if (hasValuesWithoutKey(*kind, row)) throw BelmoraError(rowWithoutKeyMessage(*kind, rowsRead));
-            // A wholly empty row is no record.
-            if (row.cell(0).empty()) return;
-            out.write(records->text(row));
-        });
-    });
 }
 
 } // namespace belmora

@@ -3,7 +3,6 @@
 #include "materials/catalogue.h"
 #include "materials/numbers.h"
 #include "platform/errors.h"
-#include "platform/long_work.h"
 #include "platform/ports.h"
 
 namespace belmora {
@@ -41,72 +40,72 @@ void KindBranch::refuseVersion(const std::string& message) {
     showMessage(message);
 }
 
-bool KindBranch::check() {
-    if (!kind.numeric())
-        if (auto row = firstRowWithoutKey(kind, context.doc.textRows())) {
-            beep();
-            passOrRefuse(rowWithoutKeyMessage(kind, *row + 1), false);
-            // The user writes the name where it is missing.
-            context.grid.setSelection(0, kind.fixedRows + *row);
-            context.grid.requestFocus();
-            return false;
-        }
-    if (!kind.checkNumbers && !kind.checkTexts) return passOrRefuse(std::nullopt, false);
-    Catalogue rows = context.doc.catalogue(kind, true);
-    const std::optional<std::string> refusal = catalogueRefusal(rows, context.decimalMode);
-    context.doc.takeRows(kind, rows); // the check's conversions stay, also when it refuses
-    // A refused pipe or valve row comes with a beep.
-    return passOrRefuse(refusal, kind.numeric());
-}
-
-void KindBranch::sort() {
-    if (!kind.sortNumbers && !kind.sortTexts) return;
-    Catalogue rows = context.doc.catalogue(kind, true);
-    try {
-        sortCatalogue(rows, context.decimalMode);
-    } catch (const ConversionError&) {
-        context.doc.takeRows(kind, rows); // rows exchanged until then stay exchanged
-        throw;
-    }
-    context.doc.takeRows(kind, rows);
-}
-
-namespace {
-
-// The records on their way into the file, counted for the indicator of a long save.
-class RecordsCounted : public ByteSink {
+class KindBranch::DocumentRows final : public HeldRows {
 public:
-    RecordsCounted(ByteSink& out, LongWork& work, size_t records) : out_(out), work_(work), records_(records) {}
-    void write(std::string_view record) override {
-        out_.write(record);
-        work_.advance(++written_, records_);
+    explicit DocumentRows(KindBranch& branch) : branch_(branch), doc_(branch.context.doc), kind_(branch.kind) {}
+    const KindDescription& kind() const override { return kind_; }
+    int numberRowCount() const override { return kind_.numeric() ? doc_.rowCount() : 0; }
+    // Straight from the document: a kind without check and sort is saved without a copy.
+    std::span<const PackedRow> textRows() const override {
+        return kind_.numeric() ? std::span<const PackedRow>() : doc_.textRows();
+    }
+    void change(const std::function<void(Catalogue&)>& stage) override {
+        Catalogue rows = doc_.catalogue(kind_, true);
+        try {
+            stage(rows);
+        } catch (...) {
+            doc_.takeRows(kind_, rows);
+            throw;
+        }
+        doc_.takeRows(kind_, rows);
+    }
+    const Catalogue& toWrite() override {
+        head_ = doc_.catalogue(kind_, false);
+        if (kind_.layout.drivKvsOffset) head_.drivKvs = branch_.drivePressureToWrite();
+        return head_;
     }
 
 private:
-    ByteSink& out_;
-    LongWork& work_;
-    size_t records_;
-    size_t written_ = 0;
+    KindBranch& branch_;
+    Document& doc_;
+    const KindDescription& kind_;
+    Catalogue head_;
 };
 
-} // namespace
+bool KindBranch::checkAndSort() {
+    DocumentRows rows(*this);
+    context.checkFailed = false;
+    return belmora::checkAndSort(rows, context.decimalMode, true, [this](const SaveRefusal& r) { showRefusal(r); });
+}
 
-bool KindBranch::write() {
-    const std::string path = context.boxFilePath(std::string(kind.layout.extension));
-    Catalogue head = context.doc.catalogue(kind, false);
-    if (kind.layout.drivKvsOffset) head.drivKvs = drivePressureToWrite();
-    // Record after record into the file, the text rows straight from the document.
-    const std::span<const PackedRow> textRows = kind.numeric() ? std::span<const PackedRow>() : context.doc.textRows();
-    LongWork work(context.platform.work, "Sparar " + baseNameOf(path) + extensionOf(path));
-    const size_t records = head.numberRows.size() + textRows.size();
-    const auto produce = [&](ByteSink& out) {
-        RecordsCounted counted(out, work, records);
-        writeCatalogueRecords(head, textRows, counted);
-    };
-    if (!context.writeFile(path, produce)) return false;
-    context.doc.markSaved(path);
-    context.refreshButtons();
-    return true;
+bool KindBranch::save(bool sorts, const std::function<void()>& rowsTidied) {
+    DocumentRows rows(*this);
+    context.checkFailed = false;
+    return saveCatalogue(rows, {.path = context.boxFilePath(std::string(kind.layout.extension)),
+                                .mode = context.decimalMode,
+                                .sorts = sorts,
+                                .refused = [this](const SaveRefusal& r) { showRefusal(r); },
+                                .rowsTidied = rowsTidied,
+                                .writeFile =
+                                    [this](const std::string& path, const std::function<void(ByteSink&)>& produce) {
+                                        if (!context.writeFile(path, produce)) return false;
+                                        context.doc.markSaved(path);
+                                        context.refreshButtons();
+                                        return true;
+                                    },
+                                .work = &context.platform.work});
+}
+
+void KindBranch::showRefusal(const SaveRefusal& refusal) {
+    context.checkFailed = true;
+    // A refused pipe or valve row comes with a beep, and so does a row without its key.
+    if (kind.numeric() || refusal.rowWithoutKey) beep();
+    showMessage(refusal.message);
+    if (refusal.rowWithoutKey) {
+        // The user writes the name where it is missing.
+        context.grid.setSelection(0, kind.fixedRows + *refusal.rowWithoutKey);
+        context.grid.requestFocus();
+    }
 }
 
 void KindBranch::showDrivePressure(float value) {
@@ -141,15 +140,6 @@ Catalogue KindBranch::shownCatalogue() const {
     Catalogue shown = context.doc.catalogue(kind, true);
     if (kind.layout.drivKvsOffset) shown.drivKvs = drivePressureShown();
     return shown;
-}
-
-bool KindBranch::passOrRefuse(const std::optional<std::string>& refusal, bool beeps) {
-    context.checkFailed = refusal.has_value();
-    if (refusal) {
-        if (beeps) beep();
-        showMessage(*refusal);
-    }
-    return !refusal;
 }
 
 } // namespace belmora

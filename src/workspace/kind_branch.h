@@ -32,7 +32,7 @@ struct KindBranchContext {
     // The file named in the file-name box, with the given extension.
     std::function<std::string(const std::string& extension)> boxFilePath;
     // The window's writer of a material file; false when nothing was written.
-    std::function<bool(const std::string& path, const std::function<void(ByteSink&)>& produce)> writeFile;
+    FileWriter writeFile;
     // The save button's caption after a read: whether the file is saved under its name.
     std::function<void()> refreshSaveCaption;
     // The buttons' states after the rows or their file changed.
@@ -49,14 +49,15 @@ public:
     void writeHeaders();
     // The reader of the file named in the file-name box.
     virtual void read() = 0;
-    // The kind's check; true when the rows may be written. Sets the check-failed flag.
-    bool check();
-    void sort();
+    // The kind's check and sort of the document's rows, as a save runs them: false, after the
+    // refusal is shown, when the check refuses the rows. Sets the check-failed flag.
+    bool checkAndSort();
     virtual void show() {}
-    // The kind's writer into the file of the box's name. False when nothing was written:
-    // someone else saved the file meanwhile and the user keeps their file (and the edits stay
-    // unsaved).
-    [[nodiscard]] bool write();
+    // Saves the document's rows into the file of the box's name by the catalogue's one save:
+    // check, with `sorts` the sort, `rowsTidied`, the kind's writer. False when the rows are
+    // refused (the refusal shown) or nothing was written: someone else saved the file
+    // meanwhile and the user keeps their file (and the edits stay unsaved).
+    [[nodiscard]] bool save(bool sorts, const std::function<void()>& rowsTidied = {});
     // A keystroke in a data cell; `converted` went through the decimal conversion.
     virtual void enterCell(int /*col*/, int /*row*/, const std::string& /*converted*/) {}
     // A data cell's number in a form that fits, when its text does not; none for a typed text.
@@ -80,8 +81,8 @@ protected:
     // False, after the version message, when the file's version is not the kind's.
     bool versionAccepted(int version);
     void refuseVersion(const std::string& message);
-    // Shows the refusal of a check and sets the check-failed flag.
-    bool passOrRefuse(const std::optional<std::string>& refusal, bool beeps);
+    // Shows a save's refusal and sets the check-failed flag.
+    void showRefusal(const SaveRefusal& refusal);
 
     // The decimal conversion of a typed number, as the window's decimal mode has it.
     std::string decimalFormat(const std::string& text) const { return DecimalFormat(text, context.decimalMode); }
@@ -95,6 +96,9 @@ protected:
     const KindDescription& kind;
 
 private:
+    // The document's rows as a save holds them.
+    class DocumentRows;
+
     // The valves' drive pressure as written: empty counts as 0, and the box shows it converted.
     // A value shown shorter than its fixed text is written as read while the box keeps that text.
     float drivePressureToWrite();

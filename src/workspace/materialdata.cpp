@@ -648,11 +648,11 @@ void TMaterialdata::SparaClick() {
     {
         // What the check and the sort change is one edit, also when nothing is written.
         const Document::Change tidying(doc);
-        if (!b.check()) return;
-        b.sort();
-        b.show();
-        notedRow = StringGrid1.row();
-        if (!b.write()) return;
+        const bool saved = b.save(true, [&] {
+            b.show();
+            notedRow = StringGrid1.row();
+        });
+        if (!saved) return;
     }
     ComboBoxKomplettering();
     ComboBox1.setText(savedName);
@@ -702,11 +702,8 @@ void TMaterialdata::ComboBoxKomplettering() {
 
 bool TMaterialdata::saveByKind(KindId kind, bool sortFirst) {
     if (!mayReplace(writerPath(kind), false)) return false;
-    KindBranch& b = branch(kind);
     const Document::Change tidying(doc);
-    if (!b.check()) return false;
-    if (sortFirst) b.sort();
-    return b.write();
+    return branch(kind).save(sortFirst);
 }
 
 TMaterialdata::EditsAnswer TMaterialdata::askAboutUnsavedEdits(const std::string& target) {
@@ -888,8 +885,7 @@ void TMaterialdata::UtskriftClick() {
     } else if (doc.unsavedChanges()) {
         // Unsaved pipe or valve rows are only tidied: the listing shows the file as saved.
         const Document::Change tidying(doc);
-        if (!b.check()) return;
-        b.sort();
+        if (!b.checkAndSort()) return;
         b.show();
     }
     const std::string path = writerPath(*kind);

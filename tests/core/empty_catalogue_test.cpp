@@ -37,7 +37,7 @@ TEST(EmptyCatalogue, TheWriterOfBelmoraCliSavesOneAsAnEmptyFile) {
         Catalogue empty;
         empty.layout = &describe(kind).layout;
         empty.kindName = std::string(describe(kind).kindName);
-        saveCatalogue(empty, dir.file(fileName("Tom", kind)), DecimalMode::Point);
+        saveCatalogue(empty, {.path = dir.file(fileName("Tom", kind))});
         EXPECT_EQ("", dir.read(fileName("Tom", kind)));
     }
 }

@@ -351,39 +351,88 @@ TEST(SaveFlow, NamesWindowsCannotHoldAreRefusedOnSaveButTheirFilesAreRead) {
     EXPECT_FALSE(dir.exists("A?B.rrm"));
 }
 
-// The editor's Save and belmora-cli take the rows through the same check, sort and writer: a
-// file saved by either gives the same bytes.
-TEST(SaveFlow, TheEditorAndBelmoraCliSaveTheSameBytes) {
+// The editor's Save and belmora-cli run the same stages in the same order: a file saved by
+// either gives the same bytes, or both refuse it with the same message and write nothing. Rows
+// belmora-cli takes as they are read (a kind without check or sort) give what held rows give.
+TEST(SaveFlow, TheEditorAndBelmoraCliSaveTheSameBytesOrRefuseAlike) {
     auto tapWater = [](const std::string& dim) {
         std::vector<std::string> r{dim, "13,0", "0,0015", "0,5"};
         for (int i = 0; i < 10; ++i) r.push_back("2");
         return r;
     };
     const std::vector<std::string> radiator{"PK-11", "600", "400", "500", "1,5", "55", "45", "20", "1.3"};
+    // A record for every row, also one without its key, as another program may have written it.
+    auto everyRow = [](const RecordLayout& layout, const std::vector<std::vector<std::string>>& rows,
+                       const std::string& kindName) {
+        RecordEncoder records(layout, "Info 1", "Info 2", kindName);
+        RowBuilder builder;
+        std::string bytes;
+        for (const std::vector<std::string>& cells : rows) {
+            for (const std::string& cell : cells) builder.add(cell);
+            bytes += records.text(builder.take());
+        }
+        return bytes;
+    };
     struct Case {
         KindId kind;
         std::string file, bytes;
+        std::string refusal; // empty: saved
     };
     const std::vector<Case> cases{
-        {KindId::Pipe, "P.rrm", numberFile(pipeLayout(), {pipeRow(15, 0.0216f), pipeRow(10, 0.0125f)}, "Rör")},
-        {KindId::TapWater, "T.wrm", textFile(tapWaterLayout(), {tapWater("20"), tapWater("12")}, "")},
-        {KindId::Radiator, "R.trm", textFile(radiatorLayout(), {radiator, {"", "300"}, radiator}, "radiator")},
+        {KindId::Pipe, "P.rrm", numberFile(pipeLayout(), {pipeRow(15, 0.0216f), pipeRow(10, 0.0125f)}, "Rör"), ""},
+        // Refused by the check before the sort: the rows stay as they were.
+        {KindId::Pipe, "Q.rrm", numberFile(pipeLayout(), {pipeRow(15, 0.0216f), pipeRow(10, 0)}, "Rör"),
+         "Alla fälten i kolumn 1 - 4 måste ha värden större än 0"},
+        {KindId::TapWater, "T.wrm", textFile(tapWaterLayout(), {tapWater("20"), tapWater("12")}, ""), ""},
+        // The row without its key is named before the check, which would refuse its empty cell.
+        {KindId::TapWater, "U.wrm", everyRow(tapWaterLayout(), {tapWater("20"), tapWater("")}, ""),
+         "Rad 2 har värden men ingen dimension. Skriv en dimension eller ta bort raden."},
+        {KindId::Radiator, "R.trm", textFile(radiatorLayout(), {radiator, {"", "300"}, radiator}, "radiator"), ""},
+        {KindId::Radiator, "S.trm", everyRow(radiatorLayout(), {radiator, {"", "300"}, radiator}, "radiator"),
+         "Rad 2 har värden men ingen beteckning. Skriv en beteckning eller ta bort raden."},
+    };
+    // belmora-cli's save: its refusal, or "" when it saved.
+    auto cliSave = [](RowsToSave rows, const std::string& path) {
+        try {
+            saveCatalogue(std::move(rows), {.path = path});
+            return std::string();
+        } catch (const BelmoraError& e) {
+            return std::string(e.what());
+        }
     };
     for (const Case& c : cases) {
-        TempDir editorDir, cliDir;
-        editorDir.write(c.file, c.bytes);
-        cliDir.write(c.file, c.bytes);
+        TempDir editorDir, cliDir, streamDir;
+        for (const TempDir* dir : {&editorDir, &cliDir, &streamDir}) dir->write(c.file, c.bytes);
         Workspace ws(editorDir, '.');
         ws.click(c.kind);
         ws.pick(c.file.substr(0, 1));
+        const Document::Snapshot read = ws->doc.snapshot();
         ws.save();
-        ASSERT_TRUE(ws.messages().empty()) << c.file << ": " << ws.messages().front();
         const RecordLayout& layout = describe(c.kind).layout;
-        Catalogue catalogue = readCatalogue(cliDir.file(c.file), layout);
-        saveCatalogue(catalogue, cliDir.file(c.file), DecimalMode::Point);
+        const std::string path = cliDir.file(c.file);
+        Catalogue catalogue = readCatalogue(path, layout);
+        EXPECT_EQ(c.refusal, cliSave(catalogue, path)) << c.file;
         EXPECT_EQ(cliDir.read(c.file), editorDir.read(c.file)) << c.file;
-        if (c.kind != KindId::Radiator) {
-            EXPECT_NE(c.bytes, editorDir.read(c.file)) << c.file << " was sorted";
+        if (savedAsTheRowsCome(layout)) {
+            const Catalogue whole = readCatalogue(streamDir.file(c.file), layout);
+            const RowReader rowByRow = [&](const TextRowSink& sink) {
+                Catalogue head = whole;
+                head.textRows.clear();
+                for (const PackedRow& row : whole.textRows) sink(head, row);
+                return head;
+            };
+            EXPECT_EQ(c.refusal, cliSave(rowByRow, streamDir.file(c.file))) << c.file;
+            EXPECT_EQ(cliDir.read(c.file), streamDir.read(c.file)) << c.file;
+        }
+        if (c.refusal.empty()) {
+            EXPECT_TRUE(ws.messages().empty()) << c.file << ": " << ws.messages().front();
+            if (c.kind != KindId::Radiator) {
+                EXPECT_NE(c.bytes, editorDir.read(c.file)) << c.file << " was sorted";
+            }
+        } else {
+            EXPECT_EQ((std::vector<std::string>{c.refusal}), ws.messages()) << c.file;
+            EXPECT_EQ(c.bytes, editorDir.read(c.file)) << c.file;
+            EXPECT_TRUE(read == ws->doc.snapshot()) << c.file << ": the refused rows stay as they were";
         }
     }
 }
