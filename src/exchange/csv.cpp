@@ -73,9 +73,10 @@ bool CsvReader::next(std::vector<CsvField>& fields) {
         field.quoted = false;
         field.doubledQuotes = false;
         readField(field);
-        if (!isValidUtf8(field.text())) malformed(place(count - 1, "") + ": " + notUtf8Message());
-        if (auto control = firstControlCharacter(field.text()))
-            fail(count - 1, "", controlCharacterReason(*control));
+        const TextScan scan = scanText(field.text());
+        if (!scan.validUtf8) malformed(place(count - 1, "") + ": " + notUtf8Message());
+        if (scan.firstControl) fail(count - 1, "", controlCharacterReason(*scan.firstControl));
+        field.firstNotInAnsi = scan.firstNotInAnsi;
         if (atLineEnd()) break;
         ++pos_; // the separator
     }

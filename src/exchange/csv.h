@@ -4,6 +4,7 @@
 // or a line break; records end in CRLF. The reader also takes LF or CR alone, a UTF-8
 // byte-order mark before the first record and line breaks inside quotes.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,8 @@ struct CsvField {
     std::string_view inDocument;
     bool doubledQuotes = false; // then the text is `unquoted`, each pair made one quote
     std::string unquoted;
+    // Found as the record was read, which refuses malformed UTF-8 and control characters.
+    std::optional<char32_t> firstNotInAnsi;
 };
 
 // One field of a record written at `p`, which has room for twice the text and two more:
@@ -50,7 +53,8 @@ char* putCsvField(char* p, std::string_view text, bool quoted, char separator);
 inline constexpr std::string_view kCsvLineEnd = "\r\n";
 
 // Reads the records of a document one at a time. Complaints name the input and the line
-// (and the field) as MalformedInput.
+// (and the field) as MalformedInput; a field that is not UTF-8 or holds a control character is
+// one, found in the same pass that finds its first character outside Windows-1252.
 class CsvReader {
 public:
     CsvReader(std::string inputName, std::string_view document, char separator);

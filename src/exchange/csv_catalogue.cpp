@@ -117,7 +117,7 @@ private:
             cell = number ? numberCell(i, col, cells[i].text()) : cells[i].text();
             if (before && number && sameNumber(cell, before->cell(static_cast<int>(col))))
                 cell = before->cell(static_cast<int>(col));
-            if (auto ch = firstCharacterNotInAnsi(cell))
+            if (auto ch = firstNotInAnsi(cells[i], cell))
                 refuse(reader_.place(i, field.name) + ": tecknet " + characterLabel(*ch) +
                        " finns inte i teckentabellen Windows-1252.");
             if (numberLongerThanField(columns[col], field, cell))
@@ -136,6 +136,14 @@ private:
             (*rowSink_)(c_, row);
         else
             c_.textRows.push_back(std::move(row));
+    }
+
+    // The first character of the cell to be stored that Windows-1252 lacks. What reading a
+    // cell changes (U+2212 made '-', a number's digit groups dropped, a number's text from the
+    // file replaced) adds no character, so only a field that had one is looked at again.
+    static std::optional<char32_t> firstNotInAnsi(const CsvField& field, std::string_view stored) {
+        if (!field.firstNotInAnsi || stored.data() == field.text().data()) return field.firstNotInAnsi;
+        return scanText(stored).firstNotInAnsi;
     }
 
     // A cell of a column of numbers, quoted or not (some spreadsheets quote every cell): a
