@@ -209,14 +209,19 @@ size_t ansiToUtf8(const unsigned char* ansi, size_t n, char* out) {
 }
 
 size_t ansiInto(std::string_view utf8, char* out, size_t capacity) {
-    // ASCII is the same in both.
-    if (isAscii(utf8)) {
-        const size_t n = std::min(utf8.size(), capacity);
-        std::copy_n(utf8.data(), n, out);
-        return n;
-    }
     size_t n = 0;
     for (size_t i = 0; n < capacity && i < utf8.size();) {
+        // ASCII is the same in both: eight bytes of it at a time where they fit.
+        if (utf8.size() - i >= 8 && capacity - n >= 8) {
+            uint64_t word;
+            std::memcpy(&word, utf8.data() + i, sizeof word);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                std::memcpy(out + n, &word, sizeof word);
+                i += sizeof word;
+                n += sizeof word;
+                continue;
+            }
+        }
         const auto c = static_cast<unsigned char>(utf8[i]);
         if (c < 0x80) {
             out[n++] = static_cast<char>(c);
