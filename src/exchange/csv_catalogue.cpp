@@ -114,7 +114,7 @@ private:
             const FieldSpec& field = c_.layout->columns[col];
             std::string_view& cell = row_[col];
             const bool number = columns[col].holdsNumbers;
-            cell = number ? numberCell(i, col, cells[i].text()) : cells[i].text();
+            cell = number ? numberCell(i, col, cells[i]) : cells[i].text();
             if (before && number && sameNumber(cell, before->cell(static_cast<int>(col))))
                 cell = before->cell(static_cast<int>(col));
             if (auto ch = firstNotInAnsi(cells[i], cell))
@@ -150,10 +150,12 @@ private:
     // number in the table's form is stored as the kind stores numbers, with a point and
     // without digit groups; a number of the other form is refused; any other text is kept as
     // it stands.
-    std::string_view numberCell(size_t i, size_t col, std::string_view cell) {
+    std::string_view numberCell(size_t i, size_t col, const CsvField& field) {
         const GridColumn& column = textKind_->columns[col];
         const char decimal = style_.decimalSeparator();
-        if (cell.find('\xE2') != std::string_view::npos) {
+        std::string_view cell = field.text();
+        // The minus sign U+2212 is outside Windows-1252: only such a cell can hold it.
+        if (field.firstNotInAnsi && cell.find('\xE2') != std::string_view::npos) {
             stored_[col] = withHyphenMinus(std::string(cell));
             cell = stored_[col];
         }
