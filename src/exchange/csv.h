@@ -70,7 +70,9 @@ public:
     std::string place(size_t field, std::string_view columnName) const;
 
 private:
-    void readField(CsvField& field);
+    // Reads a field; true when its text needs scanText, false for one of plain ASCII found as
+    // its end was looked for.
+    bool readField(CsvField& field);
     void readQuoted(CsvField& field);
     bool atLineEnd() const;
     void skipLineEnd();
@@ -78,7 +80,10 @@ private:
     std::string inputName_;
     std::string_view doc_;
     char separator_;
-    std::array<bool, 256> endsField_{}; // the separator and the line breaks
+    // Of an unquoted field's bytes: the separator and the line breaks end it; a byte beyond
+    // ASCII or a control character (tab aside) asks for scanText.
+    enum ByteClass : unsigned char { kPlain = 0, kToScan = 1, kEndsField = 2 };
+    std::array<ByteClass, 256> byteClass_{};
     size_t pos_ = 0;
     int line_ = 1;       // line of pos_
     int recordLine_ = 0; // line the last record began on
