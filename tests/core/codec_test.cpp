@@ -232,7 +232,8 @@ TEST(Text, OneScanTellsUtf8ControlCharactersAndWindows1252) {
         {std::string_view("P\0" "1", 3), true, 0x00, allInAnsi},
         {"a\x1F\x01", true, 0x1F, allInAnsi},
         {"\f", true, 0x0C, allInAnsi},
-        {"Panel 22 typ 600\x7F", true, 0x7F, allInAnsi},
+        {"Panel 22\x7Ftyp 600 mm", true, 0x7F, allInAnsi},
+        {"Panel 22 ty\x1Bp 600 mm", true, 0x1B, allInAnsi},
         {"Panel 22 typ 600 mm\x1B", true, 0x1B, allInAnsi},
         {"Ärende 1234567\x02 Ω", true, 0x02, U'\u03A9'},
         // Malformed UTF-8 counts as U+FFFD, which the code page lacks; a control character
