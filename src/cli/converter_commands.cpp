@@ -95,7 +95,7 @@ std::string refusalLines(const std::vector<RerateRefusal>& refused, char lineBre
 std::optional<std::string> infoOption(const Arguments& a, const std::string& option) {
     const std::optional<std::string> text = a.value(option);
     if (!text) return std::nullopt;
-    if (const auto c = firstCharacterNotInAnsi(*text))
+    if (const auto c = scanText(*text).firstNotInAnsi)
         refuse(option + ": tecknet " + exchange::characterLabel(*c) + " finns inte i teckentabellen Windows-1252.");
     return text;
 }

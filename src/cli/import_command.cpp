@@ -58,7 +58,7 @@ Catalogue csvFrame(const Arguments& a, Catalogue c) {
     const RecordLayout& layout = *c.layout;
     auto textOption = [&](const char* option, std::string& target) {
         if (auto v = a.value(option)) {
-            if (auto ch = firstCharacterNotInAnsi(*v))
+            if (auto ch = scanText(*v).firstNotInAnsi)
                 refuse(std::string(option) + ": tecknet " + characterLabel(*ch) + " finns inte i teckentabellen Windows-1252.");
             target = *v;
         }

@@ -31,9 +31,11 @@ char* putCsvField(char* p, std::string_view text, bool quoted, char separator) {
 CsvReader::CsvReader(std::string inputName, std::string_view document, char separator)
     : inputName_(std::move(inputName)), doc_(document), separator_(separator) {
     if (doc_.starts_with(kUtf8ByteOrderMark)) pos_ = kUtf8ByteOrderMark.size();
+    for (int c = 0; c < 256; ++c)
+        if (c >= 0x80 || isRefusedControl(static_cast<unsigned char>(c))) byteClass_[c] = kToScan;
     for (unsigned char c : {static_cast<unsigned char>(separator), static_cast<unsigned char>('\r'),
                             static_cast<unsigned char>('\n')})
-        endsField_[c] = true;
+        byteClass_[c] = kEndsField;
 }
 
 void CsvReader::fail(const std::string& what) const {
@@ -72,10 +74,10 @@ bool CsvReader::next(std::vector<CsvField>& fields) {
         CsvField& field = fields[count++];
         field.quoted = false;
         field.doubledQuotes = false;
-        readField(field);
-        if (!isValidUtf8(field.text())) malformed(place(count - 1, "") + ": " + notUtf8Message());
-        if (auto control = firstControlCharacter(field.text()))
-            fail(count - 1, "", controlCharacterReason(*control));
+        const TextScan scan = readField(field) ? scanText(field.text()) : TextScan{};
+        if (!scan.validUtf8) malformed(place(count - 1, "") + ": " + notUtf8Message());
+        if (scan.firstControl) fail(count - 1, "", controlCharacterReason(*scan.firstControl));
+        field.firstNotInAnsi = scan.firstNotInAnsi;
         if (atLineEnd()) break;
         ++pos_; // the separator
     }
@@ -84,14 +86,20 @@ bool CsvReader::next(std::vector<CsvField>& fields) {
     return true;
 }
 
-void CsvReader::readField(CsvField& field) {
+bool CsvReader::readField(CsvField& field) {
     if (pos_ < doc_.size() && doc_[pos_] == '"') {
         readQuoted(field);
-        return;
+        return true;
     }
     const size_t begin = pos_;
-    while (pos_ < doc_.size() && !endsField_[static_cast<unsigned char>(doc_[pos_])]) ++pos_;
+    unsigned char seen = kPlain;
+    for (; pos_ < doc_.size(); ++pos_) {
+        const ByteClass c = byteClass_[static_cast<unsigned char>(doc_[pos_])];
+        if (c == kEndsField) break;
+        seen |= c;
+    }
     field.inDocument = doc_.substr(begin, pos_ - begin);
+    return seen != kPlain;
 }
 
 // A field in quotes: doubled quotes are one, line breaks are part of it; after the closing

@@ -4,6 +4,7 @@
 // or a line break; records end in CRLF. The reader also takes LF or CR alone, a UTF-8
 // byte-order mark before the first record and line breaks inside quotes.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,8 @@ struct CsvField {
     std::string_view inDocument;
     bool doubledQuotes = false; // then the text is `unquoted`, each pair made one quote
     std::string unquoted;
+    // Found as the record was read, which refuses malformed UTF-8 and control characters.
+    std::optional<char32_t> firstNotInAnsi;
 };
 
 // One field of a record written at `p`, which has room for twice the text and two more:
@@ -50,7 +53,8 @@ char* putCsvField(char* p, std::string_view text, bool quoted, char separator);
 inline constexpr std::string_view kCsvLineEnd = "\r\n";
 
 // Reads the records of a document one at a time. Complaints name the input and the line
-// (and the field) as MalformedInput.
+// (and the field) as MalformedInput; a field that is not UTF-8 or holds a control character is
+// one, found in the same pass that finds its first character outside Windows-1252.
 class CsvReader {
 public:
     CsvReader(std::string inputName, std::string_view document, char separator);
@@ -66,7 +70,9 @@ public:
     std::string place(size_t field, std::string_view columnName) const;
 
 private:
-    void readField(CsvField& field);
+    // Reads a field; true when its text needs scanText, false for one of plain ASCII found as
+    // its end was looked for.
+    bool readField(CsvField& field);
     void readQuoted(CsvField& field);
     bool atLineEnd() const;
     void skipLineEnd();
@@ -74,7 +80,10 @@ private:
     std::string inputName_;
     std::string_view doc_;
     char separator_;
-    std::array<bool, 256> endsField_{}; // the separator and the line breaks
+    // Of an unquoted field's bytes: the separator and the line breaks end it; a byte beyond
+    // ASCII or a control character (tab aside) asks for scanText.
+    enum ByteClass : unsigned char { kPlain = 0, kToScan = 1, kEndsField = 2 };
+    std::array<ByteClass, 256> byteClass_{};
     size_t pos_ = 0;
     int line_ = 1;       // line of pos_
     int recordLine_ = 0; // line the last record began on

@@ -114,10 +114,10 @@ private:
             const FieldSpec& field = c_.layout->columns[col];
             std::string_view& cell = row_[col];
             const bool number = columns[col].holdsNumbers;
-            cell = number ? numberCell(i, col, cells[i].text()) : cells[i].text();
+            cell = number ? numberCell(i, col, cells[i]) : cells[i].text();
             if (before && number && sameNumber(cell, before->cell(static_cast<int>(col))))
                 cell = before->cell(static_cast<int>(col));
-            if (auto ch = firstCharacterNotInAnsi(cell))
+            if (auto ch = firstNotInAnsi(cells[i], cell))
                 refuse(reader_.place(i, field.name) + ": tecknet " + characterLabel(*ch) +
                        " finns inte i teckentabellen Windows-1252.");
             if (numberLongerThanField(columns[col], field, cell))
@@ -138,14 +138,24 @@ private:
             c_.textRows.push_back(std::move(row));
     }
 
+    // The first character of the cell to be stored that Windows-1252 lacks. What reading a
+    // cell changes (U+2212 made '-', a number's digit groups dropped, a number's text from the
+    // file replaced) adds no character, so only a field that had one is looked at again.
+    static std::optional<char32_t> firstNotInAnsi(const CsvField& field, std::string_view stored) {
+        if (!field.firstNotInAnsi || stored.data() == field.text().data()) return field.firstNotInAnsi;
+        return scanText(stored).firstNotInAnsi;
+    }
+
     // A cell of a column of numbers, quoted or not (some spreadsheets quote every cell): a
     // number in the table's form is stored as the kind stores numbers, with a point and
     // without digit groups; a number of the other form is refused; any other text is kept as
     // it stands.
-    std::string_view numberCell(size_t i, size_t col, std::string_view cell) {
+    std::string_view numberCell(size_t i, size_t col, const CsvField& field) {
         const GridColumn& column = textKind_->columns[col];
         const char decimal = style_.decimalSeparator();
-        if (cell.find('\xE2') != std::string_view::npos) {
+        std::string_view cell = field.text();
+        // The minus sign U+2212 is outside Windows-1252: only such a cell can hold it.
+        if (field.firstNotInAnsi && cell.find('\xE2') != std::string_view::npos) {
             stored_[col] = withHyphenMinus(std::string(cell));
             cell = stored_[col];
         }

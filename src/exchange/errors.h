@@ -30,8 +30,8 @@ public:
     throw RefusedInput(message);
 }
 
-// Why a text with the control character `c` (which firstControlCharacter found) is refused.
-inline std::string controlCharacterReason(unsigned char c) {
+// Why a text with the control character `c` (see isRefusedControl) is refused.
+inline std::string controlCharacterReason(char32_t c) {
     static const char* const kDigits = "0123456789ABCDEF";
     return std::string("styrtecknet U+00") + kDigits[c >> 4] + kDigits[c & 15] + " kan inte stå i en materialfil";
 }

@@ -31,10 +31,12 @@ bool hasValueOf(std::string_view number, std::string_view stored) {
     return before && *before == storedNumber(std::string(number));
 }
 
-std::string characterLabel(const std::string& utf8Character) {
+std::string characterLabel(char32_t codePoint) {
     char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(decodeUtf8At(utf8Character, 0).codePoint));
-    return "'" + utf8Character + "' (" + code + ")";
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(codePoint));
+    std::string label = "'";
+    appendUtf8(label, codePoint);
+    return label + "' (" + code + ")";
 }
 
 DocumentForm documentFormOf(const std::string& path) {
@@ -53,7 +55,7 @@ CsvStyle styleOfTable(std::string_view document) {
         style.separator = ';';
         style.decimalComma = true;
     }
-    style.encoding = marked || isValidUtf8(document) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+    style.encoding = marked || scanText(document).validUtf8 ? TextEncoding::Utf8 : TextEncoding::Windows1252;
     return style;
 }
 

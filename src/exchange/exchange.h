@@ -18,7 +18,7 @@ namespace belmora::exchange {
 bool hasValueOf(std::string_view number, std::string_view stored);
 
 // "'Ω' (U+03A9)": a character and its code point, which also names an invisible one.
-std::string characterLabel(const std::string& utf8Character);
+std::string characterLabel(char32_t codePoint);
 
 // Export's document: JSON, or CSV in a style.
 struct ExportForm {

@@ -242,9 +242,9 @@ private:
         case 'u': appendUtf8(out, escapedCodePoint()); break;
         default: --pos_; fail("okänd escape-sekvens i sträng");
         }
-        if (auto control = firstControlCharacter(std::string_view(&out.back(), 1))) {
+        if (const auto control = static_cast<unsigned char>(out.back()); isRefusedControl(control)) {
             pos_ = at;
-            fail(controlCharacterReason(*control));
+            fail(controlCharacterReason(control));
         }
     }
 
@@ -271,7 +271,7 @@ private:
                 ++pos_;
                 return;
             }
-            if (auto control = firstControlCharacter(std::string_view(&t_[pos_], 1))) fail(controlCharacterReason(*control));
+            if (isRefusedControl(c)) fail(controlCharacterReason(c));
             if (c < 0x20) fail("styrtecken i sträng (skriv det som escape-sekvens)");
             if (c == '\\')
                 escape(out);

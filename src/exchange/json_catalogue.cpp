@@ -151,7 +151,7 @@ private:
     // A text for a short string: Windows-1252 must be able to hold every character.
     const std::string& text(const JsonValue& v, const Place& where) const {
         expectType(v, Type::String, where);
-        if (auto ch = firstCharacterNotInAnsi(v.text))
+        if (auto ch = scanText(v.text).firstNotInAnsi)
             refuse(placeOf(v) + ": " + where.words() + ": tecknet " + characterLabel(*ch) +
                    " finns inte i teckentabellen Windows-1252.");
         return v.text;

@@ -446,7 +446,7 @@ void applyCatalogueFields(const WorkbookTable& workbook, Catalogue& c) {
             malformed(place + ": utfilen har filändelsen " + std::string(c.layout->extension) + " men kind är \"" +
                       value + "\".");
         if (name == "kindName" || name == "info1" || name == "info2") {
-            if (auto ch = firstCharacterNotInAnsi(value))
+            if (auto ch = scanText(value).firstNotInAnsi)
                 refuse(place + ": " + name + ": tecknet " + characterLabel(*ch) +
                        " finns inte i teckentabellen Windows-1252.");
         }

@@ -16,7 +16,7 @@ bool isPlainFileName(const std::string& name) {
     for (unsigned char c : name)
         if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') return false;
     // The design programs know their files by Windows-1252 names.
-    return !firstCharacterNotInAnsi(name).has_value();
+    return !scanText(name).firstNotInAnsi;
 }
 
 ProgramDirectory::ProgramDirectory(std::string directory) : dir_(std::move(directory)) {

@@ -253,37 +253,29 @@ bool bytesChangedSince(const std::string& path, const FileStamp& stamp) {
 
 InputDocument::InputDocument(const std::string& path) {
     if (path == "-" || file_system::isNamedPipe(path)) {
-        piped_ = readFileOrPipe(path);
+        read_ = readFileOrPipe(path);
+        text_ = read_;
         return;
     }
-    // What cannot be looked at is read all the same, so that the read says why it fails.
-    uint64_t size = 0;
-    try {
-        size = file_system::identityAt(path).size;
-    } catch (const IoError&) {
+    {
+        const ReadableFile file(path);
+        // Its size looked at again, should it have shrunk since it was opened: nothing beyond
+        // its end is mapped.
+        const auto size = static_cast<size_t>(std::min(file.size(), file.identityNow().size));
+        if (size > 0) {
+            try {
+                mapping_ = std::make_unique<file_system::FileMapping>(file, size);
+                text_ = mapping_->bytes();
+                return;
+            } catch (const IoError&) {
+            }
+        }
     }
-    // A file the read refuses for its size gets no memory of its size first.
-    if (size > static_cast<uint64_t>(kMaxReadableFileSize)) size = 0;
-    // A small file in one block, one byte more than its size so that the read meets the end.
-    constexpr size_t kBlockSize = 1 << 20;
-    const size_t blockSize = std::clamp<size_t>(static_cast<size_t>(size) + 1, 4096, kBlockSize);
-    reserve(std::max(static_cast<size_t>(size), blockSize));
-    readFileInBlocks(path, blockSize, [this](std::string_view block) { append(block); });
+    read_ = readWholeFile(path);
+    text_ = read_;
 }
 
-void InputDocument::reserve(size_t capacity) {
-    std::unique_ptr<char[]> bytes(new char[capacity]);
-    if (size_) std::memcpy(bytes.get(), bytes_.get(), size_);
-    bytes_ = std::move(bytes);
-    capacity_ = capacity;
-}
-
-// A file that grows while it is read is followed (readFileInBlocks keeps the limit).
-void InputDocument::append(std::string_view block) {
-    if (size_ + block.size() > capacity_) reserve(std::max(2 * capacity_, size_ + block.size()));
-    std::memcpy(bytes_.get() + size_, block.data(), block.size());
-    size_ += block.size();
-}
+InputDocument::~InputDocument() = default;
 
 namespace file_system {
 

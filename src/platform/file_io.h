@@ -47,23 +47,25 @@ std::string readWholeFile(const std::string& path, FileStamp* stamp = nullptr);
 // shell's <(...)): read until it ends, refused beyond kMaxReadableFileSize. Any other path is
 // read by readWholeFile. Throws IoError.
 std::string readFileOrPipe(const std::string& path);
+namespace file_system {
+class FileMapping;
+}
 // Input that a reader takes whole: standard input ("-") and a named pipe as readFileOrPipe
-// reads them, any other path as readFileInBlocks reads it, a block at a time into memory of
-// the file's size that is not cleared first (clearing it would cost as much as the read).
-// Throws IoError.
+// reads them; a file with readWholeFile's refusals, its bytes as they were when it was opened
+// mapped into memory rather than copied (an empty file, which may be one of the system's that
+// tell no size, and one the system cannot map are read). Throws IoError.
 class InputDocument {
 public:
     explicit InputDocument(const std::string& path);
-    std::string_view text() const { return bytes_ ? std::string_view(bytes_.get(), size_) : std::string_view(piped_); }
+    ~InputDocument();
+    InputDocument(const InputDocument&) = delete;
+    InputDocument& operator=(const InputDocument&) = delete;
+    std::string_view text() const { return text_; }
 
 private:
-    void reserve(size_t capacity);
-    void append(std::string_view block);
-
-    std::unique_ptr<char[]> bytes_;
-    size_t size_ = 0;
-    size_t capacity_ = 0;
-    std::string piped_;
+    std::unique_ptr<file_system::FileMapping> mapping_;
+    std::string read_;
+    std::string_view text_;
 };
 
 // Throws the readers' IoError when something exists at the path that they would refuse; a

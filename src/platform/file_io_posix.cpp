@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -255,6 +256,18 @@ size_t ReadableFile::readUpTo(char* into, size_t n) {
 
 void ReadableFile::seek(uint64_t offset) {
     if (::lseek(static_cast<int>(handle_), static_cast<off_t>(offset), SEEK_SET) < 0) fail(path_, errno);
+}
+
+FileMapping::FileMapping(const ReadableFile& file, size_t size) : size_(size) {
+    void* at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, static_cast<int>(file.handle_), 0);
+    if (at == MAP_FAILED) fail(file.path_, errno);
+    data_ = static_cast<const char*>(at);
+    // A hint only: the readers go through the bytes once, from the first to the last.
+    ::posix_madvise(at, size, POSIX_MADV_SEQUENTIAL);
+}
+
+FileMapping::~FileMapping() {
+    ::munmap(const_cast<char*>(data_), size_);
 }
 
 bool isMissing(const std::string& path) {

@@ -35,9 +35,25 @@ public:
     void seek(uint64_t offset);
 
 private:
+    friend class FileMapping;
     std::intptr_t handle_;
     FileIdentity identity_;
     std::string path_;
+};
+
+// The first bytes of an open file (at most its size when opened), mapped read-only into memory
+// rather than copied; unmapped when it goes, the file may be closed before. Throws IoError.
+class FileMapping {
+public:
+    FileMapping(const ReadableFile& file, size_t size);
+    ~FileMapping();
+    FileMapping(const FileMapping&) = delete;
+    FileMapping& operator=(const FileMapping&) = delete;
+    std::string_view bytes() const { return {data_, size_}; }
+
+private:
+    const char* data_ = nullptr;
+    size_t size_ = 0;
 };
 
 // True only when nothing at all is at the path (a failure to look is no proof of absence).

@@ -350,6 +350,19 @@ void ReadableFile::seek(uint64_t offset) {
     if (!::SetFilePointerEx(reinterpret_cast<HANDLE>(handle_), to, nullptr, FILE_BEGIN)) failWithLastError(path_);
 }
 
+FileMapping::FileMapping(const ReadableFile& file, size_t size) : size_(size) {
+    Handle section(::CreateFileMappingW(reinterpret_cast<HANDLE>(file.handle_), nullptr, PAGE_READONLY, 0, 0, nullptr));
+    if (!section.valid()) failWithLastError(file.path_);
+    // The view keeps the section, whose handle may go.
+    const void* view = ::MapViewOfFile(section.get(), FILE_MAP_READ, 0, 0, size);
+    if (!view) failWithLastError(file.path_);
+    data_ = static_cast<const char*>(view);
+}
+
+FileMapping::~FileMapping() {
+    ::UnmapViewOfFile(data_);
+}
+
 bool isMissing(const std::string& path) {
     if (::GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES) return false;
     const DWORD code = ::GetLastError();

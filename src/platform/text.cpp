@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace belmora {
@@ -56,6 +58,17 @@ std::vector<char32_t> decodeUtf8(std::string_view s) {
         i += d.length;
     }
     return out;
+}
+
+// True when none of the eight bytes is beyond ASCII, below the blank or DEL: text that every
+// check of scanText passes. Each test is exact about whether some byte has the property.
+bool isPlainAscii(uint64_t word) {
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+    const uint64_t belowBlank = (word - kOnes * ' ') & ~word & kHighBits;
+    const uint64_t delBits = word ^ (kOnes * 0x7F);
+    const uint64_t del = (delBits - kOnes) & ~delBits & kHighBits;
+    return ((word & kHighBits) | belowBlank | del) == 0;
 }
 
 std::optional<unsigned char> ansiByte(char32_t cp) {
@@ -156,37 +169,30 @@ std::string toAnsi(const std::string& utf8) {
     return out;
 }
 
-std::optional<unsigned char> firstControlCharacter(std::string_view text) {
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F) return c;
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> firstCharacterNotInAnsi(std::string_view utf8) {
-    // Windows-1252 holds all of ASCII, the most common text by far.
-    if (isAscii(utf8)) return std::nullopt;
-    for (size_t i = 0; i < utf8.size();) {
-        const Utf8Character d = decodeUtf8At(utf8, i);
-        if (!ansiByte(d.codePoint)) {
-            std::string ch;
-            appendUtf8(ch, d.codePoint);
-            return ch;
+TextScan scanText(std::string_view utf8) {
+    TextScan scan;
+    const size_t n = utf8.size();
+    for (size_t i = 0; i < n;) {
+        if (n - i >= 8) {
+            uint64_t word;
+            std::memcpy(&word, utf8.data() + i, sizeof word);
+            if (isPlainAscii(word)) {
+                i += sizeof word;
+                continue;
+            }
         }
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            if (!scan.firstControl && isRefusedControl(c)) scan.firstControl = c;
+            ++i;
+            continue;
+        }
+        const Utf8Character d = decodeUtf8At(utf8, i);
+        scan.validUtf8 = scan.validUtf8 && d.valid;
+        if (!scan.firstNotInAnsi && !ansiByte(d.codePoint)) scan.firstNotInAnsi = d.codePoint;
         i += d.length;
     }
-    return std::nullopt;
-}
-
-bool isValidUtf8(std::string_view text) {
-    if (isAscii(text)) return true;
-    for (size_t i = 0; i < text.size();) {
-        const Utf8Character d = decodeUtf8At(text, i);
-        if (!d.valid) return false;
-        i += d.length;
-    }
-    return true;
+    return scan;
 }
 
 std::string fromAnsi(const std::string& ansi) {
@@ -203,14 +209,19 @@ size_t ansiToUtf8(const unsigned char* ansi, size_t n, char* out) {
 }
 
 size_t ansiInto(std::string_view utf8, char* out, size_t capacity) {
-    // ASCII is the same in both.
-    if (isAscii(utf8)) {
-        const size_t n = std::min(utf8.size(), capacity);
-        std::copy_n(utf8.data(), n, out);
-        return n;
-    }
     size_t n = 0;
     for (size_t i = 0; n < capacity && i < utf8.size();) {
+        // ASCII is the same in both: eight bytes of it at a time where they fit.
+        if (utf8.size() - i >= 8 && capacity - n >= 8) {
+            uint64_t word;
+            std::memcpy(&word, utf8.data() + i, sizeof word);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                std::memcpy(out + n, &word, sizeof word);
+                i += sizeof word;
+                n += sizeof word;
+                continue;
+            }
+        }
         const auto c = static_cast<unsigned char>(utf8[i]);
         if (c < 0x80) {
             out[n++] = static_cast<char>(c);

@@ -31,16 +31,22 @@ struct Utf8Character {
     bool valid;
 };
 Utf8Character decodeUtf8At(std::string_view text, size_t i);
-// Whether the text is well-formed UTF-8 (no overlong forms, no surrogates, nothing above
-// U+10FFFF).
-bool isValidUtf8(std::string_view text);
 // UTF-8 to Windows-1252; a character the code page cannot hold becomes '?'.
 std::string toAnsi(const std::string& utf8);
-// The first character the code page cannot hold, if any.
-std::optional<std::string> firstCharacterNotInAnsi(std::string_view utf8);
-// The first control character of a text that no text of a material file holds: the C0
-// controls but the tab and the line breaks, and DEL.
-std::optional<unsigned char> firstControlCharacter(std::string_view text);
+// A control character that no text of a material file holds: the C0 controls but the tab and
+// the line breaks, and DEL.
+constexpr bool isRefusedControl(unsigned char c) {
+    return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F;
+}
+// What the readers of documents ask of every text, found in one pass over it.
+struct TextScan {
+    // Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+    bool validUtf8 = true;
+    std::optional<char32_t> firstControl; // see isRefusedControl
+    // The first character the code page cannot hold; a malformed sequence counts as U+FFFD.
+    std::optional<char32_t> firstNotInAnsi;
+};
+TextScan scanText(std::string_view utf8);
 // Windows-1252 to UTF-8; the five unassigned bytes map to the C1 controls.
 std::string fromAnsi(const std::string& ansi);
 // n Windows-1252 bytes as UTF-8 into `out`, which has room for 3n bytes; returns how many

@@ -35,7 +35,6 @@ TEST(Codec, ShortStringsAreCutAndOverlongLengthsClamped) {
 TEST(Text, AnsiConversionReplacesWhatTheCodePageCannotHold) {
     EXPECT_EQ("\x80 \xE5\xE4\xF6", toAnsi("€ åäö"));
     EXPECT_EQ("a?b", toAnsi("a\u4e2db"));
-    EXPECT_EQ("\u4e2d", firstCharacterNotInAnsi("a\u4e2db").value());
     EXPECT_EQ("€ åäö", fromAnsi("\x80 \xE5\xE4\xF6"));
     EXPECT_EQ("rör", utf8Lower("RÖR"));
     // ASCII beside Windows-1252's capitals, and a malformed byte as the replacement character.
@@ -58,7 +57,7 @@ TEST(Text, OneDecoderTellsWellFormedUtf8FromMalformed) {
         EXPECT_EQ(c.codePoint, d.codePoint) << c.text;
         EXPECT_EQ(c.length, d.length) << c.text;
         EXPECT_EQ(c.valid, d.valid) << c.text;
-        EXPECT_EQ(c.valid, isValidUtf8(c.text)) << c.text;
+        EXPECT_EQ(c.valid, scanText(c.text).validUtf8) << c.text;
         if (!c.valid) {
             EXPECT_EQ('?', toAnsi(std::string(c.text)).front()) << c.text;
         }
@@ -207,13 +206,50 @@ TEST(Numbers, TheMinusSignOfSpreadsheetsIsAHyphenMinus) {
     for (const auto& c : cases) EXPECT_EQ(c.with, withHyphenMinus(c.text)) << c.text;
 }
 
-TEST(Text, ControlCharactersThatNoMaterialFileHolds) {
-    EXPECT_EQ(0, firstControlCharacter(std::string_view("P\0" "1", 3)).value());
-    EXPECT_EQ(0x1F, firstControlCharacter("a\x1F\x01").value());
-    EXPECT_EQ(0x7F, firstControlCharacter("a\x7F").value());
-    EXPECT_EQ(0x0C, firstControlCharacter("\f").value());
-    // The tab and the line breaks are text; so are the C1 controls, which stand for the bytes
-    // Windows-1252 leaves unassigned.
-    for (const char* text : {"Rad 1\r\nRad 2\t!", "\u0081\u009D", "", "Panel 22"})
-        EXPECT_FALSE(firstControlCharacter(text)) << text;
+// One pass finds all three verdicts, each the first of its kind wherever it stands: in the
+// first eight bytes, beyond them (where the scan takes eight ASCII bytes at a time) or in a tail.
+TEST(Text, OneScanTellsUtf8ControlCharactersAndWindows1252) {
+    constexpr std::optional<char32_t> noControl;
+    constexpr std::optional<char32_t> allInAnsi;
+    struct Case {
+        std::string_view text;
+        bool validUtf8;
+        std::optional<char32_t> control;
+        std::optional<char32_t> notInAnsi;
+    };
+    const Case cases[] = {
+        {"", true, noControl, allInAnsi},
+        {"Panel 22 typ 600x1200 mm, höjd 500", true, noControl, allInAnsi},
+        // The tab and the line breaks are text; so are the C1 controls of the five bytes
+        // Windows-1252 leaves unassigned, which are written back as read. U+0080 is none of them.
+        {"Rad 1\r\nRad 2\t!", true, noControl, allInAnsi},
+        {"\u0081\u008D\u008F\u0090\u009D", true, noControl, allInAnsi},
+        {"Pris 12 \u0080", true, noControl, U'\u0080'},
+        {"€ Œ š ž Ÿ ™ – — … ‰ ‹ › ÿ", true, noControl, allInAnsi},
+        {"Längd 12 \u2212 5 \u4e2d", true, noControl, U'\u2212'},
+        {"Ω", true, noControl, U'\u03A9'},
+        {"\xF0\x9F\x98\x80", true, noControl, U'\U0001F600'},
+        {std::string_view("P\0" "1", 3), true, 0x00, allInAnsi},
+        {"a\x1F\x01", true, 0x1F, allInAnsi},
+        {"\f", true, 0x0C, allInAnsi},
+        {"Panel 22\x7Ftyp 600 mm", true, 0x7F, allInAnsi},
+        {"Panel 22 ty\x1Bp 600 mm", true, 0x1B, allInAnsi},
+        {"Panel 22 typ 600 mm\x1B", true, 0x1B, allInAnsi},
+        {"Ärende 1234567\x02 Ω", true, 0x02, U'\u03A9'},
+        // Malformed UTF-8 counts as U+FFFD, which the code page lacks; a control character
+        // after a cut sequence is still found.
+        {"Panel 22 \xC1\x81", false, noControl, U'\uFFFD'},         // 'A' in an overlong form
+        {"\xE0\x80\x80", false, noControl, U'\uFFFD'},             // overlong
+        {"Rör \xED\xA0\x80", false, noControl, U'\uFFFD'},         // a surrogate
+        {"\xF4\x90\x80\x80", false, noControl, U'\uFFFD'},         // above U+10FFFF
+        {"Panel 22 typ 600\xE2\x82\x01", false, 0x01, U'\uFFFD'},  // cut short
+        {"\xE5\xE4\xF6", false, noControl, U'\uFFFD'},             // Windows-1252's "åäö"
+        {"Ω\x80", false, noControl, U'\u03A9'},                     // a stray continuation byte
+    };
+    for (const Case& c : cases) {
+        const TextScan scan = scanText(c.text);
+        EXPECT_EQ(c.validUtf8, scan.validUtf8) << c.text;
+        EXPECT_EQ(c.control, scan.firstControl) << c.text;
+        EXPECT_EQ(c.notInAnsi, scan.firstNotInAnsi) << c.text;
+    }
 }

@@ -71,8 +71,9 @@ TEST(PackedRows, WindowsTextOfEveryByteAndLengthBecomesWhatFromAnsiGives) {
 }
 
 TEST(PackedRows, AnsiIntoIsToAnsiCutToTheCapacity) {
-    for (const std::string utf8 : {"Rör 22€", "a\u4e2db", "\xC3", "ab\xE2\x82", "\xFF\xFEx", "12345678", ""}) {
-        for (size_t capacity : {0u, 1u, 3u, 5u, 20u}) {
+    for (const std::string utf8 : {"Rör 22€", "a\u4e2db", "\xC3", "ab\xE2\x82", "\xFF\xFEx", "12345678", "",
+                                 "Panel 22 typ Öl 600x1200 €", "123456789ABCDEFGö\u4e2d"}) {
+        for (size_t capacity : {0u, 1u, 3u, 5u, 8u, 9u, 17u, 20u, 40u}) {
             std::string out(capacity, '#');
             out.resize(ansiInto(utf8, out.data(), capacity));
             EXPECT_EQ(toAnsi(utf8).substr(0, capacity), out) << utf8 << " " << capacity;
