@@ -140,6 +140,7 @@ int importCommand(const Args& args) {
     if (format != "json" && format != "csv" && format != "xlsx")
         usageError("--format tar json, csv eller xlsx, inte '" + format + "'.");
     const RecordLayout& outputLayout = layoutOfPath(output);
+    InputDocument::endQuietlyWhenCutShort();
     // Held from the read of the catalogue replaced until the new one is in place.
     const CatalogueLock lock = lockForWriting(output, a.has(kIgnoreLockOption));
     if (format == "json") {
@@ -149,7 +150,7 @@ int importCommand(const Args& args) {
             if (a.has(option)) usageError(std::string(option) + " gäller bara CSV; JSON är alltid UTF-8.");
         const std::optional<Catalogue> replaced = replacedTextCatalogue(output, outputLayout);
         const std::vector<PackedRow>* replacedRows = replaced ? &replaced->textRows : nullptr;
-        const InputDocument read(input);
+        const InputDocument read(input, InputDocument::Bytes::Mapped);
         const std::string_view document = read.text();
         if (savedAsTheRowsCome(outputLayout) &&
             importedAsTheRowsCome(output, [&](const TextRowSink& save) {
@@ -172,7 +173,7 @@ int importCommand(const Args& args) {
     // A CSV table's options are looked at before it is read; a workbook's once its sheet
     // Katalog has given what they override.
     Catalogue frame = format == "csv" ? csvFrame(a, head) : Catalogue();
-    const InputDocument read(input);
+    const InputDocument read(input, InputDocument::Bytes::Mapped);
     std::string_view document = read.text();
     std::string tableName = input;
     exchange::WorkbookTable workbook;

@@ -60,7 +60,7 @@ CsvStyle styleOfTable(std::string_view document) {
 }
 
 Catalogue readDocument(const std::string& path, const RecordLayout& layout, const Catalogue& current) {
-    const InputDocument input(path);
+    const InputDocument input(path, InputDocument::Bytes::Copied);
     const std::string name = baseNameOf(path) + extensionOf(path);
     const std::vector<PackedRow>* replaced = layout.numeric() ? nullptr : &current.textRows;
     Catalogue head;

@@ -251,13 +251,13 @@ bool bytesChangedSince(const std::string& path, const FileStamp& stamp) {
     return hash.value() != stamp.hash;
 }
 
-InputDocument::InputDocument(const std::string& path) {
+InputDocument::InputDocument(const std::string& path, Bytes bytes) {
     if (path == "-" || file_system::isNamedPipe(path)) {
         read_ = readFileOrPipe(path);
         text_ = read_;
         return;
     }
-    {
+    if (bytes == Bytes::Mapped) {
         const ReadableFile file(path);
         // Its size looked at again, should it have shrunk since it was opened: nothing beyond
         // its end is mapped.

@@ -51,12 +51,21 @@ namespace file_system {
 class FileMapping;
 }
 // Input that a reader takes whole: standard input ("-") and a named pipe as readFileOrPipe
-// reads them; a file with readWholeFile's refusals, its bytes as they were when it was opened
-// mapped into memory rather than copied (an empty file, which may be one of the system's that
-// tell no size, and one the system cannot map are read). Throws IoError.
+// reads them; a file with readWholeFile's refusals. Throws IoError.
 class InputDocument {
 public:
-    explicit InputDocument(const std::string& path);
+    // A file's bytes copied into memory, or mapped there as they were when it was opened (an
+    // empty file, which may be one of the system's that tell no size, and one the system
+    // cannot map are copied). A mapped file that another program cuts short while it is read
+    // ends the process (SIGBUS on POSIX), so only a process with nothing of the user's to lose
+    // maps its input: belmora-cli, never the editor.
+    enum class Bytes { Copied, Mapped };
+    // For a process that maps its input: a file cut short while it is read ends the process
+    // with a message on standard error and exit 3, as a read that failed does, instead of a
+    // crash. Nothing the atomic write is making is in place then. Windows refuses to cut a
+    // mapped file short, so there this does nothing.
+    static void endQuietlyWhenCutShort();
+    InputDocument(const std::string& path, Bytes bytes);
     ~InputDocument();
     InputDocument(const InputDocument&) = delete;
     InputDocument& operator=(const InputDocument&) = delete;

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <optional>
 #include <random>
 #include <utility>
@@ -403,6 +405,24 @@ bool removeUnlessHeld(const std::string& path) {
 }
 
 } // namespace file_system
+
+namespace {
+
+const char* inputCutShortMessage() {
+    return "Indatafilen blev kortare medan den lästes: ett annat program skrev den. Ingen fil ersattes.\n";
+}
+
+extern "C" void endOnInputCutShort(int) {
+    const char* message = inputCutShortMessage();
+    (void)!::write(STDERR_FILENO, message, std::strlen(message));
+    ::_exit(3);
+}
+
+} // namespace
+
+void InputDocument::endQuietlyWhenCutShort() {
+    std::signal(SIGBUS, endOnInputCutShort);
+}
 
 bool sameFile(const std::string& a, const std::string& b) {
     std::error_code ec;

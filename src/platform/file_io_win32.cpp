@@ -469,6 +469,8 @@ bool removeUnlessHeld(const std::string& path) {
 
 } // namespace file_system
 
+void InputDocument::endQuietlyWhenCutShort() {}
+
 bool sameFile(const std::string& a, const std::string& b) {
     Handle first = openToLookAt(wide(a));
     Handle second = openToLookAt(wide(b));

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "platform/errors.h"
+#include "platform/file_io.h"
 #include "platform/posix_system.h"
 #include "workspace_fixture.h"
 
@@ -257,6 +258,30 @@ TEST(Files, AFileChangedWhileItIsReadIsNotVouchedFor) {
         &stamp);
     EXPECT_FALSE(stamp.identityVouches);
     EXPECT_TRUE(changedSince(path, stamp));
+}
+
+// Another program may cut an input file short while it is read. The editor copies its input,
+// so its rows are safe; belmora-cli maps it and then ends with a message, not a crash.
+TEST(Files, AnInputCutShortWhileItIsReadEndsNoProcessWithoutAWord) {
+    TempDir dir;
+    const std::string path = dir.file("rader.csv");
+    const std::string bytes(3 << 16, 'r');
+    dir.write("rader.csv", bytes);
+    {
+        const InputDocument copied(path, InputDocument::Bytes::Copied);
+        ASSERT_EQ(0, ::truncate(path.c_str(), 0));
+        EXPECT_EQ(copied.text(), bytes);
+    }
+    dir.write("rader.csv", bytes);
+    EXPECT_EXIT(
+        {
+            InputDocument::endQuietlyWhenCutShort();
+            const InputDocument mapped(path, InputDocument::Bytes::Mapped);
+            if (::truncate(path.c_str(), 0) != 0) std::_Exit(1);
+            const volatile char last = mapped.text().back();
+            std::_Exit(last == 'r' ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(3), "Indatafilen blev kortare medan den lästes");
 }
 
 // A symbolic link stays a link; the file it points to, the one the readers read, gets the
