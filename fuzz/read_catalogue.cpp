@@ -15,10 +15,10 @@ namespace {
 
 bool holdsControlCharacter(const Catalogue& c) {
     for (const std::string* text : {&c.header.info1, &c.header.info2, &c.kindName})
-        if (firstControlCharacter(*text)) return true;
+        if (scanText(*text).firstControl) return true;
     for (const PackedRow& row : c.textRows)
         for (int col = 0; col < row.cellCount(); ++col)
-            if (firstControlCharacter(row.cell(col))) return true;
+            if (scanText(row.cell(col)).firstControl) return true;
     return false;
 }
 
