@@ -1,5 +1,7 @@
 #include "workspace/kind_branch.h"
 
+#include <exception>
+
 #include "materials/catalogue.h"
 #include "materials/numbers.h"
 #include "platform/errors.h"
@@ -51,13 +53,15 @@ public:
     }
     void change(const std::function<void(Catalogue&)>& stage) override {
         Catalogue rows = doc_.catalogue(kind_, true);
+        // What the stage leaves becomes the rows, also when it fails part way.
+        std::exception_ptr failure;
         try {
             stage(rows);
         } catch (...) {
-            doc_.takeRows(kind_, rows);
-            throw;
+            failure = std::current_exception();
         }
         doc_.takeRows(kind_, rows);
+        if (failure) std::rethrow_exception(failure);
     }
     const Catalogue& toWrite() override {
         head_ = doc_.catalogue(kind_, false);
